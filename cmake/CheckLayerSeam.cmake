@@ -1,0 +1,12 @@
+# Fails when game/ or packages/ include SDL, GL, SQLite, ImGui or HTTP headers directly.
+file(GLOB_RECURSE sources "${ROOT}/game/*.h" "${ROOT}/game/*.cpp" "${ROOT}/packages/*.h" "${ROOT}/packages/*.cpp")
+set(bad "")
+foreach(f IN LISTS sources)
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2?/|SDL\\.h|GL/|epoxy/|sqlite3\\.h|imgui|httplib\\.h)")
+  if(lines)
+    string(APPEND bad "${f}: ${lines}\n")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Platform headers included above the platform layer:\n${bad}")
+endif()

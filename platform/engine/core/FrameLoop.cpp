@@ -1,0 +1,97 @@
+#include "engine/core/FrameLoop.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+std::atomic<FrameLoop*> g_current{nullptr};
+}
+
+double FrameTime::Now(Clock clock) const {
+  switch (clock) {
+    case Clock::Scaled: return time;
+    case Clock::Unscaled: return unscaledTime;
+    case Clock::Realtime: return realtimeSinceStartup;
+  }
+  return time;
+}
+
+double FrameTime::Delta(Clock clock) const {
+  switch (clock) {
+    case Clock::Scaled: return deltaTime;
+    case Clock::Unscaled: return unscaledDeltaTime;
+    case Clock::Realtime: return realDeltaTime;
+  }
+  return deltaTime;
+}
+
+FrameLoop::FrameLoop() : mainThread_(std::this_thread::get_id()) {
+  previous_ = g_current.exchange(this);
+}
+
+FrameLoop::~FrameLoop() {
+  FrameLoop* expected = this;
+  g_current.compare_exchange_strong(expected, previous_);
+}
+
+FrameLoop* FrameLoop::Current() { return g_current.load(); }
+
+void FrameLoop::SetTimeScale(float scale) {
+  if (scale < 0) throw std::invalid_argument("time scale must not be negative");
+  time_.timeScale = scale;
+}
+
+void FrameLoop::Post(std::function<void()> work) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back(std::move(work));
+}
+
+Connection FrameLoop::AddTicker(FramePhase phase, Ticker ticker) {
+  return phases_[static_cast<int>(phase)].Connect(std::move(ticker));
+}
+
+std::size_t FrameLoop::DrainMainQueue() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(queueMutex_);
+    work.swap(queue_);
+  }
+  // Work posted while draining waits for the next frame, so a re-posting loop cannot stall a frame.
+  for (auto& item : work) item();
+  return work.size();
+}
+
+void FrameLoop::Step(double dt) { Step(dt, dt); }
+
+void FrameLoop::Step(double dt, double realDt) {
+  if (!IsMainThread()) throw std::logic_error("FrameLoop::Step called off the main thread");
+  if (inFrame_) throw std::logic_error("FrameLoop::Step called from inside a frame");
+  if (dt < 0) dt = 0;
+  if (realDt < 0) realDt = 0;
+  inFrame_ = true;
+  struct FrameEnd {
+    FrameLoop& loop;
+    ~FrameEnd() {
+      ++loop.time_.frameCount;
+      loop.inFrame_ = false;
+    }
+  } frameEnd{*this};
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.realDeltaTime = realDt;
+  time_.unscaledTime += dt;
+  time_.time += time_.deltaTime;
+  time_.realtimeSinceStartup += realDt;
+
+  DrainMainQueue();
+  for (auto& phase : phases_) phase.Raise(time_);
+}
+
+void FrameLoop::RunFor(double seconds, double dt) {
+  const double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end) Step(dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The one main-thread frame loop and its clocks.
+//
+// Each Step() is one frame, in fixed phases:
+//   1. drain the main-thread queue (work posted from any thread with Post),
+//   2. update: Components, then Tasks (resumed coroutines), then Tweens,
+//   3. LateUpdate, 4. Render, 5. EndOfFrame (deferred destruction and other structural changes).
+// Subsystems hook into a phase with AddTicker; tickers of one phase run in the order they were added,
+// and one added during a frame first runs in the next frame's phase.
+//
+// Clocks: scaled game time (delta times the time scale), unscaled time, and real time since start.
+// The headless backend steps by a fixed dt, so every wait in the game is exact in tests; the window
+// backend passes the measured frame time. All code in a frame sees the same "now".
+//
+// The loop that was constructed first (and is still alive) is Current(): awaitables and completion
+// sources find their scheduler there. Only the thread that built the loop may call Step.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Signal.h"
+
+namespace engine {
+
+enum class Clock { Scaled, Unscaled, Realtime };
+
+struct FrameTime {
+  double deltaTime = 0;          // scaled by timeScale
+  double unscaledDeltaTime = 0;
+  double realDeltaTime = 0;
+  double time = 0;               // scaled seconds since start
+  double unscaledTime = 0;
+  double realtimeSinceStartup = 0;
+  float timeScale = 1;
+  std::uint64_t frameCount = 0;  // frames completed before this one
+
+  double Now(Clock clock) const;
+  double Delta(Clock clock) const;
+};
+
+enum class FramePhase { Components, Tasks, Tweens, LateUpdate, Render, EndOfFrame };
+inline constexpr int kFramePhaseCount = 6;
+
+class FrameLoop {
+ public:
+  using Ticker = std::function<void(const FrameTime&)>;
+
+  FrameLoop();
+  ~FrameLoop();
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+
+  // The live loop awaitables use; nullptr when none exists.
+  static FrameLoop* Current();
+
+  const FrameTime& Time() const { return time_; }
+  double Now(Clock clock) const { return time_.Now(clock); }
+  void SetTimeScale(float scale);
+  float TimeScale() const { return time_.timeScale; }
+
+  // True while Step() is running.
+  bool InFrame() const { return inFrame_; }
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+  // Queues work for the next drain on the main thread. Safe from any thread.
+  void Post(std::function<void()> work);
+
+  [[nodiscard]] Connection AddTicker(FramePhase phase, Ticker ticker);
+
+  // Runs one frame. realDt defaults to dt (headless: real time is stepped as well).
+  void Step(double dt);
+  void Step(double dt, double realDt);
+
+  // Steps frames of dt until at least `seconds` of unscaled time have passed.
+  void RunFor(double seconds, double dt = 1.0 / 60.0);
+
+  // Runs queued main-thread work now; returns how many items ran. Also the first phase of Step.
+  std::size_t DrainMainQueue();
+
+ private:
+  FrameTime time_;
+  std::thread::id mainThread_;
+  bool inFrame_ = false;
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> queue_;
+  Signal<const FrameTime&> phases_[kFramePhaseCount];
+  FrameLoop* previous_ = nullptr;
+};
+
+}  // namespace engine
