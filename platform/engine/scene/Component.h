@@ -1,0 +1,79 @@
+#pragma once
+// Behaviour attached to a scene node.
+//
+// Lifecycle, driven by the node's Scene:
+//   Awake      once, when the component becomes live: at once for AddComponent on a live node, or,
+//              for a template instance, after the whole subtree was built and injected.
+//   OnEnable   whenever it becomes enabled while its node is active in the hierarchy (first time
+//              right after Awake). Views subscribe here.
+//   Start      once, at the start of the first Components phase after its first enable.
+//   Update     every Components phase while enabled and active (never in the frame it was added).
+//   LateUpdate every LateUpdate phase while enabled and active, after Start ran.
+//   OnDisable  when it stops being enabled-and-active, including right before destruction. Views
+//              unsubscribe here.
+//   OnDestroy  once, when the node (or the component) is freed at the end of the frame.
+// A component is owned by its node; never delete one yourself, call Scene::Destroy.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+class Component : public Referenceable {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+
+  // The node this component is attached to; valid for the component's whole life.
+  Node& GetNode() const { return *node_; }
+  Scene& GetScene() const;
+
+  // The component's own switch.
+  bool Enabled() const { return enabled_; }
+  // Changes the switch; raises OnEnable/OnDisable when enabled-and-active changes.
+  void SetEnabled(bool enabled);
+  // Enabled and its node active in the hierarchy, and live (not being built or freed).
+  bool IsActiveAndEnabled() const { return live_ && enabledAndActive_; }
+  // True after Scene::Destroy was asked for this component or its node.
+  bool IsDestroyRequested() const;
+
+  // Shortcuts to the node's lookups.
+  template <class T>
+  T* GetComponent() const;
+
+  // A checked reference to this component as its own type.
+  template <class T>
+  Ref<T> GetRef() {
+    return Ref<T>(Anchor(), static_cast<T*>(this));
+  }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update(const FrameTime& /*time*/) {}
+  virtual void LateUpdate(const FrameTime& /*time*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Scene;
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool enabledAndActive_ = false;  // last state announced through OnEnable/OnDisable
+  bool live_ = false;              // Awake ran
+  bool started_ = false;
+  bool destroyRequested_ = false;
+  bool destroyed_ = false;         // OnDestroy ran
+  std::size_t tickSlot_ = static_cast<std::size_t>(-1);  // index in the scene's tick list
+};
+
+}  // namespace engine
