@@ -1,14 +1,9 @@
 #include "core/ISaveService.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
-
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "utilities/ExceptionText.h"
 
 namespace BW::Core {
 namespace {
@@ -59,11 +54,7 @@ std::optional<nlohmann::json> ISaveService::ParseStoredJson(std::string_view key
 }
 
 std::string ISaveService::DescribeException(const std::exception& error) {
-  int status = 0;
-  const char* mangled = typeid(error).name();
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                        &std::free);
-  return fmt::format("{}: {}", status == 0 && demangled ? demangled.get() : mangled, error.what());
+  return Utilities::ExceptionText(error);
 }
 
 }  // namespace BW::Core

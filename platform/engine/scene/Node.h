@@ -26,7 +26,13 @@ namespace engine {
 class Scene;
 
 class Node : public Referenceable {
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  // Only a Scene can make the key; use Scene::CreateNode.
+  Node(Key, Scene& scene, std::string name);
   ~Node();
 
   // --- identity -------------------------------------------------------------------------------
@@ -143,8 +149,6 @@ class Node : public Referenceable {
  private:
   friend class Scene;
   friend class Component;
-
-  Node(Scene& scene, std::string name);
 
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);

@@ -99,11 +99,11 @@ class Scene {
                     const InstantiateArgs& args = {});
 
   // --- destruction ------------------------------------------------------------------------------
-  // Frees the node and its subtree at the end of the frame (at once when no frame is running and
-  // the scene is not attached). Asking twice is harmless.
+  // Frees the node and its subtree at the end of the frame (the next FlushDestroyed). Asking twice
+  // is harmless.
   void Destroy(Node& node);
   void Destroy(Component& component);
-  // Frees now. Not allowed while this scene is ticking (logged, falls back to Destroy).
+  // Frees now. Not allowed from inside this scene's callbacks (logged, falls back to Destroy).
   void DestroyImmediate(Node& node);
   // Frees everything Destroy asked for; FramePhase::EndOfFrame calls it.
   void FlushDestroyed();
@@ -135,27 +135,37 @@ class Scene {
   friend class Node;
   friend class Component;
 
+  struct Pending {
+    Ref<Node> node;
+    bool injected = false;
+  };
+
   Node& NewNode(std::string name, Node* parent);
-  void Wake(Node& node);
+  void Inject(Node& node, const InstantiateArgs& args);
   void WakeComponent(Component& component);
   void SetComponentState(Component& component, bool enabledAndActive);
   void RequestDestroy(Node& node);
   void FreeNode(Node& node);
-  void FreeComponent(Node& node, std::size_t index);
+  void DisableSubtree(Node& node);
+  void DestroySubtree(Node& node);
+  void FreeComponent(Component& component);
   void Unlink(Node& node);
   void AddTick(Component& component);
   void RemoveTick(Component& component);
+  void SqueezeTicks();
 
   std::string name_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Node*> roots_;
   std::vector<Component*> ticks_;  // components in update order; nullptr holes squeezed at frame end
   std::size_t tickHoles_ = 0;
-  std::vector<Ref<Node>> pendingNodes_;
-  std::vector<Ref<Component>> pendingComponents_;
+  std::vector<Pending> pending_;   // nodes built by a template, not yet awake
+  std::vector<Ref<Node>> destroyNodes_;
+  std::vector<Ref<Component>> destroyComponents_;
   int building_ = 0;  // > 0 while a template builds: lifecycle calls are held back
   bool ticking_ = false;
   bool freeing_ = false;
+  int callbacks_ = 0;  // > 0 inside Awake, OnEnable or OnDisable
   std::shared_ptr<TemplateRegistry> templates_;
   Injector injector_;
   FrameLoop* loop_ = nullptr;

@@ -1,0 +1,171 @@
+#include "core/PrefsSaveService.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryPreferences.h"
+#include "engine/time/DateTime.h"
+
+namespace BW::Core {
+namespace {
+
+struct Marker {
+  std::vector<std::string> ids;
+  int count = 0;
+};
+void to_json(nlohmann::json& json, const Marker& marker) { json = {{"ids", marker.ids}, {"count", marker.count}}; }
+void from_json(const nlohmann::json& json, Marker& marker) {
+  json.at("ids").get_to(marker.ids);
+  json.at("count").get_to(marker.count);
+}
+
+class PrefsSaveServiceTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<engine::MemoryPreferences> store = std::make_shared<engine::MemoryPreferences>();
+  PrefsSaveService save{store};
+  std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
+  engine::ScopedLogSink scopedLog{log};
+};
+
+TEST_F(PrefsSaveServiceTest, BoolAndIntShareTheIntegerEncoding) {
+  EXPECT_TRUE(save.LoadBool("missing", true));
+  EXPECT_FALSE(save.LoadBool("missing", false));
+
+  save.Save("zero", 0);
+  EXPECT_FALSE(save.LoadBool("zero", true));
+  save.Save("two", 2);
+  EXPECT_TRUE(save.LoadBool("two", false));
+
+  save.Save("flag", true);
+  EXPECT_EQ(save.LoadInt("flag", 7), 1);
+  EXPECT_EQ(store->GetInt("flag", -1), 1);  // the store's integer, not text
+}
+
+TEST_F(PrefsSaveServiceTest, EveryWriteAndDeletionIsFlushed) {
+  save.Save("i", 1);
+  save.Save("f", 1.5f);
+  save.Save("s", "text");
+  save.Save("b", false);
+  save.SaveJson("j", Marker{{"a"}, 1});
+  EXPECT_EQ(store->SaveCount(), 5);
+
+  save.RemoveKey("i");
+  EXPECT_EQ(store->SaveCount(), 6);
+  save.ClearAllPrefs();
+  EXPECT_EQ(store->SaveCount(), 7);
+}
+
+TEST_F(PrefsSaveServiceTest, StringLiteralIsStoredAsText) {
+  save.Save("name", "Bob");
+  EXPECT_EQ(save.LoadString("name", "x"), "Bob");
+  EXPECT_EQ(save.LoadString("other", "x"), "x");
+  EXPECT_FLOAT_EQ(save.LoadFloat("other", 2.5f), 2.5f);
+}
+
+TEST_F(PrefsSaveServiceTest, RemovedAndClearedKeysReadTheirDefaults) {
+  save.Save("a", 5);
+  store->SetString("written.directly", "x");
+  save.RemoveKey("a");
+  EXPECT_FALSE(save.HasKey("a"));
+  EXPECT_EQ(save.LoadInt("a", -1), -1);
+  EXPECT_TRUE(save.LoadBool("a", true));
+
+  save.Save("b", 1);
+  save.ClearAllPrefs();
+  EXPECT_FALSE(save.HasKey("b"));
+  EXPECT_FALSE(save.HasKey("written.directly"));
+}
+
+TEST_F(PrefsSaveServiceTest, SaveIfNewKeepsAnExistingValue) {
+  save.SaveIfNew("k", 3);
+  save.SaveIfNew("k", 9);
+  EXPECT_EQ(save.LoadInt("k", 0), 3);
+}
+
+TEST_F(PrefsSaveServiceTest, JsonRecordRoundTripsCompact) {
+  save.SaveJson("m", Marker{{"shop", "skin"}, 2});
+  EXPECT_EQ(save.LoadString("m", ""), R"({"count":2,"ids":["shop","skin"]})");
+  const Marker loaded = save.LoadJson<Marker>("m");
+  EXPECT_EQ(loaded.ids, (std::vector<std::string>{"shop", "skin"}));
+  EXPECT_EQ(loaded.count, 2);
+  EXPECT_TRUE(log->Entries().empty());
+}
+
+TEST_F(PrefsSaveServiceTest, MissingOrEmptyRecordIsDefaultWithoutMessage) {
+  save.Save("empty", "");
+  EXPECT_TRUE(save.LoadJson<std::vector<std::string>>("empty").empty());
+  EXPECT_EQ(save.LoadJson<Marker>("missing").count, 0);
+  EXPECT_TRUE(log->Entries().empty());
+}
+
+TEST_F(PrefsSaveServiceTest, UnreadableRecordIsLoggedDefaultedAndKept) {
+  const std::vector<std::string> stored = {"{not json", R"({"ids":"oops","count":1})", "[1,2]"};
+  for (const std::string& text : stored) {
+    SCOPED_TRACE(text);
+    log->Clear();
+    save.Save("rec", std::string_view(text));
+    const Marker loaded = save.LoadJson<Marker>("rec");
+    EXPECT_EQ(loaded.count, 0);
+    EXPECT_TRUE(loaded.ids.empty());
+    ASSERT_EQ(log->Entries().size(), 1u);
+    EXPECT_EQ(log->Entries()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log->Entries()[0].message.rfind("Load Json key: rec error \n nlohmann::", 0), 0u)
+        << log->Entries()[0].message;
+    EXPECT_EQ(save.LoadString("rec", ""), text);
+  }
+}
+
+TEST_F(PrefsSaveServiceTest, UnserialisableRecordIsLoggedAndKeepsThePreviousText) {
+  save.SaveJson("names", std::vector<std::string>{"ok"});
+  save.SaveJson("names", std::vector<std::string>{"bad \xff utf8"});
+  EXPECT_TRUE(log->Contains("Save Json key: names error \n", engine::LogLevel::Error));
+  EXPECT_EQ(save.LoadJson<std::vector<std::string>>("names"), std::vector<std::string>{"ok"});
+}
+
+TEST_F(PrefsSaveServiceTest, DateTimeIsStoredAsTheDecimalBinaryForm) {
+  const engine::DateTime utc(2026, 2, 28, 13, 45, 10, engine::DateTimeKind::Utc);
+  save.Save("when", utc);
+  EXPECT_EQ(save.LoadString("when", ""), std::to_string(utc.ToBinary()));
+  const engine::DateTime loaded = save.LoadDateTime("when", engine::DateTime());
+  EXPECT_EQ(loaded, utc);
+  EXPECT_EQ(loaded.Kind(), engine::DateTimeKind::Utc);
+
+  // The binary form of a local time carries the kind bits, so its text is negative.
+  const engine::DateTime local(2026, 2, 28, 13, 45, 10, engine::DateTimeKind::Local);
+  save.Save("local", local);
+  EXPECT_EQ(save.LoadString("local", "").front(), '-');
+  EXPECT_EQ(save.LoadDateTime("local", engine::DateTime()), local);
+}
+
+TEST_F(PrefsSaveServiceTest, UnparsableDateTimeFallsBackSilently) {
+  const engine::DateTime fallback(2020, 1, 1);
+  for (const char* text : {"abc", "", "12x", "99999999999999999999"}) {
+    SCOPED_TRACE(text);
+    save.Save("when", text);
+    EXPECT_EQ(save.LoadDateTime("when", fallback), fallback);
+    EXPECT_EQ(save.LoadString("when", "?"), text);
+  }
+  EXPECT_EQ(save.LoadDateTime("missing", fallback), fallback);
+  EXPECT_TRUE(log->Entries().empty());
+}
+
+TEST_F(PrefsSaveServiceTest, LoadAndSaveDefaultDateTimeStoresTheDefaultOnlyWhenUnreadable) {
+  const engine::DateTime fallback(2020, 1, 1, 0, 0, 0, engine::DateTimeKind::Utc);
+  save.Save("when", "abc");
+  EXPECT_EQ(save.LoadAndSaveDefaultDateTime("when", fallback), fallback);
+  EXPECT_EQ(save.LoadString("when", ""), std::to_string(fallback.ToBinary()));
+
+  EXPECT_EQ(save.LoadAndSaveDefaultDateTime("fresh", fallback), fallback);
+  EXPECT_TRUE(save.HasKey("fresh"));
+
+  const engine::DateTime stored(2025, 5, 5, 0, 0, 0, engine::DateTimeKind::Utc);
+  save.Save("kept", stored);
+  EXPECT_EQ(save.LoadAndSaveDefaultDateTime("kept", fallback), stored);
+}
+
+}  // namespace
+}  // namespace BW::Core

@@ -1,0 +1,35 @@
+#pragma once
+// Test double of the remote values: a key map; a missing key reads as the type's zero.
+
+#include <map>
+#include <string>
+
+#include "remote/IRemoteConfigProvider.h"
+
+namespace BW::Remote {
+
+class FakeRemoteConfigProvider final : public IRemoteConfigProvider {
+ public:
+  std::map<std::string, std::string, std::less<>> Values;
+
+  engine::Task<> Initialize() override { co_return; }
+  bool GetBool(std::string_view key) override { return Text(key) == "true"; }
+  std::int32_t GetInt(std::string_view key) override { return static_cast<std::int32_t>(GetLong(key)); }
+  std::int64_t GetLong(std::string_view key) override {
+    const auto text = Text(key);
+    return text.empty() ? 0 : std::stoll(text);
+  }
+  float GetFloat(std::string_view key) override {
+    const auto text = Text(key);
+    return text.empty() ? 0.0f : std::stof(text);
+  }
+  std::string GetString(std::string_view key) override { return Text(key); }
+
+ private:
+  std::string Text(std::string_view key) const {
+    auto it = Values.find(key);
+    return it == Values.end() ? std::string() : it->second;
+  }
+};
+
+}  // namespace BW::Remote

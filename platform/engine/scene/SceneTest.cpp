@@ -1,0 +1,240 @@
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes every lifecycle call to a shared journal as "<tag>.<hook>".
+class Probe : public Component {
+ public:
+  Probe(Journal& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+  std::string injected;
+  std::function<void()> onUpdate;
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update(const FrameTime&) override {
+    Note("Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate(const FrameTime&) override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) {
+    journal_.push_back(tag_ + "." + hook + (injected.empty() ? "" : "[" + injected + "]"));
+  }
+  Journal& journal_;
+  std::string tag_;
+};
+
+struct SceneFixture : ::testing::Test {
+  Journal journal;  // outlives the scene, whose teardown still writes to it
+  FrameLoop loop;
+  Scene scene;
+  SceneFixture() { scene.Attach(loop); }
+  void Step() { loop.Step(1.0 / 60.0); }
+};
+
+TEST_F(SceneFixture, LifecycleRunsInOrderAndAddedComponentsWaitForTheNextFrame) {
+  Node& node = scene.CreateNode("A");
+  Probe& probe = node.AddComponent<Probe>(journal, "a");
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable"}));
+
+  Step();
+  Step();
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                              "a.LateUpdate"}));
+
+  // Added from inside an Update: woken at once, first updated a frame later.
+  journal.clear();
+  probe.onUpdate = [&] {
+    if (node.GetComponents<Probe>().size() == 1) node.AddComponent<Probe>(journal, "b");
+  };
+  Step();
+  EXPECT_EQ(journal, (Journal{"a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+  journal.clear();
+  Step();
+  EXPECT_EQ(journal, (Journal{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(SceneFixture, ActiveFlagAndEnabledSwitchRaiseEnableAndDisableOnlyOnChange) {
+  Node& parent = scene.CreateNode("P");
+  Node& child = scene.CreateNode("C", &parent);
+  Probe& probe = child.AddComponent<Probe>(journal, "c");
+  journal.clear();
+
+  child.SetActive(false);
+  parent.SetActive(false);  // child already inactive: nothing
+  child.SetActive(true);    // parent inactive: still nothing
+  EXPECT_EQ(journal, (Journal{"c.OnDisable"}));
+  EXPECT_FALSE(child.ActiveInHierarchy());
+
+  parent.SetActive(true);
+  probe.SetEnabled(false);
+  probe.SetEnabled(false);
+  EXPECT_EQ(journal, (Journal{"c.OnDisable", "c.OnEnable", "c.OnDisable"}));
+
+  // Start waits for the first frame in which it is enabled.
+  journal.clear();
+  Step();
+  EXPECT_TRUE(journal.empty());
+  probe.SetEnabled(true);
+  Step();
+  EXPECT_EQ(journal, (Journal{"c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(SceneFixture, DestroyIsDeferredToTheEndOfTheFrameAndFreesTheSubtree) {
+  Node& other = scene.CreateNode("Other");
+  Probe& o = other.AddComponent<Probe>(journal, "other");
+  Node& root = scene.CreateNode("Root");
+  Node& child = scene.CreateNode("Child", &root);
+  Probe& a = root.AddComponent<Probe>(journal, "root");
+  child.AddComponent<Probe>(journal, "child");
+  Step();
+  journal.clear();
+
+  Ref<Node> childRef = child.GetRef();
+  // Requested from inside an update: still there for the rest of the frame, but no longer updated.
+  o.onUpdate = [&] {
+    if (!root.IsDestroyRequested()) {
+      scene.Destroy(root);
+      scene.Destroy(root);
+    }
+    EXPECT_TRUE(childRef);
+    EXPECT_TRUE(child.IsDestroyRequested());
+  };
+  a.onUpdate = [] { FAIL() << "a node asked to be destroyed must not update again"; };
+  Step();
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(scene.NodeCount(), 1u);
+  EXPECT_EQ(journal, (Journal{"other.Update", "other.LateUpdate", "root.OnDisable",
+                              "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}));
+  EXPECT_EQ(scene.Roots(), (std::vector<Node*>{&other}));
+}
+
+TEST_F(SceneFixture, DestroyingOneComponentLeavesItsNode) {
+  Node& node = scene.CreateNode("N");
+  Probe& first = node.AddComponent<Probe>(journal, "x");
+  node.AddComponent<Probe>(journal, "y");
+  journal.clear();
+  scene.Destroy(first);
+  EXPECT_EQ(node.GetComponents<Probe>().size(), 1u);  // a destroy-requested one is not found
+  Step();
+  EXPECT_EQ(journal, (Journal{"y.Start", "y.Update", "y.LateUpdate", "x.OnDisable", "x.OnDestroy"}));
+  EXPECT_EQ(node.Components().size(), 1u);
+}
+
+TEST_F(SceneFixture, TemplatesAreInjectedBeforeAnyComponentWakes) {
+  auto templates = std::make_shared<TemplateRegistry>();
+  templates->Register("UI/Popups/Inner", [&](Node& root, const InstantiateArgs&) {
+    root.AddComponent<Probe>(journal, "inner");
+  });
+  templates->Register("UI/Popups/ShopPopup", [&](Node& root, const InstantiateArgs& args) {
+    EXPECT_NE(args.Find<int>(), nullptr);
+    root.AddComponent<Probe>(journal, "shop");
+    Node& content = root.GetScene().CreateNode("Content", &root);
+    content.AddComponent<Probe>(journal, "content");
+    root.GetScene().Instantiate("UI/Popups/Inner", &content, InstantiateArgs(std::string("inner-arg")));
+    EXPECT_TRUE(journal.empty()) << "nothing wakes while the template builds";
+  });
+  scene.SetTemplates(templates);
+  scene.SetInjector([](Component& c, const InstantiateArgs& args) {
+    auto& probe = dynamic_cast<Probe&>(c);
+    if (const int* n = args.Find<int>()) probe.injected = std::to_string(*n);
+    if (const std::string* s = args.Find<std::string>()) probe.injected = *s;
+  });
+
+  Node& canvas = scene.CreateNode("Canvas");
+  Node* popup = scene.Instantiate("UI/Popups/ShopPopup", &canvas, InstantiateArgs(7));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->Name(), "ShopPopup");
+  EXPECT_EQ(scene.Find("Canvas/ShopPopup/Content/Inner"), popup->Find("Content/Inner"));
+  EXPECT_EQ(journal, (Journal{"shop.Awake[7]", "shop.OnEnable[7]", "content.Awake[7]", "content.OnEnable[7]",
+                              "inner.Awake[inner-arg]", "inner.OnEnable[inner-arg]"}));
+}
+
+TEST_F(SceneFixture, UnknownTemplateIsLoggedAndGivesNothing) {
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
+  scene.SetTemplates(std::make_shared<TemplateRegistry>());
+  EXPECT_EQ(scene.Instantiate("UI/Popups/Missing"), nullptr);
+  EXPECT_TRUE(sink->Contains("UI/Popups/Missing", LogLevel::Error));
+}
+
+TEST_F(SceneFixture, InactiveTemplateRootWakesButDoesNotEnable) {
+  Node& popup = scene.Instantiate(
+      [&](Node& root, const InstantiateArgs&) {
+        root.AddComponent<Probe>(journal, "p");
+        root.SetActive(false);
+      },
+      "Popup");
+  EXPECT_EQ(journal, (Journal{"p.Awake"}));
+  popup.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"p.Awake", "p.OnEnable"}));
+}
+
+TEST_F(SceneFixture, ReparentingKeepsTheWorldPoseAndRejectsCycles) {
+  Node& a = scene.CreateNode("A");
+  a.SetLocalPosition({1, 2, 3});
+  a.SetLocalEulerAngles({0, 90, 0});
+  a.SetLocalScale({2, 2, 2});
+  Node& b = scene.CreateNode("B");
+  b.SetPosition({1, 2, 5});
+
+  b.SetParent(&a);
+  const glm::vec3 world = b.Position();
+  EXPECT_NEAR(world.x, 1, 1e-5);
+  EXPECT_NEAR(world.z, 5, 1e-5);
+  // +z of the world is -x in a's frame (a turned +z to +x), halved by a's scale.
+  EXPECT_NEAR(b.LocalPosition().x, -1, 1e-5);
+  EXPECT_NEAR(b.LossyScale().x, 1, 1e-5);
+
+  a.SetLocalPosition({0, 0, 0});
+  EXPECT_NEAR(b.Position().x, 0, 1e-5);  // local (-1,0,0) turned and doubled: world (0,0,2)
+  EXPECT_NEAR(b.Position().z, 2, 1e-5);
+
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
+  a.SetParent(&b);
+  EXPECT_EQ(a.Parent(), nullptr);
+  EXPECT_TRUE(sink->Contains("cannot be moved", LogLevel::Error));
+}
+
+TEST(SceneMath, EulerConventionTurnsForwardTowardRightAndRoundTrips) {
+  const glm::vec3 forward = EulerDegrees(0, 90, 0) * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(forward.x, 1, 1e-6);
+  EXPECT_NEAR(forward.z, 0, 1e-6);
+  // A 75-degree tilt about x turns forward downward (left-handed, y up).
+  const glm::vec3 tilted = EulerDegrees(75, 0, 0) * glm::vec3(0, 0, 1);
+  EXPECT_LT(tilted.y, -0.9f);
+
+  for (glm::vec3 angles : {glm::vec3(75, 0, 0), glm::vec3(10, 200, 30), glm::vec3(350, 45, 300)}) {
+    const glm::vec3 back = ToEulerDegrees(EulerDegrees(angles));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], angles[i], 1e-3) << i;
+  }
+}
+
+TEST_F(SceneFixture, SceneDestructionFreesEverythingWithCallbacks) {
+  {
+    FrameLoop local;
+    Scene temporary;
+    temporary.CreateNode("N").AddComponent<Probe>(journal, "n");
+  }
+  EXPECT_EQ(journal, (Journal{"n.Awake", "n.OnEnable", "n.OnDisable", "n.OnDestroy"}));
+}
+
+}  // namespace
+}  // namespace engine
