@@ -1,0 +1,40 @@
+#include "engine/prefs/MemoryPreferences.h"
+
+namespace engine {
+
+void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) { values_.insert_or_assign(std::string(key), value); }
+void MemoryPreferences::SetFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }
+void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+std::int32_t MemoryPreferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return defaultValue;
+  const auto* value = std::get_if<std::int32_t>(&found->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return defaultValue;
+  const auto* value = std::get_if<float>(&found->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return std::string(defaultValue);
+  const auto* value = std::get_if<std::string>(&found->second);
+  return value != nullptr ? *value : std::string(defaultValue);
+}
+
+bool MemoryPreferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void MemoryPreferences::DeleteKey(std::string_view key) {
+  if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
+}
+
+void MemoryPreferences::DeleteAll() { values_.clear(); }
+
+}  // namespace engine

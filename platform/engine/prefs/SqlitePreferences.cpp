@@ -1,0 +1,312 @@
+#include "engine/prefs/SqlitePreferences.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/DataDirectory.h"
+
+namespace engine {
+namespace {
+
+enum class ValueType : int { Int = 0, Float = 1, Text = 2 };
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSetSql =
+    "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kGetSql = "SELECT type, value FROM preferences WHERE key = ?1";
+constexpr const char* kHasSql = "SELECT 1 FROM preferences WHERE key = ?1";
+constexpr const char* kDeleteSql = "DELETE FROM preferences WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM preferences";
+
+bool IsDamage(int resultCode) {
+  const int primary = resultCode & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Resets a kept statement when a call is done with it, whatever way the call leaves.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // SQLITE_STATIC: the view outlives the step, and copying would cost more than the insert.
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
+  return buffer;
+}
+
+}  // namespace
+
+struct SqlitePreferences::Impl {
+  std::filesystem::path path;
+  std::filesystem::path setAside;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* has = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    for (sqlite3_stmt** statement : {&set, &get, &has, &remove, &removeAll}) {
+      sqlite3_finalize(*statement);
+      *statement = nullptr;
+    }
+    if (db != nullptr) sqlite3_close(db);
+    db = nullptr;
+  }
+
+  std::string LastError() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+  // Opens target as the store; on failure closes everything and returns the SQLite code.
+  int Open(const std::string& target) {
+    int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = Configure(target == ":memory:");
+    if (rc != SQLITE_OK) {
+      failure = LastError();
+      Close();
+    }
+    return rc;
+  }
+
+  int Configure(bool inMemory) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    // A kill after a commit keeps the commit in WAL mode with NORMAL sync, without an fsync per set.
+    std::string mode;
+    if (int rc = QueryText("PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return rc;
+    if (!inMemory && mode != "wal") {
+      failure = "could not switch to WAL (journal mode " + mode + ")";
+      return SQLITE_CANTOPEN;
+    }
+    if (int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
+    // The file is small, so checking it whole at open is cheap, and it catches truncation that
+    // would otherwise surface later as a failed read in the middle of play.
+    std::string check;
+    if (int rc = QueryText("PRAGMA quick_check", check); rc != SQLITE_OK) return rc;
+    if (check != "ok") {
+      failure = "integrity check: " + check;
+      return SQLITE_CORRUPT;
+    }
+    if (int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kSetSql, &set}, {kGetSql, &get}, {kHasSql, &has}, {kDeleteSql, &remove}, {kDeleteAllSql, &removeAll}};
+    for (auto [sql, statement] : statements) {
+      if (int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr); rc != SQLITE_OK) {
+        return rc;
+      }
+    }
+    return SQLITE_OK;
+  }
+
+  // The first column of the first row of sql as text.
+  int QueryText(const char* sql, std::string& out) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(statement);
+      if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+      } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+  }
+
+  void OpenStore(const std::filesystem::path& file) {
+    path = file;
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (Open(file.string()) == SQLITE_OK) return;
+    const bool existed = std::filesystem::exists(file, error);
+    if (existed && SetAside(failure) && Open(file.string()) == SQLITE_OK) return;
+    FallBackToMemory();
+  }
+
+  void FallBackToMemory() {
+    LogError("Preferences: cannot open " + path.string() + " (" + failure +
+             "); keeping preferences in memory for this session, they will not be saved");
+    Close();
+    path.clear();
+    Open(":memory:");
+  }
+
+  // Moves the damaged file (and its WAL companions, which belong to it) out of the way. Nothing is
+  // deleted: the player's data may still be recoverable by hand.
+  bool SetAside(const std::string& why) {
+    Close();
+    const std::string base = path.string() + ".damaged-" + UtcStamp();
+    std::filesystem::path target = base;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(target, error); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(path, target, error);
+    if (error) {
+      LogError("Preferences: " + path.string() + " is damaged (" + why + ") and could not be moved to " +
+               target.string() + ": " + error.message());
+      return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const std::filesystem::path companion = path.string() + suffix;
+      if (std::filesystem::exists(companion, error)) {
+        std::filesystem::rename(companion, target.string() + suffix, error);
+      }
+    }
+    setAside = target;
+    LogError("Preferences: " + path.string() + " is damaged (" + why + "); moved it to " + target.string() +
+             " and started a fresh store");
+    return true;
+  }
+
+  // Runs a write; when the file turns out damaged mid-session it is set aside and the write is
+  // retried once on the fresh store.
+  template <class Bind>
+  void Write(sqlite3_stmt* Impl::*statement, std::string_view key, const char* what, Bind bind) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      int rc = SQLITE_MISUSE;
+      {
+        sqlite3_stmt* handle = this->*statement;
+        StatementUse use(handle);
+        bind(handle);
+        rc = sqlite3_step(handle);
+      }
+      if (rc == SQLITE_DONE) return;
+      if (attempt == 0 && IsDamage(rc) && !path.empty() && Recover()) continue;
+      LogError(std::string("Preferences: ") + what + " '" + std::string(key) + "' failed in " + path.string() +
+               ": " + LastError());
+      return;
+    }
+  }
+
+  bool Recover() {
+    const std::filesystem::path file = path;
+    failure = LastError();
+    if (SetAside(failure)) {
+      OpenStore(file);
+    } else {
+      FallBackToMemory();
+    }
+    return set != nullptr;
+  }
+
+  // Steps a lookup of key; true with the row's type when the key exists.
+  bool Find(std::string_view key, sqlite3_stmt* statement, ValueType& type) const {
+    BindText(statement, 1, key);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      type = static_cast<ValueType>(sqlite3_column_int(statement, 0));
+      return true;
+    }
+    if (rc != SQLITE_DONE) {
+      LogError("Preferences: reading '" + std::string(key) + "' failed in " + path.string() + ": " + LastError());
+    }
+    return false;
+  }
+
+  std::string failure;
+};
+
+SqlitePreferences::SqlitePreferences() : SqlitePreferences(DefaultPreferencesPath()) {}
+
+SqlitePreferences::SqlitePreferences(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
+  impl_->OpenStore(file);
+}
+
+SqlitePreferences::~SqlitePreferences() = default;
+
+const std::filesystem::path& SqlitePreferences::Path() const { return impl_->path; }
+const std::filesystem::path& SqlitePreferences::SetAsidePath() const { return impl_->setAside; }
+
+void SqlitePreferences::SetInt(std::string_view key, std::int32_t value) {
+  impl_->Write(&Impl::set, key, "writing", [&](sqlite3_stmt* statement) {
+    BindText(statement, 1, key);
+    sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Int));
+    sqlite3_bind_int(statement, 3, value);
+  });
+}
+
+void SqlitePreferences::SetFloat(std::string_view key, float value) {
+  impl_->Write(&Impl::set, key, "writing", [&](sqlite3_stmt* statement) {
+    BindText(statement, 1, key);
+    sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Float));
+    sqlite3_bind_double(statement, 3, value);
+  });
+}
+
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+  impl_->Write(&Impl::set, key, "writing", [&](sqlite3_stmt* statement) {
+    BindText(statement, 1, key);
+    sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Text));
+    BindText(statement, 3, value);
+  });
+}
+
+std::int32_t SqlitePreferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  StatementUse use(impl_->get);
+  ValueType type{};
+  if (!impl_->Find(key, impl_->get, type) || type != ValueType::Int) return defaultValue;
+  return sqlite3_column_int(impl_->get, 1);
+}
+
+float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) const {
+  StatementUse use(impl_->get);
+  ValueType type{};
+  if (!impl_->Find(key, impl_->get, type) || type != ValueType::Float) return defaultValue;
+  return static_cast<float>(sqlite3_column_double(impl_->get, 1));
+}
+
+std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) const {
+  StatementUse use(impl_->get);
+  ValueType type{};
+  if (!impl_->Find(key, impl_->get, type) || type != ValueType::Text) return std::string(defaultValue);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(impl_->get, 1));
+  return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(impl_->get, 1)))
+                         : std::string();
+}
+
+bool SqlitePreferences::HasKey(std::string_view key) const {
+  StatementUse use(impl_->has);
+  BindText(impl_->has, 1, key);
+  return sqlite3_step(impl_->has) == SQLITE_ROW;
+}
+
+void SqlitePreferences::DeleteKey(std::string_view key) {
+  impl_->Write(&Impl::remove, key, "deleting", [&](sqlite3_stmt* statement) { BindText(statement, 1, key); });
+}
+
+void SqlitePreferences::DeleteAll() {
+  impl_->Write(&Impl::removeAll, "*", "deleting", [](sqlite3_stmt*) {});
+}
+
+void SqlitePreferences::Save() {}
+
+}  // namespace engine
