@@ -6,6 +6,17 @@
 
 namespace engine {
 
+namespace {
+// Marks the scene as iterating its components, so nothing is freed under the loop.
+struct TickingScope {
+  explicit TickingScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TickingScope() { flag_ = false; }
+  TickingScope(const TickingScope&) = delete;
+  TickingScope& operator=(const TickingScope&) = delete;
+  bool& flag_;
+};
+}  // namespace
+
 // --- TemplateRegistry ---------------------------------------------------------------------------
 
 void TemplateRegistry::Register(std::string path, TemplateBuilder builder) {
@@ -186,11 +197,7 @@ void Scene::SqueezeTicks() {
 }
 
 void Scene::RunComponents(const FrameTime& time) {
-  ticking_ = true;
-  struct Guard {
-    bool& flag;
-    ~Guard() { flag = false; }
-  } guard{ticking_};
+  const TickingScope scope(ticking_);
   // Components added during this phase wait for the next frame.
   const std::size_t count = ticks_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -207,16 +214,11 @@ void Scene::RunComponents(const FrameTime& time) {
 }
 
 void Scene::RunLateUpdate(const FrameTime& time) {
-  ticking_ = true;
-  struct Guard {
-    bool& flag;
-    ~Guard() { flag = false; }
-  } guard{ticking_};
+  const TickingScope scope(ticking_);
   const std::size_t count = ticks_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = ticks_[i];
-    if (c && c->enabledAndActive_ && c->started_ && !c->IsDestroyRequested()) c->LateUpdate(time);
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = ticks_[i]; c && c->enabledAndActive_ && c->started_ && !c->IsDestroyRequested())
+      c->LateUpdate(time);
 }
 
 void Scene::RequestDestroy(Node& node) {
