@@ -1,0 +1,344 @@
+#include "engine/json/Json.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Collects only the parser's complaint; the DOM parse has already failed when this runs.
+class ErrorOnlySax final : public nlohmann::json_sax<json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    message = error.what();
+    // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
+    if (const auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
+      message.erase(0, close + 2);
+    }
+    return false;
+  }
+  std::string message;
+};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// A short rendering of a wrong value for messages; long texts are cut so a message stays one line.
+std::string Describe(const json& value) {
+  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return std::string(value.type_name()) + " " + text;
+}
+
+std::optional<std::int64_t> AsInteger(const json& value) {
+  if (value.is_number_unsigned()) {
+    const auto unsignedValue = value.get<std::uint64_t>();
+    if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(unsignedValue);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    // Some writers put 3.0 for 3; an integral float inside the range is taken as the integer.
+    const double number = value.get<double>();
+    if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.0e18) {
+      return static_cast<std::int64_t>(number);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool TryParseJson(std::string_view text, json& out, std::string& error, std::string_view source) {
+  out = json::parse(text.begin(), text.end(), nullptr, false);
+  if (!out.is_discarded()) {
+    error.clear();
+    return true;
+  }
+  out = nullptr;
+  ErrorOnlySax sax;
+  json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);
+  error = std::string(source) + ": not valid JSON: " + (sax.message.empty() ? "unreadable text" : sax.message);
+  return false;
+}
+
+bool TryReadJsonFile(const std::filesystem::path& path, json& out, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    out = nullptr;
+    error = path.string() + ": cannot be opened";
+    return false;
+  }
+  std::ostringstream content;
+  content << file.rdbuf();
+  if (file.bad()) {
+    out = nullptr;
+    error = path.string() + ": cannot be read";
+    return false;
+  }
+  return TryParseJson(content.str(), out, error, path.string());
+}
+
+std::string ToCompactJson(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+void to_json(json& out, const DateTime& value) { out = value.ToIsoString(); }
+
+void from_json(const json& in, DateTime& value) {
+  if (!in.is_string()) throw std::invalid_argument("date-time must be ISO 8601 text, got " + Describe(in));
+  const auto parsed = DateTime::ParseIso(in.get_ref<const std::string&>());
+  if (!parsed) throw std::invalid_argument("not an ISO 8601 date-time: " + Describe(in));
+  value = *parsed;
+}
+
+JsonReader::JsonReader(const json& value, std::string source)
+    : JsonReader(&value, std::move(source), {}, std::make_shared<std::vector<std::string>>()) {
+  if (!value.is_object()) {
+    errors_->push_back(source_ + ": must be a JSON object, got " + Describe(value));
+    value_ = nullptr;
+  }
+}
+
+JsonReader::JsonReader(const json* value, std::string source, std::string path,
+                       std::shared_ptr<std::vector<std::string>> errors)
+    : value_(value), source_(std::move(source)), path_(std::move(path)), errors_(std::move(errors)) {}
+
+std::string JsonReader::FieldPath(std::string_view field) const {
+  return path_.empty() ? std::string(field) : path_ + "." + std::string(field);
+}
+
+void JsonReader::Report(std::string_view field, std::string_view problem) {
+  errors_->push_back(source_ + ": field " + Quoted(FieldPath(field)) + " " + std::string(problem));
+}
+
+void JsonReader::Fail(std::string_view field, std::string_view problem) { Report(field, problem); }
+
+const json* JsonReader::Raw(std::string_view field) const {
+  if (value_ == nullptr) return nullptr;
+  const auto found = value_->find(field);
+  return found == value_->end() ? nullptr : &*found;
+}
+
+bool JsonReader::Has(std::string_view field) const {
+  const json* value = Raw(field);
+  return value != nullptr && !value->is_null();
+}
+
+const json* JsonReader::Find(std::string_view field, bool required) {
+  if (value_ == nullptr) return nullptr;
+  const json* value = Raw(field);
+  if (value == nullptr || value->is_null()) {
+    if (required) Report(field, value == nullptr ? "is missing" : "must not be null");
+    return nullptr;
+  }
+  return value;
+}
+
+namespace {
+
+std::optional<std::int32_t> ToInt32(const json& value) {
+  const auto integer = AsInteger(value);
+  if (!integer || *integer < std::numeric_limits<std::int32_t>::min() ||
+      *integer > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*integer);
+}
+
+std::optional<double> ToDouble(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  return value.get<double>();
+}
+
+std::optional<float> ToFloat(const json& value) {
+  const auto number = ToDouble(value);
+  if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*number);
+}
+
+std::optional<bool> ToBool(const json& value) {
+  if (!value.is_boolean()) return std::nullopt;
+  return value.get<bool>();
+}
+
+std::optional<std::string> ToText(const json& value) {
+  if (!value.is_string()) return std::nullopt;
+  return value.get<std::string>();
+}
+
+std::optional<DateTime> ToDateTime(const json& value) {
+  if (!value.is_string()) return std::nullopt;
+  return DateTime::ParseIso(value.get_ref<const std::string&>());
+}
+
+constexpr std::string_view kInt32 = "a 32-bit integer";
+constexpr std::string_view kInt64 = "a 64-bit integer";
+constexpr std::string_view kNumber = "a number";
+constexpr std::string_view kFloat = "a number in float range";
+constexpr std::string_view kBool = "true or false";
+constexpr std::string_view kText = "text";
+constexpr std::string_view kDateTime = "an ISO 8601 date-time text";
+
+}  // namespace
+
+template <class T, class Convert>
+T JsonReader::ReadOne(std::string_view field, bool required, T fallback, std::string_view kind, Convert convert) {
+  const json* value = Find(field, required);
+  if (value == nullptr) return fallback;
+  if (std::optional<T> converted = convert(*value)) return std::move(*converted);
+  Report(field, "must be " + std::string(kind) + ", got " + Describe(*value));
+  return fallback;
+}
+
+std::int32_t JsonReader::Int(std::string_view field, std::int32_t fallback) {
+  return ReadOne(field, true, fallback, kInt32, ToInt32);
+}
+std::int64_t JsonReader::Int64(std::string_view field, std::int64_t fallback) {
+  return ReadOne(field, true, fallback, kInt64, AsInteger);
+}
+double JsonReader::Double(std::string_view field, double fallback) {
+  return ReadOne(field, true, fallback, kNumber, ToDouble);
+}
+float JsonReader::Float(std::string_view field, float fallback) { return ReadOne(field, true, fallback, kFloat, ToFloat); }
+bool JsonReader::Bool(std::string_view field, bool fallback) { return ReadOne(field, true, fallback, kBool, ToBool); }
+std::string JsonReader::String(std::string_view field, std::string_view fallback) {
+  return ReadOne(field, true, std::string(fallback), kText, ToText);
+}
+DateTime JsonReader::DateTimeField(std::string_view field, DateTime fallback) {
+  return ReadOne(field, true, fallback, kDateTime, ToDateTime);
+}
+
+std::int32_t JsonReader::IntOr(std::string_view field, std::int32_t defaultValue) {
+  return ReadOne(field, false, defaultValue, kInt32, ToInt32);
+}
+std::int64_t JsonReader::Int64Or(std::string_view field, std::int64_t defaultValue) {
+  return ReadOne(field, false, defaultValue, kInt64, AsInteger);
+}
+double JsonReader::DoubleOr(std::string_view field, double defaultValue) {
+  return ReadOne(field, false, defaultValue, kNumber, ToDouble);
+}
+float JsonReader::FloatOr(std::string_view field, float defaultValue) {
+  return ReadOne(field, false, defaultValue, kFloat, ToFloat);
+}
+bool JsonReader::BoolOr(std::string_view field, bool defaultValue) {
+  return ReadOne(field, false, defaultValue, kBool, ToBool);
+}
+std::string JsonReader::StringOr(std::string_view field, std::string_view defaultValue) {
+  return ReadOne(field, false, std::string(defaultValue), kText, ToText);
+}
+DateTime JsonReader::DateTimeOr(std::string_view field, DateTime defaultValue) {
+  return ReadOne(field, false, defaultValue, kDateTime, ToDateTime);
+}
+
+template <class T, class Convert>
+std::vector<T> JsonReader::ReadArray(std::string_view field, bool required, std::string_view kind, Convert convert) {
+  std::vector<T> items;
+  const json* value = Find(field, required);
+  if (value == nullptr) return items;
+  if (!value->is_array()) {
+    Report(field, "must be an array, got " + Describe(*value));
+    return items;
+  }
+  items.reserve(value->size());
+  for (std::size_t i = 0; i < value->size(); ++i) {
+    if (std::optional<T> item = convert((*value)[i])) {
+      items.push_back(std::move(*item));
+    } else {
+      Report(std::string(field) + "[" + std::to_string(i) + "]",
+             "must be " + std::string(kind) + ", got " + Describe((*value)[i]));
+    }
+  }
+  return items;
+}
+
+std::vector<std::int32_t> JsonReader::IntArray(std::string_view field) {
+  return ReadArray<std::int32_t>(field, true, kInt32, ToInt32);
+}
+std::vector<float> JsonReader::FloatArray(std::string_view field) { return ReadArray<float>(field, true, kFloat, ToFloat); }
+std::vector<std::string> JsonReader::StringArray(std::string_view field) {
+  return ReadArray<std::string>(field, true, kText, ToText);
+}
+std::vector<std::int32_t> JsonReader::IntArrayOr(std::string_view field) {
+  return ReadArray<std::int32_t>(field, false, kInt32, ToInt32);
+}
+std::vector<float> JsonReader::FloatArrayOr(std::string_view field) {
+  return ReadArray<float>(field, false, kFloat, ToFloat);
+}
+std::vector<std::string> JsonReader::StringArrayOr(std::string_view field) {
+  return ReadArray<std::string>(field, false, kText, ToText);
+}
+
+JsonReader JsonReader::Object(std::string_view field) {
+  const json* value = Find(field, true);
+  if (value != nullptr && !value->is_object()) {
+    Report(field, "must be an object, got " + Describe(*value));
+    value = nullptr;
+  }
+  return JsonReader(value, source_, FieldPath(field), errors_);
+}
+
+std::optional<JsonReader> JsonReader::ObjectOr(std::string_view field) {
+  const json* value = Find(field, false);
+  if (value == nullptr) return std::nullopt;
+  if (!value->is_object()) {
+    Report(field, "must be an object, got " + Describe(*value));
+    return std::nullopt;
+  }
+  return JsonReader(value, source_, FieldPath(field), errors_);
+}
+
+std::vector<JsonReader> JsonReader::ReadObjects(std::string_view field, bool required) {
+  std::vector<JsonReader> readers;
+  const json* value = Find(field, required);
+  if (value == nullptr) return readers;
+  if (!value->is_array()) {
+    Report(field, "must be an array, got " + Describe(*value));
+    return readers;
+  }
+  for (std::size_t i = 0; i < value->size(); ++i) {
+    const std::string element = std::string(field) + "[" + std::to_string(i) + "]";
+    if ((*value)[i].is_object()) {
+      readers.push_back(JsonReader(&(*value)[i], source_, FieldPath(element), errors_));
+    } else {
+      Report(element, "must be an object, got " + Describe((*value)[i]));
+    }
+  }
+  return readers;
+}
+
+std::vector<JsonReader> JsonReader::Objects(std::string_view field) { return ReadObjects(field, true); }
+std::vector<JsonReader> JsonReader::ObjectsOr(std::string_view field) { return ReadObjects(field, false); }
+
+std::string JsonReader::ErrorText() const {
+  std::string text;
+  for (const auto& message : *errors_) {
+    if (!text.empty()) text += '\n';
+    text += message;
+  }
+  return text;
+}
+
+bool JsonReader::LogErrors() const {
+  for (const auto& message : *errors_) LogError(message);
+  return Ok();
+}
+
+}  // namespace engine

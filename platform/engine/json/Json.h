@@ -1,0 +1,124 @@
+#pragma once
+// JSON helpers over nlohmann-json for records with named fields: parsing outside text without
+// exceptions, typed field readers whose messages name the source and the field, and compact
+// writing. Include <nlohmann/json.hpp> in the .cpp that builds or walks the values.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/time/DateTime.h"
+
+namespace engine {
+
+// Parses text that came from outside the program (a file, a stored record, a remote value); never
+// throws. On failure returns false, leaves out null and sets error to
+// "<source>: not valid JSON: <where and why>".
+bool TryParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source);
+
+// Reads a whole file and parses it as above; the source in messages is the path.
+bool TryReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
+
+// Compact JSON text (no spaces). Invalid UTF-8 in strings is replaced by U+FFFD instead of throwing.
+std::string ToCompactJson(const nlohmann::json& value);
+
+// Date-times are written as ISO 8601 text (DateTime::ToIsoString). from_json throws
+// std::invalid_argument on anything else; it is meant for record loads that already guard against
+// exceptions. Outside input should go through JsonReader::DateTimeField instead.
+void to_json(nlohmann::json& json, const DateTime& value);
+void from_json(const nlohmann::json& json, DateTime& value);
+
+// JsonReader: reads the fields of one JSON object and collects a message for every field that is
+// missing or of the wrong kind, then hands back the caller's fallback, so a loader reads every
+// field it needs and checks Ok() once. Messages read "<source>: field '<path>' <problem>", where
+// the path includes the parents ("cells[2].x"). Readers made by Object()/Objects() share the
+// parent's message list. The JSON value must outlive the readers. Never throws.
+//
+// Required readers (Int, String, ...) report a missing field; the *Or readers give their default
+// for a missing or null field silently. Both report a field that is present with the wrong kind.
+class JsonReader {
+ public:
+  // source names the file or record in messages ("levels/level_12.json", "stored RATING_DATA").
+  // A value that is not an object is reported at once.
+  JsonReader(const nlohmann::json& value, std::string source);
+
+  // Present and not null.
+  bool Has(std::string_view field) const;
+  // The field's value, or nullptr when it is missing; for shapes the typed readers do not cover.
+  const nlohmann::json* Raw(std::string_view field) const;
+
+  // Integers must be JSON integers (or floats with an integral value) inside the type's range.
+  std::int32_t Int(std::string_view field, std::int32_t fallback = 0);
+  std::int64_t Int64(std::string_view field, std::int64_t fallback = 0);
+  // Any JSON number.
+  double Double(std::string_view field, double fallback = 0.0);
+  float Float(std::string_view field, float fallback = 0.0f);
+  bool Bool(std::string_view field, bool fallback = false);
+  std::string String(std::string_view field, std::string_view fallback = {});
+  // An ISO 8601 text as DateTime::ParseIso reads it.
+  DateTime DateTimeField(std::string_view field, DateTime fallback = {});
+
+  std::int32_t IntOr(std::string_view field, std::int32_t defaultValue);
+  std::int64_t Int64Or(std::string_view field, std::int64_t defaultValue);
+  double DoubleOr(std::string_view field, double defaultValue);
+  float FloatOr(std::string_view field, float defaultValue);
+  bool BoolOr(std::string_view field, bool defaultValue);
+  std::string StringOr(std::string_view field, std::string_view defaultValue);
+  DateTime DateTimeOr(std::string_view field, DateTime defaultValue);
+
+  // Arrays whose every element has the kind; a bad element is reported by index and skipped.
+  std::vector<std::int32_t> IntArray(std::string_view field);
+  std::vector<float> FloatArray(std::string_view field);
+  std::vector<std::string> StringArray(std::string_view field);
+  // The same, but a missing or null field gives an empty array silently.
+  std::vector<std::int32_t> IntArrayOr(std::string_view field);
+  std::vector<float> FloatArrayOr(std::string_view field);
+  std::vector<std::string> StringArrayOr(std::string_view field);
+
+  // A nested object. When it is missing or not an object, that is reported once and the returned
+  // reader gives fallbacks without further messages.
+  JsonReader Object(std::string_view field);
+  // A nested object that may be absent: nullopt when missing or null; reported when not an object.
+  std::optional<JsonReader> ObjectOr(std::string_view field);
+  // An array of objects: one reader per element, named "field[i]"; a missing array is reported,
+  // a non-object element is reported and skipped.
+  std::vector<JsonReader> Objects(std::string_view field);
+  std::vector<JsonReader> ObjectsOr(std::string_view field);
+
+  // Records a problem found by the caller's own checks: "<source>: field '<path>' <problem>".
+  void Fail(std::string_view field, std::string_view problem);
+
+  bool Ok() const { return errors_->empty(); }
+  const std::vector<std::string>& Errors() const { return *errors_; }
+  // Every message, one per line.
+  std::string ErrorText() const;
+  // Writes every message through LogError; returns Ok().
+  bool LogErrors() const;
+  const std::string& Source() const { return source_; }
+  // The field's full path as messages show it.
+  std::string FieldPath(std::string_view field) const;
+
+ private:
+  JsonReader(const nlohmann::json* value, std::string source, std::string path,
+             std::shared_ptr<std::vector<std::string>> errors);
+  // nullptr when missing or null (reporting a missing required field); the value otherwise.
+  const nlohmann::json* Find(std::string_view field, bool required);
+  void Report(std::string_view field, std::string_view problem);
+  template <class T, class Convert>
+  T ReadOne(std::string_view field, bool required, T fallback, std::string_view kind, Convert convert);
+  template <class T, class Convert>
+  std::vector<T> ReadArray(std::string_view field, bool required, std::string_view kind, Convert convert);
+  std::vector<JsonReader> ReadObjects(std::string_view field, bool required);
+
+  const nlohmann::json* value_;  // nullptr: a missing nested object, already reported
+  std::string source_;
+  std::string path_;
+  std::shared_ptr<std::vector<std::string>> errors_;
+};
+
+}  // namespace engine
