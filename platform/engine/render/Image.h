@@ -1,0 +1,33 @@
+#pragma once
+// An RGBA8 picture read back from a renderer, rows top to bottom as files store them, and the
+// PNG writer for screenshots. The writer uses stored (uncompressed) deflate blocks: screenshots are
+// for tests and bug reports, and it keeps us free of a compression library.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // RGBA, row 0 at the top
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  Rgba8 At(int x, int y) const;  // (0, 0) top-left; transparent black outside
+};
+
+std::uint32_t Crc32(std::span<const std::uint8_t> data, std::uint32_t crc = 0);
+std::uint32_t Adler32(std::span<const std::uint8_t> data);
+
+// The PNG file bytes for the image (colour type RGBA, 8 bits).
+std::vector<std::uint8_t> EncodePng(const Image& image);
+// Writes the PNG; false (and a logged error naming the path) when the file cannot be written.
+bool WritePng(const Image& image, const std::filesystem::path& path);
+
+}  // namespace engine

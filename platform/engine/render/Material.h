@@ -1,0 +1,45 @@
+#pragma once
+// What a renderer draws a mesh with: a shader kind, a colour, an optional texture with tiling and
+// offset, and whether it blends. Materials are values: a renderer that must not change others copies
+// its shared material (MakeInstance) the way the game gives each tile its own tiling.
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class ShaderKind { Lit, Unlit };
+enum class BlendMode { Opaque, Alpha, Additive };
+
+struct Material {
+  std::string name;
+  ShaderKind shader = ShaderKind::Lit;
+  BlendMode blend = BlendMode::Opaque;
+  glm::vec4 color{1, 1, 1, 1};
+  std::shared_ptr<Texture> texture;   // none: the colour alone
+  glm::vec2 textureScale{1, 1};       // tiling
+  glm::vec2 textureOffset{0, 0};
+  // Drawn after opaque geometry in this order (lower first); ties keep submission order.
+  int renderQueue = 0;
+
+  // A copy the caller may change without touching the source.
+  static std::shared_ptr<Material> MakeInstance(const Material& source) { return std::make_shared<Material>(source); }
+  // UV after tiling and offset, as the shaders apply it.
+  glm::vec2 TransformUv(glm::vec2 uv) const { return uv * textureScale + textureOffset; }
+};
+
+// The scene's one directional light. `direction` is where the light travels (towards the ground).
+struct DirectionalLight {
+  glm::vec3 direction{0.3f, -1.0f, 0.5f};
+  glm::vec4 color{1, 1, 1, 1};
+  float intensity = 1.0f;
+  glm::vec4 ambient{0.35f, 0.35f, 0.4f, 1};
+};
+
+}  // namespace engine
