@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/scene/Injection.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/NodeLifetime.h"
 
 namespace engine {
 namespace {
@@ -234,6 +237,68 @@ TEST_F(SceneFixture, SceneDestructionFreesEverythingWithCallbacks) {
     temporary.CreateNode("N").AddComponent<Probe>(journal, "n");
   }
   EXPECT_EQ(journal, (Journal{"n.Awake", "n.OnEnable", "n.OnDisable", "n.OnDestroy"}));
+}
+
+TEST_F(SceneFixture, DestroyTokenIsCancelledWhenTheNodeIsFreed) {
+  Node& node = scene.CreateNode("View");
+  CancellationToken token = GetCancellationTokenOnDestroy(node);
+  EXPECT_TRUE(token.CanBeCanceled());
+  Step();
+  scene.Destroy(node);
+  EXPECT_FALSE(token.IsCancellationRequested()) << "cancelled when freed, not when asked";
+  Step();
+  EXPECT_TRUE(token.IsCancellationRequested());
+}
+
+struct IGreeter {
+  virtual ~IGreeter() = default;
+  virtual std::string Greeting() const = 0;
+};
+struct Greeter : IGreeter {
+  std::string Greeting() const override { return "hello"; }
+};
+
+// Injected view: records what it had at its first enable.
+class GreeterView : public Component, public IInjectable {
+ public:
+  explicit GreeterView(Journal& journal) : journal_(journal) {}
+  void Inject(Container& container, const InstantiateArgs& args) override {
+    greeter_ = container.Resolve<IGreeter>();
+    if (const int* n = args.Find<int>()) level_ = *n;
+  }
+
+ protected:
+  void OnEnable() override {
+    journal_.push_back(greeter_ ? greeter_->Greeting() + " " + std::to_string(level_) : "not injected");
+  }
+
+ private:
+  Journal& journal_;
+  std::shared_ptr<IGreeter> greeter_;
+  int level_ = 0;
+};
+
+// Built by the container's convention: extra argument first, then a service.
+class ConstructedView : public Component {
+ public:
+  ConstructedView(std::string tag, std::shared_ptr<IGreeter> greeter) : tag(std::move(tag)), greeter(std::move(greeter)) {}
+  std::string tag;
+  std::shared_ptr<IGreeter> greeter;
+};
+
+TEST_F(SceneFixture, ContainerInjectsTemplateComponentsBeforeTheirFirstEnable) {
+  auto container = std::make_shared<Container>();
+  container->Bind<Greeter>().As<IGreeter>();
+  scene.SetInjector(ContainerInjector(container));
+  scene.Instantiate([&](Node& root, const InstantiateArgs&) { root.AddComponent<GreeterView>(journal); },
+                    "View", nullptr, InstantiateArgs(3));
+  EXPECT_EQ(journal, (Journal{"hello 3"}));
+
+  Node& node = scene.CreateNode("Other");
+  auto& built = AddComponentFromContainer<ConstructedView>(node, *container, std::string("tag"));
+  EXPECT_EQ(built.tag, "tag");
+  ASSERT_NE(built.greeter, nullptr);
+  EXPECT_EQ(built.greeter->Greeting(), "hello");
 }
 
 }  // namespace
