@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace BW::Utilities {
+
+// The text with its first letter in upper case and the rest unchanged. Letters of the Latin-1,
+// Greek and Cyrillic blocks are raised as well as ASCII ones, since our locales
+// use them. An empty text is a programming error (std::out_of_range).
+std::string Capitalize(std::string_view text);
+
+}  // namespace BW::Utilities
