@@ -6,10 +6,7 @@
 
 #include "ads/AdCallbackResult.h"
 #include "engine/async/Task.h"
-
-namespace BW::Core {
-class CompositeBool;
-}
+#include "utilities/flags/CompositeBool.h"
 
 namespace BW::Ads {
 
@@ -24,7 +21,7 @@ class IAdsService {
   // Loads (waiting at most 10 s for a fill), shows and completes with one result.
   virtual engine::Task<AdCallbackResult> ShowRewardedVideo(std::string placement) = 0;
   // The banner shows only while this flag is true (every dependency registered on it is true).
-  virtual Core::CompositeBool& BannerVisibility() = 0;
+  virtual Utilities::CompositeBool& BannerVisibility() = 0;
   // The adaptive banner height in density-independent units.
   virtual float GetBannerHeight() = 0;
 };

@@ -2,47 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "gameplay/CornerTileModel.h"
+#include "gameplay/LevelText.h"
 
 namespace BW::Gameplay {
 namespace {
 
 using Step = FieldNavigation::PathStep;
 
-// A field drawn top row first, as it looks on screen: '#' wall, '.' empty, '+' painted, 'S' the ball
-// (painted), 'T' sticky, '/' corner turning (x, y) into (y, x), '\' corner turning it into (-y, -x),
-// digits portals of that pair number.
+// A field drawn as LevelFromText draws it, top row first; the start cell counts as painted, as it
+// does once a model is built.
 struct Fixture {
+  Level level;
   FieldGrid cells;
   GridVector ball;
+  std::vector<std::shared_ptr<CornerTileModel>> cornerModels;
   std::vector<FieldNavigation::Corner> corners;
-  std::vector<GridVector> sticky;
   std::vector<FieldNavigation::Portal> portals;
 
-  explicit Fixture(std::vector<std::string> rows) {
-    const int h = static_cast<int>(rows.size());
-    const int w = static_cast<int>(rows[0].size());
-    cells = FieldGrid(w, h);
-    for (int row = 0; row < h; ++row) {
-      for (int x = 0; x < w; ++x) {
-        const GridVector c{x, h - 1 - row};
-        const char ch = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)];
-        cells.Set(c, ch == '#' ? FieldCell::Wall : (ch == '.' || ch == 'T' || ch == '/' || ch == '\\' ||
-                                                     (ch >= '0' && ch <= '9'))
-                                                      ? FieldCell::Empty
-                                                      : FieldCell::Filled);
-        if (ch == 'S') ball = c;
-        if (ch == 'T') sticky.push_back(c);
-        if (ch == '/') corners.push_back({c, [](GridVector d) { return GridVector{d.y, d.x}; }});
-        if (ch == '\\') corners.push_back({c, [](GridVector d) { return GridVector{-d.y, -d.x}; }});
-        if (ch >= '0' && ch <= '9') portals.push_back({c, ch - '0'});
-      }
+  explicit Fixture(const std::vector<std::string>& rows) : level(LevelFromText(rows)) {
+    cells = level.Field;
+    ball = level.StartPosition;
+    cells.Set(ball, FieldCell::Filled);
+    for (GridVector c : level.CornerTiles) {
+      auto model = std::make_shared<CornerTileModel>(c, CornerTileModel::TypeFromWalls(level.Field, c, level.Id));
+      cornerModels.push_back(model);
+      corners.push_back({c, [model](GridVector d) { return model->Reflect(d); }});
     }
+    for (const auto& p : level.PortalTiles) portals.push_back({p.Position, p.Id});
   }
-  FieldNavigation Build() const { return FieldNavigation(cells, corners, sticky, portals); }
+  FieldNavigation Build() const { return FieldNavigation(cells, corners, level.StickyTiles, portals); }
   Fixture& Paint(GridVector c) {
     cells.Set(c, FieldCell::Filled);
     return *this;
@@ -88,28 +84,24 @@ TEST(FieldNavigation, SlidesStopOnStickyAndPassThroughPortalsAndCorners) {
             (std::vector<GridVector>{{2, 2}, {2, 1}, {3, 1}, {4, 1}}));
 
   // Right runs into a corner at (3, 1) that turns it Up.
-  Fixture corner({"#####", "#..##", "#S./#", "#####"});
+  Fixture corner({"#####", "#####", "#...#", "#S.C#", "#####"});
   EXPECT_EQ(corner.Build().SimulateMove(corner.ball, GridVector::Right),
-            (std::vector<GridVector>{{2, 1}, {3, 1}}));
-  Fixture corridor({"#####", "##.##", "#S./#", "#####"});
-  EXPECT_EQ(corridor.Build().SimulateMove(corridor.ball, GridVector::Right),
-            (std::vector<GridVector>{{2, 1}, {3, 1}}))
-      << "the corner turns Up into (3, 2), a wall";
+            (std::vector<GridVector>{{2, 1}, {3, 1}, {3, 2}}));
 }
 
 TEST(FieldNavigation, EndlessChainsEndWhereTheyWouldRepeat) {
-  // Two portals of one pair facing each other along a row: Right from the first goes to the second,
-  // straight into the first again. The slide must end, on the portal it would go on from again.
-  Fixture facing({"#######", "#S1.1.#", "#######"});
-  facing.Paint({2, 1}).Paint({3, 1}).Paint({4, 1}).Paint({5, 1});
+  // Two portals of one pair facing each other along a row: Left into the first comes out of the
+  // second still going Left, straight into the first again. The slide must end, on the portal it would go on from again.
+  Fixture facing({"######", "#1S.1#", "######"});
+  facing.Paint({1, 1}).Paint({3, 1}).Paint({4, 1});
   auto nav = facing.Build();
-  const auto slide = nav.SimulateMove(facing.ball, GridVector::Right);
+  const auto slide = nav.SimulateMove(facing.ball, GridVector::Left);
   ASSERT_FALSE(slide.empty());
   EXPECT_LE(slide.size(), 8u);
   EXPECT_TRUE(nav.FindPath(facing.ball).empty()) << "nothing left to paint, and the search ends";
 
   // A ring of four corners around a pillar: a ball entering it would circle for ever.
-  Fixture ring({"#####", "#\\./#", "#.#.#", "#/S\\#", "#####"});
+  Fixture ring({"#####", "#C.C#", "#.#.#", "#CSC#", "#####"});
   auto ringNav = ring.Build();
   const auto lap = ringNav.SimulateMove(ring.ball, GridVector::Right);
   ASSERT_FALSE(lap.empty());
@@ -119,7 +111,7 @@ TEST(FieldNavigation, EndlessChainsEndWhereTheyWouldRepeat) {
 TEST(FieldNavigation, AGoalSlideBackToAVisitedNodeStillGivesADirection) {
   // Only way to paint: Right onto the sticky tile at (3, 1), then Up, which turns Left at the corner,
   // paints (2, 3), jumps from portal (1, 3) to (4, 1) and comes back onto that same sticky tile.
-  Fixture f({"######", "#0.\\##", "###.##", "#S+T0#", "######"});
+  Fixture f({"######", "#0.C##", "###.##", "#S+T0#", "######"});
   f.Paint({3, 1}).Paint({3, 2}).Paint({3, 3}).Paint({1, 3}).Paint({4, 1});
   auto nav = f.Build();
   const auto path = nav.FindPath(f.ball);
@@ -186,7 +178,7 @@ std::vector<Step> ListSearch(const FieldNavigation& nav, GridVector start) {
 }
 
 TEST(FieldNavigation, FindsTheSameChainsAsTheListSearch) {
-  // Random mazes with a few tiles and partly painted floor; a fixed seed keeps the run the same.
+  // Random mazes with sticky tiles and a portal pair and partly painted floor; a fixed seed keeps the run the same.
   std::uint32_t state = 12345;
   auto next = [&](std::uint32_t n) {
     state = state * 1664525u + 1013904223u;

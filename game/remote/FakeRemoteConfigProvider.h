@@ -1,10 +1,14 @@
 #pragma once
-// Test double of the remote values: a key map; a missing key reads as the type's zero.
+// Test doubles of the remote values: a provider over a key map (a missing key reads as the type's
+// zero) and a service over that provider.
 
 #include <map>
 #include <string>
 
+#include <memory>
+
 #include "remote/IRemoteConfigProvider.h"
+#include "remote/IRemoteConfigService.h"
 
 namespace BW::Remote {
 
@@ -30,6 +34,17 @@ class FakeRemoteConfigProvider final : public IRemoteConfigProvider {
     auto it = Values.find(key);
     return it == Values.end() ? std::string() : it->second;
   }
+};
+
+class FakeRemoteConfigService final : public IRemoteConfigService {
+ public:
+  std::shared_ptr<FakeRemoteConfigProvider> Provider = std::make_shared<FakeRemoteConfigProvider>();
+
+  engine::Task<> Initialize() override { co_return; }
+  RemoteValues& GetRemoteValues() override { return values_; }
+
+ private:
+  RemoteValues values_{Provider};
 };
 
 }  // namespace BW::Remote

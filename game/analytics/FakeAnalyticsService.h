@@ -1,0 +1,49 @@
+#pragma once
+// Test double of the analytics service: records the hint uses and the moves reported, ignores the
+// rest.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analytics/IAnalyticsService.h"
+#include "gameplay/GameTypes.h"
+#include "gameplay/IGameModel.h"
+
+namespace BW::Analytics {
+
+class FakeAnalyticsService final : public IAnalyticsService {
+ public:
+  // (level id, hint type) per TrackHintUse, in order.
+  std::vector<std::pair<std::string, Gameplay::HintType>> HintUses;
+  std::vector<std::int32_t> MovesCounts;
+
+  std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
+  AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
+  void Initialize() override {}
+  void TrackRevenue(const AdShowInfo&) override {}
+  void TrackAdNotShown(const AdFailInfo&) override {}
+  void TrackLevelStart(const Gameplay::IGameModel&) override {}
+  void TrackLevelFinish(const Gameplay::IGameModel&, std::int32_t, std::int32_t, std::int32_t) override {}
+  void TrackRestart(const Gameplay::IGameModel&) override {}
+  void TrackHintUse(const Gameplay::IGameModel& model, Gameplay::HintType hintType) override {
+    HintUses.emplace_back(model.LevelId(), hintType);
+  }
+  void TrackRateUsShow(std::int32_t) override {}
+  void TrackRateUsSend(std::int32_t, std::int32_t) override {}
+  void SetMovesCount(std::int32_t moves) override { MovesCounts.push_back(moves); }
+  void TrackShopOpen() override {}
+  void TrackShopAddCoins(std::int32_t, AdCoinsPlacement) override {}
+  void TrackShopBuyProduct(const ShopItem&) override {}
+  void TrackMoneyboxShow(std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
+  void TrackMoneyboxMultiplyTap(float, std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
+  void TrackSafeShow(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
+  void TrackSafeOpenBox(std::int32_t, const SafeParamsProvider&, const GameModelParamsProvider&) override {}
+  void TrackSafeAddKeys(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
+  void TrackSafeFinish(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
+  void TrackRatingShow(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+  void TrackRatingResultsShow(std::int32_t, std::int32_t, std::int32_t, LeagueChangeStatus) override {}
+};
+
+}  // namespace BW::Analytics
