@@ -23,8 +23,12 @@
 // made by `Instantiate<Foo>(3)`.
 //
 // Initialize() is called once, after every binding exists: eager (NonLazy) bindings are made in binding
-// order, then every binding whose type implements IInitializable gets Initialize() once, in binding
-// order. Binding into a container after Initialize() is a programming error.
+// order, then every binding whose type implements IInitializable is made, then each gets Initialize()
+// once, in binding order. A child is initialised on its own. Binding into a container after
+// Initialize() is a programming error.
+//
+// A binding is made by the container that holds it: a project service never sees a scene's bindings,
+// even when a scene asked for it first.
 //
 // Failures are programming errors and throw ContainerError: an unbound type, several bindings where one
 // is asked for, a cycle. The message names the chain of types being resolved.
@@ -131,8 +135,8 @@ class Container {
   template <class T, class... Extra>
   std::shared_ptr<T> Instantiate(Extra&&... extra);
 
-  // Makes the eager bindings, then calls IInitializable::Initialize once per binding, both in binding
-  // order. Call once, after all bindings; a second call throws ContainerError.
+  // Makes the eager bindings, then the initialisable ones, then calls IInitializable::Initialize once per
+  // object, all in binding order. Call once, after all bindings; a second call throws ContainerError.
   void Initialize();
   bool IsInitialized() const { return initialized_; }
 
@@ -257,6 +261,8 @@ class BindingBuilder {
   BindingBuilder& FromFactory(F factory) {
     static_assert(std::is_convertible_v<std::invoke_result_t<F&, Container&>, std::shared_ptr<T>>,
                   "a factory takes Container& and returns std::shared_ptr<T>");
+    binding_.instance.reset();
+    binding_.state = Container::Binding::State::Empty;
     binding_.make = [f = std::move(factory)](Container& c) mutable -> std::shared_ptr<void> {
       std::shared_ptr<T> made = f(c);
       if (!made) throw ContainerError("the factory of " + TypeName<T>() + " returned nullptr");

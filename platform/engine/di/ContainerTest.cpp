@@ -45,11 +45,11 @@ struct Machine : IInitializable {
   explicit Machine(Container& container) : container(container) { Journal().push_back("Machine"); }
   void Initialize() override {
     // A state built during Initialize asks for the machine itself.
-    self = container.Resolve<Machine>();
+    self = container.Resolve<Machine>().get();
     Journal().push_back("Machine.Initialize");
   }
   Container& container;
-  std::shared_ptr<Machine> self;
+  Machine* self = nullptr;
 };
 
 struct CycleB;
@@ -106,7 +106,7 @@ TEST_F(ContainerTest, InitializeMakesEagerBindingsThenInitialisesInBindingOrder)
 
   c.Initialize();
   EXPECT_THAT(Journal(), ElementsAre("Machine", "Counter", "Service", "Machine.Initialize", "Service.Initialize"));
-  EXPECT_EQ(c.Resolve<Machine>()->self, c.Resolve<Machine>());
+  EXPECT_EQ(c.Resolve<Machine>()->self, c.Resolve<Machine>().get());
   EXPECT_THROW(c.Initialize(), ContainerError);
   EXPECT_THROW(c.Bind<Wallet>(), ContainerError);
 }
@@ -170,6 +170,17 @@ struct Worker {
   Container* container;
 };
 
+// Parameter spellings the convention must accept, and a default constructor it must not prefer.
+struct Spellings {
+  Spellings() = default;
+  Spellings(const std::shared_ptr<IWallet>& wallet, std::shared_ptr<const Counter> counter,
+            std::shared_ptr<Container> container)
+      : wallet(wallet), counter(std::move(counter)), container(std::move(container)) {}
+  std::shared_ptr<IWallet> wallet;
+  std::shared_ptr<const Counter> counter;
+  std::shared_ptr<Container> container;
+};
+
 TEST_F(ContainerTest, InstantiatePassesExtraArgumentsFirstAndResolvesTheRest) {
   Container project;
   project.Bind<Wallet>().As<IWallet>().WithArguments(7);
@@ -180,6 +191,12 @@ TEST_F(ContainerTest, InstantiatePassesExtraArgumentsFirstAndResolvesTheRest) {
   EXPECT_EQ(worker->wallet->Count(), 7);
   EXPECT_EQ(worker->container, scene.get());
   EXPECT_NE(scene->Instantiate<Worker>(std::string("x"), 1), worker);
+
+  project.Bind<Counter>();
+  auto spelled = scene->Instantiate<Spellings>();
+  EXPECT_EQ(spelled->wallet, project.Resolve<IWallet>());
+  EXPECT_EQ(spelled->counter, project.Resolve<Counter>());
+  EXPECT_EQ(spelled->container.get(), scene.get());
 }
 
 TEST_F(ContainerTest, SourcesFactoryGetterAndTransient) {
