@@ -1,0 +1,105 @@
+#include "gameplay/SlideDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gameplay/GameplayTestFixture.h"
+
+namespace BW::Gameplay {
+namespace {
+
+using Testing::Play;
+
+TEST(SlideDriver, DurationFollowsConstantAcceleration) {
+  EXPECT_NEAR(SlideDriver::SlideDuration(1, 37, 65), 0.0264, 5e-5);
+  EXPECT_NEAR(SlideDriver::SlideDuration(5, 37, 65), 0.1221, 5e-5);
+  EXPECT_NEAR(SlideDriver::SlideDuration(10, 37, 65), 0.2256, 5e-5);
+}
+
+// A 10-cell slide stepped at 1 ms: each cell is reported on the first frame at which the travel
+// u t + a t^2 / 2 reaches k - 0.5 cells, and the slide ends on the frame its time is up.
+TEST(SlideDriver, ReportsEachCellOnTheFirstFrameItIsReached) {
+  Play play({"#############", "#S..........#", "#############"});
+  BallModel& ball = *play.model->Balls()[0];
+  std::vector<double> reportTimes;
+  double finishTime = -1;
+  float startedDuration = 0;
+  auto c1 = ball.MovedThroughCell.Connect([&](GridVector) { reportTimes.push_back(play.loop.Now(engine::Clock::Scaled)); });
+  auto c2 = ball.MoveTweenFinished.Connect([&] { finishTime = play.loop.Now(engine::Clock::Scaled); });
+  auto c3 = ball.MoveTweenStarted.Connect([&](GridVector, GridVector, float d) { startedDuration = d; });
+
+  play.model->MoveBall(GridVector::Right);
+  // Nothing is reported or finished inside the swipe itself.
+  EXPECT_TRUE(ball.IsMoveTweenActive());
+  EXPECT_TRUE(reportTimes.empty());
+  const double dt = 0.001;
+  while (play.driver->IsSliding()) play.loop.Step(dt);
+
+  const double u = 37, a = 65;
+  ASSERT_EQ(reportTimes.size(), 11u - 1u);
+  for (int k = 1; k <= 10; ++k) {
+    const double due = (std::sqrt(u * u + 2 * a * (k - 0.5)) - u) / a;
+    const double reported = reportTimes[static_cast<std::size_t>(k - 1)];
+    EXPECT_GE(reported + 1e-12, due) << "cell " << k;
+    EXPECT_LT(reported - dt, due) << "cell " << k;
+  }
+  EXPECT_NEAR(reportTimes[0], 0.014, 1e-9);  // due at about 0.0134 s
+  const double duration = SlideDriver::SlideDuration(10, u, a);
+  EXPECT_FLOAT_EQ(startedDuration, static_cast<float>(duration));
+  EXPECT_GE(finishTime + 1e-12, duration);
+  EXPECT_LT(finishTime - dt, duration);
+  EXPECT_EQ(ball.Cell(), (GridVector{11, 1}));
+}
+
+TEST(SlideDriver, LongFrameReportsEveryCellInOrderThenFinishes) {
+  Play play({"#######", "#S....#", "#######"});
+  BallModel& ball = *play.model->Balls()[0];
+  std::vector<std::string> events;
+  auto c1 = ball.MovedThroughCell.Connect([&](GridVector c) { events.push_back(ToString(c)); });
+  auto c2 = ball.MoveTweenFinished.Connect([&] { events.push_back("finished"); });
+  play.model->MoveBall(GridVector::Right);
+  play.loop.Step(1.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"(2, 1)", "(3, 1)", "(4, 1)", "(5, 1)", "finished"}));
+  EXPECT_FALSE(play.driver->IsSliding());
+}
+
+TEST(SlideDriver, SpeedAndAccelerationAreReadWhenEachSlideStarts) {
+  Play play({"#######", "##.####", "#######", "#S....#", "#######"});
+  BallModel& ball = *play.model->Balls()[0];
+  std::vector<float> durations;
+  auto c = ball.MoveTweenStarted.Connect([&](GridVector, GridVector, float d) { durations.push_back(d); });
+  play.model->MoveBall(GridVector::Right);
+  play.options->SetBallStartVelocity(4);  // a running slide keeps its own numbers
+  play.options->SetBallAcceleration(0);
+  play.driver->Settle(0.001);
+  play.driver->PlaySwipe(GridVector::Left, 0.001);
+  ASSERT_EQ(durations.size(), 2u);
+  EXPECT_FLOAT_EQ(durations[0], static_cast<float>(SlideDriver::SlideDuration(4, 37, 65)));
+  EXPECT_FLOAT_EQ(durations[1], 1.0f);  // 4 cells at a constant 4 cells/s
+}
+
+// A continuation made when a slide ends inside a frame starts animating on the next frame.
+TEST(SlideDriver, ContinuationStartsOnTheNextFrame) {
+  Play play({"######", "#.T..#", "#.##.#", "#S..C#", "######"});
+  BallModel& ball = *play.model->Balls()[0];
+  std::vector<std::uint64_t> finishFrames;
+  std::vector<std::uint64_t> firstReportFrames;
+  auto c1 = ball.MoveTweenFinished.Connect([&] { finishFrames.push_back(play.loop.Time().frameCount); });
+  auto c2 = ball.MoveTriggered.Connect([&](GridVector, GridVector) { firstReportFrames.push_back(~0ull); });
+  auto c3 = ball.MovedThroughCell.Connect([&](GridVector) {
+    if (firstReportFrames.back() == ~0ull) firstReportFrames.back() = play.loop.Time().frameCount;
+  });
+  play.model->MoveBall(GridVector::Right);
+  play.loop.Step(1.0);  // the first slide ends and the turn Up starts here
+  ASSERT_EQ(finishFrames.size(), 1u);
+  EXPECT_TRUE(ball.IsMoveTweenActive());
+  play.loop.Step(1.0);
+  ASSERT_EQ(firstReportFrames.size(), 2u);
+  EXPECT_EQ(firstReportFrames[1], finishFrames[0] + 1);
+  EXPECT_EQ(ball.Cell(), (GridVector{4, 3}));
+  EXPECT_FALSE(play.driver->IsSliding());
+}
+
+}  // namespace
+}  // namespace BW::Gameplay
