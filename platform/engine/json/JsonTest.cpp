@@ -1,0 +1,138 @@
+#include "engine/json/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+using Messages = std::vector<std::string>;
+
+TEST(JsonTest, ParsingOutsideTextNeverThrowsAndSaysWhereItFailed) {
+  json value;
+  std::string error = "stale";
+  ASSERT_TRUE(TryParseJson(R"({"a": [1, 2]})", value, error, "levels/level_1.json"));
+  EXPECT_EQ(value["a"][1], 2);
+  EXPECT_TRUE(error.empty());
+
+  for (const std::string& bad : {std::string(R"({"a": })"), std::string(), std::string("\xFF\xFE{", 3),
+                                std::string(R"({"a": 1} trailing)"), std::string(100'000, '[')}) {
+    EXPECT_FALSE(TryParseJson(bad, value, error, "levels/level_1.json"));
+    EXPECT_TRUE(value.is_null());
+    EXPECT_EQ(error.rfind("levels/level_1.json: not valid JSON: ", 0), 0u) << error;
+  }
+  TryParseJson("{\n  \"a\": ]\n}", value, error, "settings.json");
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
+TEST(JsonTest, ReadingAFileNamesThePath) {
+  json value;
+  std::string error;
+  const auto missing = std::filesystem::temp_directory_path() / "no-such-dir-for-json" / "level.json";
+  EXPECT_FALSE(TryReadJsonFile(missing, value, error));
+  EXPECT_EQ(error, missing.string() + ": cannot be opened");
+
+  const auto file = std::filesystem::temp_directory_path() / ("json-test-" + std::to_string(getpid()) + ".json");
+  std::ofstream(file) << R"({"width": 3})";
+  EXPECT_TRUE(TryReadJsonFile(file, value, error)) << error;
+  EXPECT_EQ(value["width"], 3);
+  std::ofstream(file) << R"({"width": )";
+  EXPECT_FALSE(TryReadJsonFile(file, value, error));
+  EXPECT_EQ(error.rfind(file.string() + ": not valid JSON", 0), 0u) << error;
+  std::filesystem::remove(file);
+}
+
+TEST(JsonTest, ReaderGivesFallbacksAndNamesEveryBadField) {
+  const json level = json::parse(R"({
+    "width": 5, "height": 4.0, "big": 4294967296, "name": "Maze", "speed": 1.5, "on": true,
+    "when": "2026-12-21T00:00:00Z", "nothing": null, "nested": {"depth": 2},
+    "cells": [{"x": 1, "y": 2}, {"x": "3"}, 7], "tags": ["a", 2, "c"]})");
+  JsonReader reader(level, "level_3.json");
+
+  EXPECT_EQ(reader.Int("width"), 5);
+  EXPECT_EQ(reader.Int("height"), 4);
+  EXPECT_EQ(reader.Int64("big"), 4294967296);
+  EXPECT_EQ(reader.String("name"), "Maze");
+  EXPECT_FLOAT_EQ(reader.Float("speed"), 1.5f);
+  EXPECT_TRUE(reader.Bool("on"));
+  EXPECT_EQ(reader.DateTimeField("when"), DateTime(2026, 12, 21, DateTimeKind::Utc));
+  EXPECT_EQ(reader.DateTimeField("when").Kind(), DateTimeKind::Utc);
+  EXPECT_TRUE(reader.Ok()) << reader.ErrorText();
+
+  EXPECT_EQ(reader.Int("big", -1), -1);
+  EXPECT_EQ(reader.String("title", "fallback"), "fallback");
+  EXPECT_EQ(reader.IntOr("absent", 9), 9);
+  EXPECT_TRUE(reader.BoolOr("nothing", true));
+  EXPECT_EQ(reader.IntOr("name", 9), 9);
+  EXPECT_FALSE(reader.Bool("nothing"));
+  EXPECT_EQ(reader.DateTimeOr("name", DateTime(2000, 1, 1)), DateTime(2000, 1, 1));
+  EXPECT_EQ(reader.Object("nested").Int("depth"), 2);
+  EXPECT_EQ(reader.Object("missing").Int("depth", 1), 1);
+  EXPECT_FALSE(reader.ObjectOr("absent"));
+
+  const std::vector<JsonReader> cells = reader.Objects("cells");
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].Source(), "level_3.json");
+  JsonReader second = cells[1];
+  EXPECT_EQ(second.Int("x"), 0);
+  EXPECT_EQ(second.Int("y"), 0);
+  EXPECT_EQ(reader.StringArray("tags"), (std::vector<std::string>{"a", "c"}));
+  EXPECT_TRUE(reader.IntArrayOr("absent").empty());
+  reader.Fail("width", "must be at least 6");
+
+  EXPECT_EQ(reader.Errors(), (Messages{
+      "level_3.json: field 'big' must be a 32-bit integer, got number 4294967296",
+      "level_3.json: field 'title' is missing",
+      "level_3.json: field 'name' must be a 32-bit integer, got string \"Maze\"",
+      "level_3.json: field 'nothing' must not be null",
+      "level_3.json: field 'name' must be an ISO 8601 date-time text, got string \"Maze\"",
+      "level_3.json: field 'missing' is missing",
+      "level_3.json: field 'cells[2]' must be an object, got number 7",
+      "level_3.json: field 'cells[1].x' must be a 32-bit integer, got string \"3\"",
+      "level_3.json: field 'cells[1].y' is missing",
+      "level_3.json: field 'tags[1]' must be text, got number 2",
+      "level_3.json: field 'width' must be at least 6",
+  }));
+
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
+  EXPECT_FALSE(reader.LogErrors());
+  EXPECT_TRUE(sink->Contains("level_3.json: field 'tags[1]' must be text", LogLevel::Error));
+}
+
+TEST(JsonTest, ReaderOverANonObjectReportsOnceAndLongValuesAreCut) {
+  const json list = json::array({1, 2});
+  JsonReader reader(list, "settings.json");
+  EXPECT_EQ(reader.Int("width", 7), 7);
+  EXPECT_EQ(reader.Errors(), (Messages{"settings.json: must be a JSON object, got array [1,2]"}));
+
+  const json record = {{"name", std::string(100, 'z')}};
+  JsonReader named(record, "stored RATING_DATA");
+  named.Int("name");
+  ASSERT_EQ(named.Errors().size(), 1u);
+  EXPECT_LT(named.Errors()[0].size(), 120u);
+  EXPECT_NE(named.Errors()[0].find("..."), std::string::npos);
+}
+
+TEST(JsonTest, WritingIsCompactAndDatesAreIsoText) {
+  const json record = {{"b", {1, 2}}, {"a", "x"}, {"when", DateTime(2024, 2, 10, 8, 30, 0, DateTimeKind::Utc)}};
+  EXPECT_EQ(ToCompactJson(record), R"({"a":"x","b":[1,2],"when":"2024-02-10T08:30:00Z"})");
+  EXPECT_EQ(record["when"].get<DateTime>(), DateTime(2024, 2, 10, 8, 30, 0));
+  EXPECT_THROW(json("soon").get<DateTime>(), std::invalid_argument);
+  EXPECT_THROW(json(5).get<DateTime>(), std::invalid_argument);
+
+  const json broken = std::string("bad \xC3 byte");
+  EXPECT_EQ(ToCompactJson(broken), "\"bad \xEF\xBF\xBD byte\"");
+}
+
+}  // namespace
+}  // namespace engine
