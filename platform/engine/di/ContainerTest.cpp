@@ -80,6 +80,12 @@ TEST_F(ContainerTest, ChildFallsBackToParentAndShadowsIt) {
   EXPECT_EQ(scene->Resolve<IWallet>()->Count(), 2);
   EXPECT_EQ(project.Resolve<IWallet>()->Count(), 1);
   EXPECT_FALSE(project.HasBinding<IShop>());
+
+  // A project service asked for by the scene is still made from the project's bindings.
+  project.Bind<Service>();
+  scene->Bind<Counter>();
+  EXPECT_EQ(scene->Resolve<Service>()->counter, project.Resolve<Counter>());
+  EXPECT_NE(scene->Resolve<Counter>(), project.Resolve<Counter>());
 }
 
 TEST_F(ContainerTest, OneInstanceBehindAllContractsOfABinding) {
