@@ -1,0 +1,31 @@
+#include "engine/app/AppRunner.h"
+
+namespace engine {
+
+AppRunner::AppRunner(FrameLoop& loop, Input& input, IInputSource& source, IRenderer& renderer,
+                     std::shared_ptr<AudioSystem> audio, AppLifecycle& lifecycle, Screen& screen)
+    : loop_(loop), input_(input), source_(source), renderer_(renderer), audio_(std::move(audio)), lifecycle_(lifecycle),
+      screen_(screen) {
+  renderTicker_ = loop_.AddTicker(FramePhase::Render, [this](const FrameTime&) {
+    const int w = renderer_.DrawableWidth(), h = renderer_.DrawableHeight();
+    screen_.SetSize(w, h);
+    frame_.Clear();
+    frame_.widthPx = w;
+    frame_.heightPx = h;
+    if (builder_) builder_(frame_, w, h);
+    renderer_.Render(frame_);
+  });
+}
+
+void AppRunner::RunFrame(double dt) {
+  input_.BeginFrame();
+  source_.Pump(input_);
+  loop_.Step(dt);
+  if (audio_) audio_->Update(loop_.Time().unscaledDeltaTime);
+}
+
+void AppRunner::RunFrames(long n, double dt) {
+  for (long i = 0; i < n && !lifecycle_.IsQuitRequested(); ++i) RunFrame(dt);
+}
+
+}  // namespace engine

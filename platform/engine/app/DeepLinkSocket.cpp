@@ -1,0 +1,217 @@
+#include "engine/app/DeepLinkSocket.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxLink = 4096;
+
+std::string Errno() { return std::strerror(errno); }
+
+bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address) {
+  std::memset(&address, 0, sizeof(address));
+  address.sun_family = AF_UNIX;
+  const std::string p = path.string();
+  if (p.size() >= sizeof(address.sun_path)) return false;
+  std::memcpy(address.sun_path, p.c_str(), p.size() + 1);
+  return true;
+}
+
+// The directory must be a real directory of ours that no one else can write to.
+bool CheckDirectory(const std::filesystem::path& directory) {
+  std::error_code ec;
+  if (!std::filesystem::exists(directory, ec)) {
+    std::filesystem::create_directories(directory, ec);
+    if (ec) {
+      LogError("Link socket: cannot create " + directory.string() + ": " + ec.message());
+      return false;
+    }
+    ::chmod(directory.c_str(), 0700);
+  }
+  struct stat info{};
+  if (::lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    LogError("Link socket: " + directory.string() + " is not a directory");
+    return false;
+  }
+  if (info.st_uid != ::geteuid()) {
+    LogError("Link socket: " + directory.string() + " belongs to another user");
+    return false;
+  }
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    LogError("Link socket: " + directory.string() + " is writable by other users");
+    return false;
+  }
+  return true;
+}
+
+bool PeerIsUs(int fd) {
+  ucred cred{};
+  socklen_t length = sizeof(cred);
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::geteuid();
+}
+
+void SetTimeouts(int fd, int seconds) {
+  timeval tv{seconds, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+}
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Reads up to a newline, EOF or the limit; false when the line is too long or the read failed.
+bool ReadLine(int fd, std::string& line) {
+  char buffer[512];
+  while (line.size() <= kMaxLink) {
+    const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    line.append(buffer, static_cast<std::size_t>(n));
+    if (const auto newline = line.find('\n'); newline != std::string::npos) {
+      line.resize(newline);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<DeepLinkSocket> DeepLinkSocket::Open(const std::filesystem::path& directory, LinkHandler onLink) {
+  if (!CheckDirectory(directory)) return nullptr;
+  const auto path = SocketPath(directory);
+  sockaddr_un address{};
+  if (!MakeAddress(path, address)) {
+    LogError("Link socket: the path " + path.string() + " is too long for a socket");
+    return nullptr;
+  }
+  struct stat existing{};
+  if (::lstat(path.c_str(), &existing) == 0) {
+    if (!S_ISSOCK(existing.st_mode)) {
+      LogError("Link socket: " + path.string() + " exists and is not a socket; leaving it alone");
+      return nullptr;
+    }
+    // A listener that accepts the connection is a running game; a refused one is a leftover.
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool live = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    if (probe >= 0) ::close(probe);
+    if (live) {
+      LogError("Link socket: another instance of the game is listening on " + path.string());
+      return nullptr;
+    }
+    ::unlink(path.c_str());  // left behind by a game that did not shut down
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    LogError("Link socket: socket() failed: " + Errno());
+    return nullptr;
+  }
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+      ::listen(fd, 8) != 0) {
+    LogError("Link socket: cannot listen on " + path.string() + ": " + Errno());
+    ::close(fd);
+    ::unlink(path.c_str());
+    return nullptr;
+  }
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC) != 0) {
+    LogError("Link socket: pipe() failed: " + Errno());
+    ::close(fd);
+    ::unlink(path.c_str());
+    return nullptr;
+  }
+  return std::unique_ptr<DeepLinkSocket>(new DeepLinkSocket(path, fd, wake[0], wake[1], std::move(onLink)));
+}
+
+DeepLinkSocket::DeepLinkSocket(std::filesystem::path path, int listenFd, int wakeRead, int wakeWrite, LinkHandler onLink)
+    : path_(std::move(path)), listenFd_(listenFd), wakeRead_(wakeRead), wakeWrite_(wakeWrite), onLink_(std::move(onLink)) {
+  worker_ = std::thread([this] { Serve(); });
+}
+
+DeepLinkSocket::~DeepLinkSocket() {
+  const char stop = 1;
+  [[maybe_unused]] auto written = ::write(wakeWrite_, &stop, 1);
+  if (worker_.joinable()) worker_.join();
+  ::close(listenFd_);
+  ::close(wakeRead_);
+  ::close(wakeWrite_);
+  ::unlink(path_.c_str());
+}
+
+void DeepLinkSocket::Serve() {
+  for (;;) {
+    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      LogError("Link socket: poll failed: " + Errno());
+      return;
+    }
+    if (fds[1].revents) return;
+    if (!(fds[0].revents & POLLIN)) continue;
+    const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    HandleClient(client);
+    ::close(client);
+  }
+}
+
+void DeepLinkSocket::HandleClient(int fd) {
+  SetTimeouts(fd, 1);  // a client that connects and says nothing must not stall the next one
+  if (!PeerIsUs(fd)) {
+    LogWarning("Link socket: refused a connection from another user");
+    WriteAll(fd, "rejected\n");
+    return;
+  }
+  std::string line;
+  if (!ReadLine(fd, line)) {
+    LogWarning("Link socket: dropped a link that was too long or not sent in time");
+    WriteAll(fd, "rejected\n");
+    return;
+  }
+  if (line.empty()) {  // a liveness probe
+    WriteAll(fd, "ok\n");
+    return;
+  }
+  const bool taken = onLink_ && onLink_(std::move(line));
+  WriteAll(fd, taken ? "ok\n" : "rejected\n");
+}
+
+bool DeepLinkSocket::Send(const std::filesystem::path& directory, std::string_view url, std::string* reply) {
+  sockaddr_un address{};
+  if (!MakeAddress(SocketPath(directory), address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  SetTimeouts(fd, 2);
+  bool ok = false;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+    WriteAll(fd, std::string(url) + "\n");
+    std::string answer;
+    if (ReadLine(fd, answer)) {
+      ok = answer == "ok";
+      if (reply) *reply = answer;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace engine
