@@ -246,6 +246,7 @@ class BindingBuilder {
   // Binds as T itself (together with any As<...>).
   BindingBuilder& AsSelf() {
     binding_.boundAsSelfImplicitly = false;
+    container_.AddContract(binding_, typeid(T), &Container::CastTo<T, T>);
     return *this;
   }
   // The given object; it is Ready at once.
@@ -286,7 +287,7 @@ class BindingBuilder {
   // Constructs by the container's convention with these leading constructor arguments (copied now).
   template <class... Extra>
   BindingBuilder& WithArguments(Extra... extra) {
-    static_assert(kInstantiable<T, Extra&...>,
+    static_assert(kInstantiable<T, const Extra&...>,
                   "T has no constructor taking these arguments followed by container-resolved ones");
     return FromFactory(
         [... args = std::move(extra)](Container& c) { return c.template ConstructByConvention<T>(args...); });

@@ -89,11 +89,16 @@ TEST_F(ContainerTest, ChildFallsBackToParentAndShadowsIt) {
 }
 
 TEST_F(ContainerTest, OneInstanceBehindAllContractsOfABinding) {
-  Container c;
-  c.Bind<Wallet>().AsSelf().As<IWallet, IShop>();
-  auto self = c.Resolve<Wallet>();
-  EXPECT_EQ(c.Resolve<IWallet>().get(), static_cast<IWallet*>(self.get()));
-  EXPECT_EQ(c.Resolve<IShop>().get(), static_cast<IShop*>(self.get()));
+  // The order of AsSelf and As does not matter.
+  Container selfFirst;
+  selfFirst.Bind<Wallet>().AsSelf().As<IWallet, IShop>();
+  Container selfLast;
+  selfLast.Bind<Wallet>().As<IWallet>().As<IShop>().AsSelf();
+  for (Container* c : {&selfFirst, &selfLast}) {
+    auto self = c->Resolve<Wallet>();
+    EXPECT_EQ(c->Resolve<IWallet>().get(), static_cast<IWallet*>(self.get()));
+    EXPECT_EQ(c->Resolve<IShop>().get(), static_cast<IShop*>(self.get()));
+  }
 
   // Bound as interfaces only, the class itself stays unbound.
   Container interfacesOnly;
