@@ -86,6 +86,13 @@ TEST_F(ContainerTest, ChildFallsBackToParentAndShadowsIt) {
   scene->Bind<Counter>();
   EXPECT_EQ(scene->Resolve<Service>()->counter, project.Resolve<Counter>());
   EXPECT_NE(scene->Resolve<Counter>(), project.Resolve<Counter>());
+
+  // A child kept past its parent fails loudly instead of reading freed bindings.
+  auto orphan = [] {
+    Container gone;
+    return gone.CreateChild();
+  }();
+  EXPECT_THROW(orphan->Resolve<Counter>(), ContainerError);
 }
 
 TEST_F(ContainerTest, OneInstanceBehindAllContractsOfABinding) {
