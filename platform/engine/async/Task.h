@@ -10,6 +10,8 @@
 //     runs before the completer's next statement), and through the main queue from any other thread.
 //   - Frame waits (Delay, NextFrame, WaitUntil/WaitWhile, CancelAfter) resume in FramePhase::Tasks
 //     of a later frame, never in the frame that started them.
+//   - Code after a co_await always runs on the main thread; a coroutine started on another thread
+//     (an SDK callback) moves there at its first await of a task or SwitchToMainThread().
 //   - A failure nobody observes (no await, no Result) is logged through LogException, never
 //     std::terminate. Forget() logs a failure as soon as it happens. Cancellation is not a failure.
 //
@@ -115,7 +117,8 @@ class TaskPromise<void> final : public TaskPromiseBase<void> {
 }  // namespace detail
 
 // A value (or nothing, for Task<>) that becomes available later, or a failure, or a cancellation.
-// A handle: copies share one outcome, and any number of coroutines may await it.
+// A handle: copies share one outcome, and any number of coroutines may await it (each gets a copy
+// of the value, so T must be copyable).
 template <class T>
 class [[nodiscard]] Task {
  public:

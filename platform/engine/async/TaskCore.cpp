@@ -1,5 +1,8 @@
 #include "engine/async/TaskCore.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -14,12 +17,21 @@ bool OnMainThread() {
   return loop == nullptr || loop->IsMainThread();
 }
 
+namespace {
+std::string TypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                       &std::free);
+  return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}
+}  // namespace
+
 std::string DescribeException(const std::exception_ptr& error) {
   if (!error) return "no exception";
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    return std::string(typeid(e).name()) + ": " + e.what();
+    return TypeName(typeid(e)) + ": " + e.what();
   } catch (...) {
     return "unknown exception";
   }

@@ -1,11 +1,16 @@
 #include "engine/core/FrameLoop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
 namespace engine {
 
 namespace {
+// Live loops, newest last. Loops may die in any order (a test fixture's loop and a local one), so
+// Current() falls back to the newest survivor, never to a destroyed loop.
+std::mutex g_loopsMutex;
+std::vector<FrameLoop*> g_loops;
 std::atomic<FrameLoop*> g_current{nullptr};
 }
 
@@ -28,12 +33,15 @@ double FrameTime::Delta(Clock clock) const {
 }
 
 FrameLoop::FrameLoop() : mainThread_(std::this_thread::get_id()) {
-  previous_ = g_current.exchange(this);
+  std::lock_guard lock(g_loopsMutex);
+  g_loops.push_back(this);
+  g_current.store(this);
 }
 
 FrameLoop::~FrameLoop() {
-  FrameLoop* expected = this;
-  g_current.compare_exchange_strong(expected, previous_);
+  std::lock_guard lock(g_loopsMutex);
+  std::erase(g_loops, this);
+  g_current.store(g_loops.empty() ? nullptr : g_loops.back());
 }
 
 FrameLoop* FrameLoop::Current() { return g_current.load(); }

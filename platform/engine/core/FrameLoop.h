@@ -12,8 +12,9 @@
 // The headless backend steps by a fixed dt, so every wait in the game is exact in tests; the window
 // backend passes the measured frame time. All code in a frame sees the same "now".
 //
-// The loop that was constructed first (and is still alive) is Current(): awaitables and completion
-// sources find their scheduler there. Only the thread that built the loop may call Step.
+// The newest live loop is Current(): awaitables and completion sources find their scheduler there. Only the thread that built the loop may call Step.
+// Destroying the loop destroys, without resuming, the coroutines still waiting on its frames or in
+// its queue (see engine/async/Task.h).
 
 #include <cstdint>
 #include <functional>
@@ -87,7 +88,6 @@ class FrameLoop {
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
   Signal<const FrameTime&> phases_[kFramePhaseCount];
-  FrameLoop* previous_ = nullptr;
 };
 
 }  // namespace engine

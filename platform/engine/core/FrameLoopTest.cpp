@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -118,14 +119,16 @@ TEST(FrameLoopTest, StepIsOnlyForTheMainThreadAndNeverNested) {
   EXPECT_TRUE(workerThrew);
 }
 
-TEST(FrameLoopTest, CurrentIsTheNewestLiveLoop) {
-  FrameLoop outer;
-  EXPECT_EQ(FrameLoop::Current(), &outer);
-  {
-    FrameLoop inner;
-    EXPECT_EQ(FrameLoop::Current(), &inner);
-  }
-  EXPECT_EQ(FrameLoop::Current(), &outer);
+TEST(FrameLoopTest, CurrentIsTheNewestLiveLoopWhateverOrderTheyDieIn) {
+  std::optional<FrameLoop> first(std::in_place), second(std::in_place);
+  EXPECT_EQ(FrameLoop::Current(), &*second);
+  second.reset();
+  EXPECT_EQ(FrameLoop::Current(), &*first);
+  second.emplace();
+  first.reset();  // the older one goes first
+  EXPECT_EQ(FrameLoop::Current(), &*second);
+  second.reset();
+  EXPECT_EQ(FrameLoop::Current(), nullptr);
 }
 
 }  // namespace
