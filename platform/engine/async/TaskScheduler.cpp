@@ -29,8 +29,8 @@ TaskScheduler& TaskScheduler::Current() {
   if (!loop->IsMainThread()) throw std::logic_error("frame waits must start on the main thread");
   auto& registry = Schedulers();
   std::lock_guard lock(registry.mutex);
-  auto& slot = registry.byLoop[loop];
-  if (auto live = slot.lock()) return *live;
+  if (auto found = registry.byLoop.find(loop); found != registry.byLoop.end())
+    if (auto live = found->second.lock()) return *live;
   std::erase_if(registry.byLoop, [](const auto& item) { return item.second.expired(); });
   auto scheduler = std::make_shared<TaskScheduler>(*loop);
   scheduler->ticker_ =

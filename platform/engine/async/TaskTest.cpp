@@ -143,10 +143,14 @@ TEST_F(TaskTest, SwitchToMainThreadHopsFromAWorkerAndIsFreeOnTheMainThread) {
   EXPECT_TRUE(fromWorker->IsCompletedSuccessfully());
 }
 
-TEST_F(TaskTest, OutcomesAreDistinct) {
-  auto faulted = Throwing("boom");
-  EXPECT_TRUE(faulted.IsFaulted());
-  EXPECT_THROW(faulted.Result(), std::runtime_error);
+TEST_F(TaskTest, FailureAndCancellationAreDistinctOutcomesThatTravelThroughAwaits) {
+  {
+    auto faulted = Throwing("boom");
+    EXPECT_TRUE(faulted.IsFaulted());
+    EXPECT_FALSE(faulted.IsCanceled());
+    EXPECT_THROW(faulted.Result(), std::runtime_error);
+  }
+  EXPECT_FALSE(log->Contains("boom")) << "an observed failure is not reported again";
 
   auto canceled = Cancelling();
   EXPECT_TRUE(canceled.IsCanceled());
@@ -156,11 +160,15 @@ TEST_F(TaskTest, OutcomesAreDistinct) {
   TaskCompletionSource<int> pending;
   EXPECT_THROW(pending.Task().Result(), std::logic_error);
 
-  // A failure travels through an await to the awaiting coroutine.
-  auto rethrown = AwaitSource(FromException<int>(std::make_exception_ptr(std::out_of_range("x"))), trace);
+  TaskCompletionSource<int> failing, cancelling;
+  auto rethrown = AwaitSource(failing.Task(), trace);
+  auto passedOn = AwaitSource(cancelling.Task(), trace);
+  failing.TrySetException(std::make_exception_ptr(std::out_of_range("x")));
+  cancelling.TrySetCanceled();
   EXPECT_TRUE(rethrown.IsFaulted());
   EXPECT_THROW(rethrown.Result(), std::out_of_range);
-  EXPECT_FALSE(log->Contains("boom")) << "observed failures are not logged";
+  EXPECT_TRUE(passedOn.IsCanceled()) << "a waiter of a cancelled task ends cancelled, not faulted";
+  EXPECT_EQ(*trace, (Trace{"before", "before"})) << "neither resumed past its await";
 }
 
 TEST_F(TaskTest, UnobservedAndForgottenFailuresAreLoggedNotFatal) {
