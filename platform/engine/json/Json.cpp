@@ -1,5 +1,6 @@
 #include "engine/json/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -66,9 +67,57 @@ std::optional<std::int64_t> AsInteger(const json& value) {
   return std::nullopt;
 }
 
+// Deepest bracket nesting outside strings; stops counting once past the limit.
+int NestingDepth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > kMaxJsonDepth) break;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::optional<std::int32_t> ParseInt32Key(const std::string& key) {
+  if (key.empty() || key.size() > 11) return std::nullopt;
+  std::size_t at = key[0] == '-' ? 1 : 0;
+  if (at == key.size()) return std::nullopt;
+  std::int64_t value = 0;
+  for (; at < key.size(); ++at) {
+    if (key[at] < '0' || key[at] > '9') return std::nullopt;
+    value = value * 10 + (key[at] - '0');
+  }
+  if (key[0] == '-') value = -value;
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
 }  // namespace
 
 bool TryParseJson(std::string_view text, json& out, std::string& error, std::string_view source) {
+  if (NestingDepth(text) > kMaxJsonDepth) {
+    out = nullptr;
+    error = std::string(source) + ": not valid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
   out = json::parse(text.begin(), text.end(), nullptr, false);
   if (!out.is_discarded()) {
     error.clear();
@@ -99,6 +148,12 @@ bool TryReadJsonFile(const std::filesystem::path& path, json& out, std::string& 
 }
 
 std::string ToCompactJson(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+json IntMapToJson(const std::map<std::int32_t, std::int32_t>& map) {
+  json object = json::object();
+  for (const auto& [key, value] : map) object[std::to_string(key)] = value;
+  return object;
+}
 
 void to_json(json& out, const DateTime& value) { out = value.ToIsoString(); }
 
@@ -323,6 +378,31 @@ std::vector<JsonReader> JsonReader::ReadObjects(std::string_view field, bool req
   }
   return readers;
 }
+
+std::map<std::int32_t, std::int32_t> JsonReader::ReadIntMap(std::string_view field, bool required) {
+  std::map<std::int32_t, std::int32_t> map;
+  const json* value = Find(field, required);
+  if (value == nullptr) return map;
+  if (!value->is_object()) {
+    Report(field, "must be an object, got " + Describe(*value));
+    return map;
+  }
+  for (const auto& [key, item] : value->items()) {
+    const auto parsedKey = ParseInt32Key(key);
+    const auto parsedValue = ToInt32(item);
+    if (!parsedKey) {
+      Report(field, "has a key that is not a 32-bit integer: " + Quoted(key));
+    } else if (!parsedValue) {
+      Report(std::string(field) + "." + key, "must be " + std::string(kInt32) + ", got " + Describe(item));
+    } else {
+      map[*parsedKey] = *parsedValue;
+    }
+  }
+  return map;
+}
+
+std::map<std::int32_t, std::int32_t> JsonReader::IntMap(std::string_view field) { return ReadIntMap(field, true); }
+std::map<std::int32_t, std::int32_t> JsonReader::IntMapOr(std::string_view field) { return ReadIntMap(field, false); }
 
 std::vector<JsonReader> JsonReader::Objects(std::string_view field) { return ReadObjects(field, true); }
 std::vector<JsonReader> JsonReader::ObjectsOr(std::string_view field) { return ReadObjects(field, false); }

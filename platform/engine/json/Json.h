@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -18,7 +19,9 @@ namespace engine {
 
 // Parses text that came from outside the program (a file, a stored record, a remote value); never
 // throws. On failure returns false, leaves out null and sets error to
-// "<source>: not valid JSON: <where and why>".
+// "<source>: not valid JSON: <where and why>". Nesting deeper than kMaxJsonDepth is refused, so
+// no later recursive walk (dump, compare, get) can run out of stack on hostile input.
+inline constexpr int kMaxJsonDepth = 256;
 bool TryParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source);
 
 // Reads a whole file and parses it as above; the source in messages is the path.
@@ -26,6 +29,9 @@ bool TryReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std
 
 // Compact JSON text (no spaces). Invalid UTF-8 in strings is replaced by U+FFFD instead of throwing.
 std::string ToCompactJson(const nlohmann::json& value);
+
+// An int-keyed map as an object with decimal-text keys ({"0": 3, "5": 1}), the form records use.
+nlohmann::json IntMapToJson(const std::map<std::int32_t, std::int32_t>& map);
 
 // Date-times are written as ISO 8601 text (DateTime::ToIsoString). from_json throws
 // std::invalid_argument on anything else; it is meant for record loads that already guard against
@@ -80,6 +86,11 @@ class JsonReader {
   std::vector<float> FloatArrayOr(std::string_view field);
   std::vector<std::string> StringArrayOr(std::string_view field);
 
+  // An object written by IntMapToJson; a key that is not a decimal 32-bit integer, or a value that
+  // is not a 32-bit integer, is reported and skipped.
+  std::map<std::int32_t, std::int32_t> IntMap(std::string_view field);
+  std::map<std::int32_t, std::int32_t> IntMapOr(std::string_view field);
+
   // A nested object. When it is missing or not an object, that is reported once and the returned
   // reader gives fallbacks without further messages.
   JsonReader Object(std::string_view field);
@@ -114,6 +125,7 @@ class JsonReader {
   template <class T, class Convert>
   std::vector<T> ReadArray(std::string_view field, bool required, std::string_view kind, Convert convert);
   std::vector<JsonReader> ReadObjects(std::string_view field, bool required);
+  std::map<std::int32_t, std::int32_t> ReadIntMap(std::string_view field, bool required);
 
   const nlohmann::json* value_;  // nullptr: a missing nested object, already reported
   std::string source_;

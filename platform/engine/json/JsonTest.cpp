@@ -32,6 +32,14 @@ TEST(JsonTest, ParsingOutsideTextNeverThrowsAndSaysWhereItFailed) {
   }
   TryParseJson("{\n  \"a\": ]\n}", value, error, "settings.json");
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+
+  // Well-formed but hostile: deep enough to overflow the stack of a recursive walk.
+  const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+  EXPECT_FALSE(TryParseJson(deep, value, error, "remote"));
+  EXPECT_EQ(error, "remote: not valid JSON: nested deeper than 256 levels");
+  // Brackets inside strings are text, not nesting.
+  const std::string quoted = "[\"" + std::string(1000, '[') + "\\\"\"]";
+  EXPECT_TRUE(TryParseJson(quoted, value, error, "remote")) << error;
 }
 
 TEST(JsonTest, ReadingAFileNamesThePath) {
@@ -121,6 +129,22 @@ TEST(JsonTest, ReaderOverANonObjectReportsOnceAndLongValuesAreCut) {
   ASSERT_EQ(named.Errors().size(), 1u);
   EXPECT_LT(named.Errors()[0].size(), 120u);
   EXPECT_NE(named.Errors()[0].find("..."), std::string::npos);
+}
+
+TEST(JsonTest, IntKeyedMapsRoundTripAsObjectsWithDecimalKeys) {
+  const std::map<std::int32_t, std::int32_t> counts{{-1, 4}, {0, 3}, {5, 1}};
+  const json written = IntMapToJson(counts);
+  EXPECT_EQ(ToCompactJson(written), R"({"-1":4,"0":3,"5":1})");
+  const json record = {{"JoinLeaguesCount", written}};
+  JsonReader reader(record, "stored RATING_DATA");
+  EXPECT_EQ(reader.IntMap("JoinLeaguesCount"), counts);
+  EXPECT_TRUE(reader.Ok());
+
+  const json bad = json::parse(R"({"m": {"1": 2, "x": 3, "2": "many", "99999999999": 1}})");
+  JsonReader badReader(bad, "stored");
+  EXPECT_EQ(badReader.IntMap("m"), (std::map<std::int32_t, std::int32_t>{{1, 2}}));
+  EXPECT_EQ(badReader.Errors().size(), 3u) << badReader.ErrorText();
+  EXPECT_TRUE(badReader.IntMapOr("absent").empty());
 }
 
 TEST(JsonTest, WritingIsCompactAndDatesAreIsoText) {

@@ -25,9 +25,20 @@ constexpr const char* kHasSql = "SELECT 1 FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteSql = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM preferences";
 
-bool IsDamage(int resultCode) {
-  const int primary = resultCode & 0xFF;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+// Codes that mean the file itself is bad (or cannot be read at all), as opposed to the store being
+// busy, read-only or out of space, where moving the player's file aside would be wrong.
+bool MeansUnusableFile(int resultCode) {
+  switch (resultCode & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_FORMAT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Resets a kept statement when a call is done with it, whatever way the call leaves.
@@ -70,6 +81,9 @@ struct SqlitePreferences::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
+  // Why the last open failed, and whether that failure was the file's fault.
+  std::string failure;
+  bool fileUnusable = false;
 
   ~Impl() { Close(); }
 
@@ -84,26 +98,41 @@ struct SqlitePreferences::Impl {
 
   std::string LastError() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
 
-  // Opens target as the store; on failure closes everything and returns the SQLite code.
-  int Open(const std::string& target) {
+  void OpenStore(const std::filesystem::path& file) {
+    path = file;
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (Open(file.string())) return;
+    if (fileUnusable && std::filesystem::is_regular_file(file, error) && SetAside() && Open(file.string())) return;
+    LogError("Preferences: cannot open " + file.string() + " (" + failure +
+             "); keeping preferences in memory for this session, they will not be saved");
+    path.clear();
+    Open(":memory:");
+  }
+
+  // Opens target as the store; on failure closes everything and says why in failure/fileUnusable.
+  bool Open(const std::string& target) {
+    failure.clear();
+    fileUnusable = false;
     int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = Configure(target == ":memory:");
-    if (rc != SQLITE_OK) {
-      failure = LastError();
-      Close();
-    }
-    return rc;
+    if (rc == SQLITE_OK) return true;
+    if (failure.empty()) failure = LastError();
+    fileUnusable = fileUnusable || MeansUnusableFile(rc);
+    Close();
+    return false;
   }
 
   int Configure(bool inMemory) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 1000);
+    // Writes to this tiny file take microseconds; waiting longer would only hide a second instance.
+    sqlite3_busy_timeout(db, 250);
     // A kill after a commit keeps the commit in WAL mode with NORMAL sync, without an fsync per set.
     std::string mode;
     if (int rc = QueryText("PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return rc;
     if (!inMemory && mode != "wal") {
-      failure = "could not switch to WAL (journal mode " + mode + ")";
-      return SQLITE_CANTOPEN;
+      failure = "could not switch to WAL, journal mode is " + mode;
+      return SQLITE_ERROR;
     }
     if (int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
     // The file is small, so checking it whole at open is cheap, and it catches truncation that
@@ -114,6 +143,13 @@ struct SqlitePreferences::Impl {
       failure = "integrity check: " + check;
       return SQLITE_CORRUPT;
     }
+    // From here on a failure means a database that is not ours (another table of that name).
+    const int rc = PrepareStatements();
+    fileUnusable = rc != SQLITE_OK && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED;
+    return rc;
+  }
+
+  int PrepareStatements() {
     if (int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {kSetSql, &set}, {kGetSql, &get}, {kHasSql, &has}, {kDeleteSql, &remove}, {kDeleteAllSql, &removeAll}};
@@ -143,36 +179,16 @@ struct SqlitePreferences::Impl {
     return rc;
   }
 
-  void OpenStore(const std::filesystem::path& file) {
-    path = file;
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (Open(file.string()) == SQLITE_OK) return;
-    const bool existed = std::filesystem::exists(file, error);
-    if (existed && SetAside(failure) && Open(file.string()) == SQLITE_OK) return;
-    FallBackToMemory();
-  }
-
-  void FallBackToMemory() {
-    LogError("Preferences: cannot open " + path.string() + " (" + failure +
-             "); keeping preferences in memory for this session, they will not be saved");
-    Close();
-    path.clear();
-    Open(":memory:");
-  }
-
-  // Moves the damaged file (and its WAL companions, which belong to it) out of the way. Nothing is
-  // deleted: the player's data may still be recoverable by hand.
-  bool SetAside(const std::string& why) {
-    Close();
+  // Moves the unusable file (and its WAL companions, which belong to it) out of the way. Nothing
+  // is deleted: the player's data may still be recoverable by hand.
+  bool SetAside() {
     const std::string base = path.string() + ".damaged-" + UtcStamp();
     std::filesystem::path target = base;
     std::error_code error;
     for (int n = 2; std::filesystem::exists(target, error); ++n) target = base + "-" + std::to_string(n);
     std::filesystem::rename(path, target, error);
     if (error) {
-      LogError("Preferences: " + path.string() + " is damaged (" + why + ") and could not be moved to " +
-               target.string() + ": " + error.message());
+      failure += "; could not move it to " + target.string() + ": " + error.message();
       return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -182,40 +198,21 @@ struct SqlitePreferences::Impl {
       }
     }
     setAside = target;
-    LogError("Preferences: " + path.string() + " is damaged (" + why + "); moved it to " + target.string() +
+    LogError("Preferences: " + path.string() + " is damaged (" + failure + "); moved it to " + target.string() +
              " and started a fresh store");
     return true;
   }
 
-  // Runs a write; when the file turns out damaged mid-session it is set aside and the write is
-  // retried once on the fresh store.
+  // A failed write is logged and the session goes on; a damaged file is dealt with at the next
+  // open, because swapping in a fresh file mid-session would mix new keys with lost old ones.
   template <class Bind>
-  void Write(sqlite3_stmt* Impl::*statement, std::string_view key, const char* what, Bind bind) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      int rc = SQLITE_MISUSE;
-      {
-        sqlite3_stmt* handle = this->*statement;
-        StatementUse use(handle);
-        bind(handle);
-        rc = sqlite3_step(handle);
-      }
-      if (rc == SQLITE_DONE) return;
-      if (attempt == 0 && IsDamage(rc) && !path.empty() && Recover()) continue;
+  void Write(sqlite3_stmt* statement, std::string_view key, const char* what, Bind bind) {
+    StatementUse use(statement);
+    bind(statement);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
       LogError(std::string("Preferences: ") + what + " '" + std::string(key) + "' failed in " + path.string() +
                ": " + LastError());
-      return;
     }
-  }
-
-  bool Recover() {
-    const std::filesystem::path file = path;
-    failure = LastError();
-    if (SetAside(failure)) {
-      OpenStore(file);
-    } else {
-      FallBackToMemory();
-    }
-    return set != nullptr;
   }
 
   // Steps a lookup of key; true with the row's type when the key exists.
@@ -231,8 +228,6 @@ struct SqlitePreferences::Impl {
     }
     return false;
   }
-
-  std::string failure;
 };
 
 SqlitePreferences::SqlitePreferences() : SqlitePreferences(DefaultPreferencesPath()) {}
@@ -247,7 +242,7 @@ const std::filesystem::path& SqlitePreferences::Path() const { return impl_->pat
 const std::filesystem::path& SqlitePreferences::SetAsidePath() const { return impl_->setAside; }
 
 void SqlitePreferences::SetInt(std::string_view key, std::int32_t value) {
-  impl_->Write(&Impl::set, key, "writing", [&](sqlite3_stmt* statement) {
+  impl_->Write(impl_->set, key, "writing", [&](sqlite3_stmt* statement) {
     BindText(statement, 1, key);
     sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Int));
     sqlite3_bind_int(statement, 3, value);
@@ -255,7 +250,7 @@ void SqlitePreferences::SetInt(std::string_view key, std::int32_t value) {
 }
 
 void SqlitePreferences::SetFloat(std::string_view key, float value) {
-  impl_->Write(&Impl::set, key, "writing", [&](sqlite3_stmt* statement) {
+  impl_->Write(impl_->set, key, "writing", [&](sqlite3_stmt* statement) {
     BindText(statement, 1, key);
     sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Float));
     sqlite3_bind_double(statement, 3, value);
@@ -263,7 +258,7 @@ void SqlitePreferences::SetFloat(std::string_view key, float value) {
 }
 
 void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
-  impl_->Write(&Impl::set, key, "writing", [&](sqlite3_stmt* statement) {
+  impl_->Write(impl_->set, key, "writing", [&](sqlite3_stmt* statement) {
     BindText(statement, 1, key);
     sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Text));
     BindText(statement, 3, value);
@@ -300,11 +295,11 @@ bool SqlitePreferences::HasKey(std::string_view key) const {
 }
 
 void SqlitePreferences::DeleteKey(std::string_view key) {
-  impl_->Write(&Impl::remove, key, "deleting", [&](sqlite3_stmt* statement) { BindText(statement, 1, key); });
+  impl_->Write(impl_->remove, key, "deleting", [&](sqlite3_stmt* statement) { BindText(statement, 1, key); });
 }
 
 void SqlitePreferences::DeleteAll() {
-  impl_->Write(&Impl::removeAll, "*", "deleting", [](sqlite3_stmt*) {});
+  impl_->Write(impl_->removeAll, "*", "deleting", [](sqlite3_stmt*) {});
 }
 
 void SqlitePreferences::Save() {}

@@ -291,6 +291,28 @@ TEST(SqlitePreferencesTest, EmptyFileIsAFreshStoreNotDamage) {
   EXPECT_EQ(prefs.GetInt("level"), 2);
 }
 
+TEST(SqlitePreferencesTest, FileLockedByAnotherProcessIsLeftAlone) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "prefs.sqlite";
+  SqlitePreferences(file).SetInt("coins", 77);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    auto sink = std::make_shared<CapturingLogSink>();
+    ScopedLogSink scoped(sink);
+    SqlitePreferences blocked(file);
+    EXPECT_TRUE(blocked.SetAsidePath().empty()) << "a busy file is not a damaged one";
+    EXPECT_TRUE(blocked.Path().empty());
+    EXPECT_TRUE(sink->Contains(file.string(), LogLevel::Error));
+    blocked.SetInt("coins", 1);
+  }
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(SqlitePreferences(file).GetInt("coins"), 77);
+}
+
 TEST(SqlitePreferencesTest, UnopenableLocationFallsBackToMemoryAndSaysSo) {
   TempDir dir;
   WriteBytes(dir.Path() / "not-a-directory", "x");
