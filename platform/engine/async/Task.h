@@ -20,11 +20,12 @@
 // destroyed with delays pending, the last copy of a completion source is dropped unset) the frame is
 // destroyed: its locals' destructors run, the code after the co_await never does, and its own task
 // stays pending for good. One cycle cannot be broken: a coroutine that holds the only completion
-// source of the task it awaits keeps itself alive. Keep sources with whoever completes them.
+// source of the task it awaits is never freed. Keep a source with whoever completes it.
 //
 // House rules for coroutines (g++ 12 miscompiles the alternatives; they also keep frames simple):
-//   1. Coroutine parameters are taken by value, never by reference or string_view: the caller's
-//      objects are gone by the first resumption. That includes `this`-less helpers taking spans.
+//   1. Coroutine parameters are taken by value, never by reference, span or string_view: the
+//      caller's objects may be gone by the first resumption. A member coroutine keeps only `this`,
+//      so its object must outlive it (or cancel it through a token when destroyed).
 //   2. A coroutine lambda has no captures; pass what it needs as (by-value) parameters. The lambda
 //      object dies long before the frame resumes.
 //   3. No capturing lambda and no conditional (?:) inside a co_await expression. Build the awaitable
