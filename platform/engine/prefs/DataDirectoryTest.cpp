@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferences.h"
 
 namespace engine {
@@ -58,7 +60,10 @@ TEST(DataDirectoryTest, OverrideThenXdgThenHome) {
   ScopedEnv overrideDir("SLIDEPAINT_DATA_DIR", nullptr);
   ScopedEnv xdg("XDG_DATA_HOME", nullptr);
   ScopedEnv home("HOME", nullptr);
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
   EXPECT_EQ(DefaultDataDirectory().filename(), "slidepaint") << "somewhere to write even without HOME";
+  EXPECT_TRUE(sink->Contains("neither XDG_DATA_HOME nor HOME is set", LogLevel::Warning));
 }
 
 TEST(DataDirectoryTest, DefaultStoreLivesInTheDataDirectory) {

@@ -131,8 +131,10 @@ struct SqlitePreferences::Impl {
     std::string mode;
     if (int rc = QueryText("PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return rc;
     if (!inMemory && mode != "wal") {
-      failure = "could not switch to WAL, journal mode is " + mode;
-      return SQLITE_ERROR;
+      // Some file systems cannot share the WAL index. A rollback journal still keeps every commit
+      // through a kill; it only costs more per write, which beats not saving at all.
+      LogWarning("Preferences: " + std::string(sqlite3_db_filename(db, "main")) +
+                 " cannot use WAL here; using journal mode " + mode);
     }
     if (int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
     // The file is small, so checking it whole at open is cheap, and it catches truncation that
