@@ -37,7 +37,7 @@ Task<> Delay(double seconds, Clock clock, CancellationToken token) {
   FrameLoop* loop = FrameLoop::Current();
   const double due = (loop ? loop->Now(clock) : 0.0) + seconds;
   return StartFrameWait(
-      [clock, due](const FrameTime& time) { return time.Now(clock) + detail::kTimeEpsilon >= due; }, token);
+      [clock, due](const FrameTime& time) { return detail::HasReached(time, clock, due); }, token);
 }
 
 Task<> NextFrame(CancellationToken token) {

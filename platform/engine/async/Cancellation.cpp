@@ -168,7 +168,7 @@ void CancellationTokenSource::CancelAfter(double seconds, Clock clock) {
   const double due = scheduler.Loop().Now(clock) + seconds;
   auto entry = std::make_shared<detail::TaskScheduler::Entry>();
   entry->poll = [weak = std::weak_ptr<detail::CancelState>(state_), clock, due](const FrameTime& time) {
-    if (time.Now(clock) + detail::kTimeEpsilon < due) return false;
+    if (!detail::HasReached(time, clock, due)) return false;
     if (auto state = weak.lock()) state->Cancel();
     return true;
   };

@@ -19,6 +19,9 @@ namespace engine::detail {
 
 // Two readings of one clock closer than this count as equal, so 30 steps of 0.1 s reach 3 s.
 inline constexpr double kTimeEpsilon = 1e-9;
+inline bool HasReached(const FrameTime& time, Clock clock, double due) {
+  return time.Now(clock) + kTimeEpsilon >= due;
+}
 
 class TaskScheduler {
  public:
