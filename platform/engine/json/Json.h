@@ -52,6 +52,8 @@ class JsonReader {
   // source names the file or record in messages ("levels/level_12.json", "stored RATING_DATA").
   // A value that is not an object is reported at once.
   JsonReader(const nlohmann::json& value, std::string source);
+  // The reader keeps a pointer to the value, so a temporary would dangle.
+  JsonReader(const nlohmann::json&& value, std::string source) = delete;
 
   // Present and not null.
   bool Has(std::string_view field) const;
