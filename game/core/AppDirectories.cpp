@@ -1,0 +1,41 @@
+#include "core/AppDirectories.h"
+
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "utilities/logging/DevLog.h"
+
+namespace BW::Core {
+namespace {
+
+std::string ApplicationSupport(const Native::INativeShim& shim) {
+  if (auto path = shim.DirectoryPath(Native::Directory::ApplicationSupport); path && !path->empty()) return *path;
+  std::error_code error;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (error) temp = "/tmp";
+  const std::string fallback = (temp / "slidepaint").string();
+  engine::LogWarning("AppDirectories: the native shim gave no application-support directory; using " + fallback);
+  return fallback;
+}
+
+}  // namespace
+
+AppDirectories::AppDirectories(const Native::INativeShim& shim, const std::filesystem::path& streamingAssetsPath)
+    : persistentDataPath_(ApplicationSupport(shim)),
+      storedGamesFilePath_((std::filesystem::path(persistentDataPath_) / "StoredGames").string()),
+      remoteConfigDirectoryPath_((streamingAssetsPath / "Config").string()),
+      remoteContentCacheDirectoryPath_((std::filesystem::path(persistentDataPath_) / "CachedResponses").string()) {
+  EnsureDirectoryExist(storedGamesFilePath_);
+}
+
+void AppDirectories::EnsureDirectoryExist(const std::string& path) {
+  try {
+    if (!std::filesystem::exists(path)) std::filesystem::create_directories(path);
+  } catch (const std::exception& error) {
+    Utilities::DevLog::LogException(error);
+    // The facade is silent in shipped builds; a storage that cannot be written must still show up.
+    engine::LogError("AppDirectories: cannot create " + path + ": " + error.what());
+  }
+}
+
+}  // namespace BW::Core
