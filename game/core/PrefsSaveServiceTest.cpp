@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/prefs/SqlitePreferences.h"
 #include "engine/time/DateTime.h"
 
 namespace BW::Core {
@@ -165,6 +172,49 @@ TEST_F(PrefsSaveServiceTest, LoadAndSaveDefaultDateTimeStoresTheDefaultOnlyWhenU
   const engine::DateTime stored(2025, 5, 5, 0, 0, 0, engine::DateTimeKind::Utc);
   save.Save("kept", stored);
   EXPECT_EQ(save.LoadAndSaveDefaultDateTime("kept", fallback), stored);
+}
+
+// The store file is written by a child process that is killed with SIGKILL right after the save
+// calls return; nothing gets a chance to flush on exit.
+TEST(PrefsSaveServiceDurabilityTest, ValuesAndDeletionsSurviveAKillOfTheWriter) {
+  const std::filesystem::path file = std::filesystem::path(BW_BINARY_DIR) / "save_service_kill_test.sqlite";
+  std::filesystem::remove(file);
+  {
+    auto store = std::make_shared<engine::SqlitePreferences>(file);
+    PrefsSaveService save(store);
+    save.Save("cleared.after.reward", 1);
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = std::make_shared<engine::SqlitePreferences>(file);
+    PrefsSaveService save(store);
+    save.Save("coins", 250);
+    save.Save("sound", true);
+    save.SaveJson("markers", std::vector<std::string>{"ball_3"});
+    save.RemoveKey("cleared.after.reward");
+    const char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(2);
+    pause();  // killed here, with the store still open
+    _exit(3);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto store = std::make_shared<engine::SqlitePreferences>(file);
+  PrefsSaveService save(store);
+  EXPECT_EQ(save.LoadInt("coins", 0), 250);
+  EXPECT_TRUE(save.LoadBool("sound", false));
+  EXPECT_EQ(save.LoadJson<std::vector<std::string>>("markers"), std::vector<std::string>{"ball_3"});
+  EXPECT_FALSE(save.HasKey("cleared.after.reward"));
 }
 
 }  // namespace
