@@ -257,6 +257,7 @@ TEST(SqlitePreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsFresh) {
       {"text file", "{\"level\": 3}\n"},
       {"truncated inside the header", database.substr(0, 50)},
       {"truncated body", database.substr(0, database.size() / 2)},
+      {"scrambled pages", database.substr(0, 8192) + garbage + database.substr(8192 + garbage.size())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
