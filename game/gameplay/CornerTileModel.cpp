@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "utilities/logging/DevLog.h"
 
 namespace BW::Gameplay {
 
@@ -26,7 +26,8 @@ CornerType CornerTileModel::TypeFromWalls(const FieldGrid& field, GridVector cel
   if (right && up) return CornerType::TopRight;
   if (left && down) return CornerType::BottomLeft;
   if (right && down) return CornerType::BottomRight;
-  engine::LogError(fmt::format("[Level] Invalid corner tile: {} in {}", ToString(cell), levelId));
+  Utilities::DevLog::Error(Utilities::AppLogCategory::Level,
+                           fmt::format("Invalid corner tile: {} in {}", ToString(cell), levelId));
   return CornerType::TopLeft;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/random/EngineRandom.h"
+#include "utilities/collections/ListExtensions.h"
 
 namespace BW::Gameplay {
 
@@ -245,13 +246,8 @@ void GameModel::AddExtraBalls() {
     }
   }
   if (candidates.empty()) return;
-  // Forward Fisher-Yates with one draw per element, the last always 0, as the shared list shuffle.
-  const int n = static_cast<int>(candidates.size());
-  for (int i = 0; i < n; ++i) {
-    const int r = services_.random->Range(0, n - i);
-    std::swap(candidates[static_cast<std::size_t>(i)], candidates[static_cast<std::size_t>(i + r)]);
-  }
-  const int count = std::min(EXTRA_BALLS_COUNT, n);
+  Utilities::Shuffle(candidates, *services_.random);
+  const int count = std::min(EXTRA_BALLS_COUNT, static_cast<int>(candidates.size()));
   for (int i = 0; i < count; ++i) {
     const GridVector cell = candidates[static_cast<std::size_t>(i)];
     BallModel& ball = AddBall(cell);

@@ -297,11 +297,10 @@ TEST(CornerTile, TypeComesFromTheWallsAndReflects) {
       {{"...", "#C.", "..."}, CornerType::TopLeft, true},   // only Left: no pair
   };
   for (const Case& c : cases) {
-    auto sink = std::make_shared<engine::CapturingLogSink>();
-    engine::ScopedLogSink scoped(sink);
+    Testing::ScopedDevLogCapture log;
     const Level level = LevelFromText(c.picture, "corner_level");
     EXPECT_EQ(CornerTileModel::TypeFromWalls(level.Field, {1, 1}, level.Id), c.type) << c.picture[0];
-    EXPECT_EQ(sink->Contains("Invalid corner tile: (1, 1) in corner_level"), c.error) << c.picture[0];
+    EXPECT_EQ(log.Contains("Level|Invalid corner tile: (1, 1) in corner_level"), c.error) << c.picture[0];
   }
   const CornerTileModel topLeft({1, 1}, CornerType::TopLeft);
   EXPECT_EQ(topLeft.Reflect(GridVector::Left), GridVector::Down);

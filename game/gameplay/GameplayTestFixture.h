@@ -14,8 +14,47 @@
 #include "gameplay/LevelText.h"
 #include "gameplay/SlideDriver.h"
 #include "servicemenu/DebugOptions.h"
+#include "utilities/logging/DevLog.h"
+#include "utilities/logging/LogProvider.h"
 
 namespace BW::Gameplay::Testing {
+
+// Captures what the game files through DevLog (which the shipped configuration discards), as
+// "category|message" lines, for the lifetime of the object.
+class ScopedDevLogCapture {
+ public:
+  ScopedDevLogCapture() {
+    Utilities::LogProvider::Shared().Add(logger_);
+    Utilities::LogProvider::Shared().SetDispatching(true);
+    Utilities::DevLog::SetLogLevel(Utilities::LogLevel::All);
+  }
+  ~ScopedDevLogCapture() {
+    Utilities::LogProvider::Shared().Remove(logger_);
+    Utilities::LogProvider::Shared().SetDispatching(false);
+    Utilities::DevLog::SetLogLevel(Utilities::LogLevel::Off);
+  }
+  ScopedDevLogCapture(const ScopedDevLogCapture&) = delete;
+  ScopedDevLogCapture& operator=(const ScopedDevLogCapture&) = delete;
+
+  const std::vector<std::string>& Lines() const { return logger_->lines; }
+  bool Contains(const std::string& line) const {
+    return std::find(Lines().begin(), Lines().end(), line) != Lines().end();
+  }
+  void Clear() { logger_->lines.clear(); }
+
+ private:
+  struct Recorder final : Utilities::ILogger {
+    std::vector<std::string> lines;
+    Utilities::LogLevel LogLevel() const override { return Utilities::LogLevel::All; }
+    void Log(Utilities::LogLevel, const Utilities::LogCategory& category, std::string_view message) override {
+      lines.push_back(category.Category() + "|" + std::string(message));
+    }
+    void LogException(const Utilities::LogCategory& category, const std::exception& error) override {
+      lines.push_back(category.Category() + "|!" + error.what());
+    }
+  };
+  std::shared_ptr<Recorder> logger_ = std::make_shared<Recorder>();
+};
 
 // The first two cells AddExtraBalls would pick with these draws queued are `wanted`, in order.
 inline std::vector<int> DrawsPicking(std::vector<GridVector> candidates, const std::vector<GridVector>& wanted) {
@@ -41,17 +80,6 @@ inline std::vector<GridVector> ExtraBallCandidates(const IGameModel& model) {
     }
   }
   return out;
-}
-
-// Letters U, R, D, L to directions; anything else is Zero.
-inline GridVector DirectionOf(char letter) {
-  switch (letter) {
-    case 'U': return GridVector::Up;
-    case 'R': return GridVector::Right;
-    case 'D': return GridVector::Down;
-    case 'L': return GridVector::Left;
-    default: return GridVector::Zero;
-  }
 }
 
 struct Play {
@@ -87,7 +115,7 @@ struct Play {
 
   // Plays the letters, settling every swipe.
   void Moves(const std::string& letters) {
-    for (char c : letters) driver->PlaySwipe(DirectionOf(c));
+    for (char c : letters) driver->PlaySwipe(DirectionFromLetter(c).value_or(GridVector::Zero));
   }
   std::vector<std::string> Picture() const {
     std::vector<std::string> rows;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace BW::Gameplay {
@@ -45,6 +46,11 @@ std::string ToString(GridVector v);
 
 // "Up", "Right", "Down", "Left", "Zero", or "(x, y)" for anything else.
 std::string DirectionName(GridVector direction);
+
+// Move strings spell swipes with the letters U, R, D and L.
+std::optional<GridVector> DirectionFromLetter(char letter);
+// 'U', 'R', 'D', 'L', or '?' for anything that is not one of the four directions.
+char DirectionLetter(GridVector direction);
 
 }  // namespace BW::Gameplay
 

@@ -1,0 +1,116 @@
+#include "gameplay/LevelsConfigList.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/json/Json.h"
+#include "utilities/logging/DevLog.h"
+
+namespace BW::Gameplay {
+
+namespace {
+
+// Level files are named relative to the levels folder; nothing may reach outside it.
+bool IsPlainRelativePath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos)
+    return false;
+  std::stringstream parts(path);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    if (part.empty() || part == "." || part == "..") return false;
+  }
+  return true;
+}
+
+LevelAsset ReadAsset(const std::filesystem::path& root, const std::string& file) {
+  LevelAsset asset{file, {}, {}};
+  std::ifstream in(root / file, std::ios::binary);
+  if (!in) {
+    asset.ReadError = fmt::format("Level \"{}\": the file cannot be read", file);
+    return asset;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  asset.Text = text.str();
+  return asset;
+}
+
+}  // namespace
+
+std::shared_ptr<ILevelsConfig> LevelsConfigList::GetOrderSettings(LevelsConfigId id) const {
+  for (const auto& config : configs_) {
+    if (config->Id() == id) return config;
+  }
+  if (configs_.empty()) return nullptr;
+  const LevelsConfigId used = configs_.front()->Id();
+  Utilities::DevLog::Error(Utilities::AppLogCategory::Level,
+                           fmt::format("LevelsConfig with id {} ({}) not found. Use {} ({}) instead", static_cast<int>(id),
+                                       ToString(id), static_cast<int>(used), ToString(used)));
+  return configs_.front();
+}
+
+LevelsConfigListReadResult ReadLevelsConfigList(std::string_view manifestText, const std::filesystem::path& levelsRoot,
+                                                std::string_view manifestName) {
+  LevelsConfigListReadResult result;
+  nlohmann::json root;
+  std::string error;
+  if (!engine::TryParseJson(manifestText, root, error, manifestName)) {
+    result.errors.push_back(error);
+    return result;
+  }
+  engine::JsonReader reader(root, std::string(manifestName));
+  std::vector<std::shared_ptr<LevelsConfigList::LevelsConfig>> configs;
+  std::set<int> ids;
+  for (engine::JsonReader& entry : reader.Objects("levelsConfigs")) {
+    const int id = entry.Int("id", -1);
+    const std::string name = entry.StringOr("name", ToString(static_cast<LevelsConfigId>(id)));
+    const int loopOffset = entry.IntOr("loopOffset", 0);
+    if (!ids.insert(id).second) entry.Fail("id", fmt::format("{} is used by an earlier configuration", id));
+    std::vector<LevelOrderSettings::LevelSettings> levels;
+    for (engine::JsonReader& level : entry.Objects("levels")) {
+      const std::string file = level.String("file");
+      const int marker = level.IntOr("marker", 0);
+      if (marker < 0 || marker > 2) {
+        level.Fail("marker", fmt::format("is {}, not 0, 1 or 2", marker));
+        continue;
+      }
+      if (!IsPlainRelativePath(file)) {
+        level.Fail("file", fmt::format("\"{}\" is not a plain relative path", file));
+        continue;
+      }
+      LevelOrderSettings::LevelSettings settings{ReadAsset(levelsRoot, file), static_cast<LevelMarker>(marker)};
+      if (!settings.Asset.ReadError.empty()) level.Fail("file", fmt::format("\"{}\" cannot be read", file));
+      levels.push_back(std::move(settings));
+    }
+    if (levels.empty()) {
+      entry.Fail("levels", "holds no level; the configuration is left out");
+      continue;
+    }
+    configs.push_back(std::make_shared<LevelsConfigList::LevelsConfig>(
+        static_cast<LevelsConfigId>(id),
+        LevelOrderSettings(std::move(levels), loopOffset, fmt::format("{} configuration {} ({})", manifestName, id, name))));
+  }
+  result.errors = reader.Errors();
+  result.list = LevelsConfigList(std::move(configs));
+  if (!result.Ok()) result.errors.push_back(fmt::format("{}: no playable levels configuration", manifestName));
+  return result;
+}
+
+LevelsConfigListReadResult ReadLevelsConfigListFromFolder(const std::filesystem::path& levelsRoot) {
+  const std::filesystem::path manifest = levelsRoot / "levels_configs.json";
+  std::ifstream in(manifest, std::ios::binary);
+  if (!in) {
+    LevelsConfigListReadResult result;
+    result.errors.push_back(fmt::format("{}: the file cannot be read", manifest.string()));
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ReadLevelsConfigList(text.str(), levelsRoot, manifest.string());
+}
+
+}  // namespace BW::Gameplay

@@ -1,0 +1,93 @@
+#include "gameplay/LevelsConfigList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "gameplay/GameplayTestFixture.h"
+
+namespace BW::Gameplay {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A levels folder in the build tree with two small level files.
+struct LevelsFolder {
+  fs::path root = fs::path(BW_BINARY_DIR) / "test_data" / "levels_config_list";
+  LevelsFolder() {
+    fs::remove_all(root);
+    fs::create_directories(root / "set");
+    Write("set/a.json", R"({"id":"a","start_position":{"x":1,"y":1},"field":[[0,0,0],[0,1,0],[0,0,0]]})");
+    Write("set/b.json", "not json");
+  }
+  void Write(const std::string& file, const std::string& text) const { std::ofstream(root / file) << text; }
+  bool AnyError(const LevelsConfigListReadResult& r, const std::string& part) const {
+    for (const auto& e : r.errors)
+      if (e.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST(LevelsConfigList, ReadsConfigurationsAndReportsEveryBadField) {
+  LevelsFolder folder;
+  auto sink = std::make_shared<engine::CapturingLogSink>();
+  engine::ScopedLogSink scoped(sink);
+  const auto result = ReadLevelsConfigList(R"({"levelsConfigs":[
+      {"id":1,"name":"Default","loopOffset":1,"levels":[{"file":"set/a.json"},{"file":"set/b.json","marker":1}]},
+      {"id":8,"loopOffset":5,"levels":[{"file":"set/a.json","marker":2}]},
+      {"id":9,"levels":[{"file":"../secret.json"},{"file":"/etc/passwd"},{"file":"set/missing.json"},{"file":"set/a.json","marker":7}]},
+      {"id":1,"levels":[]}]})",
+                                           folder.root, "levels_configs.json");
+  ASSERT_TRUE(result.Ok());
+  const auto& configs = result.list.LevelsConfigs();
+  ASSERT_EQ(configs.size(), 3u);  // the empty one is left out
+
+  const LevelOrderSettings& first = configs[0]->Settings();
+  EXPECT_EQ(configs[0]->Id(), LevelsConfigId::Default);
+  ASSERT_EQ(first.Levels().size(), 2u);
+  EXPECT_EQ(first.LoopOffset(), 1);
+  EXPECT_EQ(first.Levels()[0].Asset.Name, "set/a.json");
+  EXPECT_NE(first.Levels()[0].Asset.Text.find("\"id\":\"a\""), std::string::npos);
+  EXPECT_EQ(first.Levels()[1].Marker, LevelMarker::Hard);
+
+  // An offset past the end is reported and read as 0.
+  EXPECT_EQ(configs[1]->Settings().LoopOffset(), 0);
+  EXPECT_TRUE(sink->Contains("\"loopOffset\" 5 is outside 0..0", engine::LogLevel::Error));
+
+  // Paths that leave the folder are refused; an unreadable file stays, marked.
+  ASSERT_EQ(configs[2]->Settings().Levels().size(), 1u);
+  EXPECT_FALSE(configs[2]->Settings().Levels()[0].Asset.ReadError.empty());
+  EXPECT_TRUE(folder.AnyError(result, "\"../secret.json\" is not a plain relative path"));
+  EXPECT_TRUE(folder.AnyError(result, "\"/etc/passwd\" is not a plain relative path"));
+  EXPECT_TRUE(folder.AnyError(result, "\"set/missing.json\" cannot be read"));
+  EXPECT_TRUE(folder.AnyError(result, "is 7, not 0, 1 or 2"));
+  EXPECT_TRUE(folder.AnyError(result, "1 is used by an earlier configuration"));
+  EXPECT_TRUE(folder.AnyError(result, "holds no level"));
+  for (const auto& e : result.errors) EXPECT_EQ(e.rfind("levels_configs.json", 0), 0u) << e;
+}
+
+TEST(LevelsConfigList, BrokenManifestGivesNoListAndAMessage) {
+  LevelsFolder folder;
+  for (const char* text : {"{", R"({"levelsConfigs":5})", R"({"levelsConfigs":[]})"}) {
+    const auto result = ReadLevelsConfigList(text, folder.root, "levels_configs.json");
+    EXPECT_FALSE(result.Ok()) << text;
+    EXPECT_FALSE(result.errors.empty()) << text;
+  }
+}
+
+TEST(LevelsConfigList, UnknownIdFallsBackToTheFirstEntry) {
+  LevelsFolder folder;
+  const auto result = ReadLevelsConfigList(
+      R"({"levelsConfigs":[{"id":1,"levels":[{"file":"set/a.json"}]},{"id":8,"levels":[{"file":"set/a.json"}]}]})",
+      folder.root);
+  Testing::ScopedDevLogCapture log;
+  EXPECT_EQ(result.list.GetOrderSettings(LevelsConfigId::MechanicsMix)->Id(), LevelsConfigId::MechanicsMix);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(result.list.GetOrderSettings(LevelsConfigId::Harder10)->Id(), LevelsConfigId::Default);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Level|LevelsConfig with id 4 (Harder10) not found. Use 1 (Default) instead"}));
+}
+
+}  // namespace
+}  // namespace BW::Gameplay

@@ -1,0 +1,36 @@
+#pragma once
+// The progress kept through the save service. All three values are read once at creation, with
+// out-of-range stored values read as the nearest allowed one (the stored value stays until the
+// next set); every set saves at once, as given.
+
+#include <memory>
+#include <string_view>
+
+#include "core/ISaveService.h"
+#include "gameplay/IProgressStorage.h"
+
+namespace BW::Gameplay {
+
+class ProgressStorage final : public IProgressStorage {
+ public:
+  static constexpr std::string_view kLevelIndexKey = "com.bw.user_progress";
+  static constexpr std::string_view kUserScoreKey = "com.bw.user_score";
+  static constexpr std::string_view kUserScoreMovesKey = "com.bw.user_score_moves";
+
+  explicit ProgressStorage(std::shared_ptr<Core::ISaveService> saveService);
+
+  int LevelIndex() const override { return levelIndex_; }
+  void SetLevelIndex(int value) override;
+  int UserScore() const override { return userScore_; }
+  void SetUserScore(int value) override;
+  int UserScoreMoves() const override { return userScoreMoves_; }
+  void SetUserScoreMoves(int value) override;
+
+ private:
+  std::shared_ptr<Core::ISaveService> saveService_;
+  int levelIndex_;
+  int userScore_;
+  int userScoreMoves_;
+};
+
+}  // namespace BW::Gameplay
