@@ -102,8 +102,21 @@ struct SqlitePreferences::Impl {
     path = file;
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (Open(file.string())) return;
-    if (fileUnusable && std::filesystem::is_regular_file(file, error) && SetAside() && Open(file.string())) return;
+    // Opening folds a write-ahead log left by a kill into the file, or drops it when the file turns
+    // out unreadable. That log may hold the player's latest changes, so it is copied first and the
+    // copy kept with a damaged file.
+    const std::filesystem::path log = file.string() + "-wal";
+    const std::filesystem::path logCopy = file.string() + "-wal.opening";
+    const bool copied = std::filesystem::is_regular_file(log, error) &&
+                        std::filesystem::copy_file(log, logCopy, std::filesystem::copy_options::overwrite_existing, error);
+    if (Open(file.string())) {
+      if (copied) std::filesystem::remove(logCopy, error);
+      return;
+    }
+    if (fileUnusable && std::filesystem::is_regular_file(file, error) && SetAside(copied ? logCopy : "") &&
+        Open(file.string())) {
+      return;
+    }
     LogError("Preferences: cannot open " + file.string() + " (" + failure +
              "); keeping preferences in memory for this session, they will not be saved");
     path.clear();
@@ -181,9 +194,9 @@ struct SqlitePreferences::Impl {
     return rc;
   }
 
-  // Moves the unusable file (and its WAL companions, which belong to it) out of the way. Nothing
-  // is deleted: the player's data may still be recoverable by hand.
-  bool SetAside() {
+  // Moves the unusable file and its log out of the way. Nothing of the player's is deleted: the
+  // data may still be recoverable by hand. logCopy is the log as it was before the open touched it.
+  bool SetAside(const std::filesystem::path& logCopy) {
     const std::string base = path.string() + ".damaged-" + UtcStamp();
     std::filesystem::path target = base;
     std::error_code error;
@@ -193,12 +206,15 @@ struct SqlitePreferences::Impl {
       failure += "; could not move it to " + target.string() + ": " + error.message();
       return false;
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-      const std::filesystem::path companion = path.string() + suffix;
-      if (std::filesystem::exists(companion, error)) {
-        std::filesystem::rename(companion, target.string() + suffix, error);
-      }
+    const std::filesystem::path log = path.string() + "-wal";
+    if (!logCopy.empty()) {
+      std::filesystem::rename(logCopy, target.string() + "-wal", error);
+      // What is left at the old name came from that log; the fresh store must not replay it.
+      if (!error) std::filesystem::remove(log, error);
+    } else if (std::filesystem::exists(log, error)) {
+      std::filesystem::rename(log, target.string() + "-wal", error);
     }
+    std::filesystem::remove(path.string() + "-shm", error);  // an index SQLite rebuilds; no data
     setAside = target;
     LogError("Preferences: " + path.string() + " is damaged (" + failure + "); moved it to " + target.string() +
              " and started a fresh store");

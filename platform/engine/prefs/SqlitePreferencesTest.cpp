@@ -233,6 +233,7 @@ TEST(SqlitePreferencesTest, KilledWriterKeepsCommittedChanges) {
   EXPECT_EQ(fresh.GetInt("coins"), 1234);
   EXPECT_EQ(fresh.GetString("skin"), "ball_07");
   EXPECT_FALSE(fresh.HasKey("results")) << "a deletion must be as durable as a write";
+  EXPECT_FALSE(fs::exists(file.string() + "-wal.opening")) << "the safety copy of the log goes once the open succeeds";
 }
 
 TEST(SqlitePreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsFresh) {
@@ -264,6 +265,9 @@ TEST(SqlitePreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsFresh) {
     TempDir dir;
     const fs::path file = dir.Path() / "prefs.sqlite";
     WriteBytes(file, c.bytes);
+    // A log left by the damaged file belongs to it; replayed into a fresh file it would do harm.
+    const fs::path wal = file.string() + "-wal";
+    WriteBytes(wal, "leftover log");
     auto sink = std::make_shared<CapturingLogSink>();
     ScopedLogSink scoped(sink);
 
@@ -273,6 +277,7 @@ TEST(SqlitePreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsFresh) {
     EXPECT_EQ(aside.parent_path(), file.parent_path());
     EXPECT_EQ(aside.filename().string().rfind("prefs.sqlite.damaged-", 0), 0u) << aside;
     EXPECT_EQ(ReadBytes(aside), c.bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(ReadBytes(aside.string() + "-wal"), "leftover log");
     EXPECT_TRUE(sink->Contains(file.string(), LogLevel::Error));
     EXPECT_TRUE(sink->Contains(aside.string(), LogLevel::Error));
 
