@@ -14,7 +14,10 @@ class IRenderer {
   virtual ~IRenderer() = default;
   // Draws one frame and presents it.
   virtual void Render(const RenderFrame& frame) = 0;
-  // The last presented frame's pixels; nullopt when the renderer keeps none.
+  // Asks the renderer to keep the pixels of the next frame it draws (reading them back is slow,
+  // so it is not done every frame).
+  virtual void RequestScreenshot() {}
+  // The pixels kept after RequestScreenshot(); nullopt when none were (or the renderer keeps none).
   virtual std::optional<Image> Screenshot() = 0;
   // Drawable size in pixels (HiDPI: larger than the window's size in points).
   virtual int DrawableWidth() const = 0;

@@ -1,0 +1,172 @@
+// Opens a real window (run under xvfb-run with Mesa's llvmpipe) and checks the pixels GL drew
+// against where the engine's own camera math says things are.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "backends/sdl_gl/SdlPlatform.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel At(const Image& image, glm::vec2 screen) {
+  // Screen pixels have y up; image rows run top-down.
+  const auto p = image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+  return {p[0], p[1], p[2]};
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // test machines have no sound card
+    platform = SdlPlatform::Create({"window test", 400, 600, false}, lifecycle, screen, nullptr);
+    if (!platform) GTEST_SKIP() << "no display or no GL 3.3 (run under xvfb-run)";
+    scene.Attach(loop);
+  }
+
+  FrameLoop loop;
+  AppLifecycle lifecycle;
+  Screen screen;
+  Scene scene;
+  std::unique_ptr<SdlPlatform> platform;
+};
+
+TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) {
+  Node& cameraNode = scene.CreateNode("Camera");
+  auto& camera = cameraNode.AddComponent<SceneCamera>();
+  camera.GetCamera().SetOrthographic(false);
+  camera.GetCamera().SetFieldOfView(60);
+  camera.GetCamera().SetClearColor({0, 0, 0, 1});
+  cameraNode.SetPosition({0, 6, -6});
+  cameraNode.SetRotation(EulerDegrees(45, 0, 0));
+
+  Node& lightNode = scene.CreateNode("Light");
+  auto& light = lightNode.AddComponent<LightSource>();
+  light.Light().ambient = {0.2f, 0.2f, 0.2f, 1};
+  lightNode.SetRotation(EulerDegrees(90, 0, 0));  // straight down: tops bright, sides in ambient
+
+  auto red = std::make_shared<Material>();
+  red->color = {1, 0.1f, 0.1f, 1};
+  Node& box = scene.CreateNode("Box");
+  box.AddComponent<MeshRenderer>(MeshBuilder::Box({2, 2, 2}), red);
+  box.SetPosition({-1.5f, 1, 0});
+
+  Node& trailNode = scene.CreateNode("Trail");
+  auto& trail = trailNode.AddComponent<TrailRenderer>();
+  trail.GetTrail().SetTime(10);
+  trail.GetTrail().SetWidths(0.6f, 0.6f);
+  trail.GetTrail().SetColors({0, 1, 0, 1}, {0, 1, 0, 1});
+  trail.GetTrail().SetMinVertexDistance(0.05f);
+  trailNode.SetPosition({1, 0.05f, -2});
+
+  ParticleSettings sparks;
+  sparks.startSpeed = {0, 0};
+  sparks.startSize = {0.8f, 0.8f};
+  sparks.startLifetime = {10, 10};
+  sparks.startColor = {0.2f, 0.4f, 1, 1};
+  sparks.fadeOut = false;
+  sparks.bursts = {{0, 1, 1, 0}};
+  Node& sparkNode = scene.CreateNode("Sparks");
+  sparkNode.AddComponent<ParticleEmitter>(sparks);
+  sparkNode.SetPosition({2, 1, 2});
+
+  for (int i = 0; i < 20; ++i) {
+    trailNode.SetPosition({1, 0.05f, -2 + 0.15f * static_cast<float>(i)});
+    loop.Step(1.0 / 60);
+  }
+
+  auto& renderer = platform->Renderer();
+  const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
+  RenderFrame frame;
+  SceneCollector::Collect(scene, frame, w, h);
+  ASSERT_EQ(frame.meshes.size(), 1u);
+  ASSERT_EQ(frame.trails.size(), 1u);
+  ASSERT_EQ(frame.particles.size(), 1u);
+  UiDrawCommand panel;
+  const glm::vec2 panelMin(0.05f * w, 0.80f * h), panelMax(0.95f * w, 0.95f * h);
+  panel.corners[0] = panelMin;
+  panel.corners[1] = {panelMin.x, panelMax.y};
+  panel.corners[2] = panelMax;
+  panel.corners[3] = {panelMax.x, panelMin.y};
+  panel.color = {1, 1, 1, 1};
+  panel.cornerRadius = 12;
+  UiDrawCommand label = panel;
+  label.kind = UiDrawCommand::Kind::Text;
+  label.text = "Level 12";
+  label.fontSize = 0.08f * h;
+  label.color = {0, 0, 0, 1};
+  frame.ui = {panel, label};
+
+  renderer.RequestScreenshot();
+  renderer.Render(frame);
+  const auto shot = renderer.Screenshot();
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width, w);
+  WritePng(*shot, std::filesystem::path(BW_BINARY_DIR) / "window_test.png");
+  const Camera& view = *frame.camera;
+
+  // The box: its top (facing the light) is bright red, its front (in ambient only) a darker red.
+  const Pixel top = At(*shot, view.WorldToScreenPoint({-1.5f, 2, 0}));
+  const Pixel front = At(*shot, view.WorldToScreenPoint({-1.5f, 1, -1}));
+  EXPECT_GT(top.r, 200);
+  EXPECT_LT(top.g, 60);
+  EXPECT_GT(front.r, 20);
+  EXPECT_LT(front.r, top.r - 80) << "the lit face should be much brighter than the shaded one";
+
+  // The trail lies where the engine camera projects its middle.
+  const Pixel ribbon = At(*shot, view.WorldToScreenPoint({1, 0.05f, -0.5f}));
+  EXPECT_GT(ribbon.g, 150);
+  EXPECT_LT(ribbon.r, 60);
+
+  // The particle is a soft blue dot centred on its position.
+  const Pixel spark = At(*shot, view.WorldToScreenPoint({2, 1, 2}));
+  EXPECT_GT(spark.b, 150);
+  EXPECT_GT(spark.b, spark.r + 60);
+
+  // The panel is white at its edge and carries dark text across its middle.
+  const Pixel edge = At(*shot, {panelMin.x + 20, panelMin.y + 8});
+  EXPECT_GT(edge.r + edge.g + edge.b, 740);
+  int dark = 0;
+  for (int x = static_cast<int>(panelMin.x); x < static_cast<int>(panelMax.x); ++x) {
+    const Pixel p = At(*shot, {static_cast<float>(x), (panelMin.y + panelMax.y) / 2});
+    dark += p.r + p.g + p.b < 200 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 10) << "no text was drawn across the panel";
+  // Outside the panel's rounded corner the background shows.
+  const Pixel corner = At(*shot, {panelMin.x + 1, panelMax.y - 1});
+  EXPECT_LT(corner.r + corner.g + corner.b, 100);
+}
+
+TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
+  Input input;
+  auto audio = AudioSystem::Create(platform->AudioBackend());
+  AppRunner runner(loop, input, platform->InputSource(), platform->Renderer(), audio, lifecycle, screen);
+  int built = 0;
+  runner.SetFrameBuilder([&](RenderFrame&, int, int) { ++built; });
+  lifecycle.SetTargetFrameRate(0);
+  EXPECT_EQ(platform->Run(runner, loop, 5), 5);
+  EXPECT_EQ(built, 5);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_LT(platform->Run(runner, loop, 100), 100);
+  EXPECT_TRUE(lifecycle.IsQuitRequested());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "backends/sdl_gl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "backends/sdl_gl/SdlMixerBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowSettings& settings, AppLifecycle& lifecycle, Screen& screen,
+                                                  std::shared_ptr<DebugOptions> debugOptions) {
+  // Touches arrive as touches; the mouse echoes SDL would make of them are marked and dropped.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogError(std::string("Window: SDL could not start the video system: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+  platform->lifecycle_ = &lifecycle;
+  platform->screen_ = &screen;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  platform->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                       settings.height, flags);
+  if (!platform->window_) {
+    LogError(std::string("Window: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  platform->context_ = SDL_GL_CreateContext(platform->window_);
+  if (!platform->context_) {
+    LogError(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(platform->window_, platform->context_);
+  SDL_GL_SetSwapInterval(0);  // frame pacing is ours
+  platform->renderer_ = std::make_unique<GlRenderer>(platform->window_);
+  if (!platform->renderer_->Ready()) LogError("Window: the GL renderer is not ready; only clearing the screen");
+  platform->input_ = std::make_unique<SdlInputSource>(platform->window_, lifecycle);
+  platform->panel_ = std::make_unique<DebugPanel>(platform->window_, platform->context_, debugOptions);
+  platform->input_->SetHook([panel = platform->panel_.get()](const SDL_Event& e) { return panel->ProcessEvent(e); });
+  platform->input_->SetDebugToggle([debugOptions] {
+    if (debugOptions) debugOptions->Toggle();
+  });
+  platform->renderer_->SetOverlay([panel = platform->panel_.get()] { panel->Draw(); });
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform->audio_ = SdlMixerBackend::Open();
+  else LogWarning(std::string("Audio: SDL could not start audio: ") + SDL_GetError());
+  if (!platform->audio_) platform->audio_ = std::make_shared<NullAudioBackend>();
+
+  lifecycle.SetRefreshRate(platform->DisplayRefreshRate());
+  platform->UpdateScreen(screen);
+  return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+  panel_.reset();
+  renderer_.reset();
+  audio_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+int SdlPlatform::DisplayRefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+  if (SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+namespace {
+float DisplayDpiOf(SDL_Window* window) {
+  float ddpi = 0;
+  const int display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+  if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
+  return ddpi;
+}
+}  // namespace
+
+float SdlPlatform::DisplayDpi() const { return DisplayDpiOf(window_); }
+
+void SdlPlatform::UpdateScreen(Screen& screen) const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  screen.SetSize(w, h);
+  screen.SetReportedDpi(DisplayDpi());
+  screen.SetRefreshRate(DisplayRefreshRate());
+}
+
+long SdlPlatform::Run(AppRunner& runner, FrameLoop& loop, std::optional<long> maxFrames) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  double last = seconds();
+  long frames = 0;
+  while (!lifecycle_->IsQuitRequested() && (!maxFrames || frames < *maxFrames)) {
+    if (lifecycle_->IsPaused()) {
+      // Minimised: keep events and posted work flowing, but game time stands still.
+      Input idle;
+      input_->Pump(idle);
+      loop.DrainMainQueue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      last = seconds();
+      continue;
+    }
+    const double wait = lifecycle_->Pacer().NextFrameDelay(seconds());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    const double now = seconds();
+    // A long stall (a debugger, a dragged window) counts as one short frame, not a jump in time.
+    const double dt = std::min(now - last, 0.25);
+    last = now;
+    if (frames % 30 == 0) UpdateScreen(*screen_);
+    runner.RunFrame(dt);
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace engine
