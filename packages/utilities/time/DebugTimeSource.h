@@ -26,3 +26,13 @@ class DebugTimeSource final : public ITimeSource {
 };
 
 }  // namespace BW::Utilities
+
+namespace BW::Utilities {
+
+// Names of the editor settings for a custom debug time; nothing reads them while the game runs.
+struct DebugTimeEditorKeys {
+  static constexpr const char* DebugTimeEditorKey = "custom_time_editor_key";
+  static constexpr const char* UseCustomTimeAtBeginningKey = "use_custom_time_at_beginning_key";
+};
+
+}  // namespace BW::Utilities
