@@ -1,9 +1,11 @@
 #include "gameplay/FieldNavigation.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "gameplay/CornerTileModel.h"
 
 namespace BW::Gameplay {
 namespace {
@@ -64,6 +66,17 @@ FieldNavigation::FieldNavigation(const FieldGrid& fieldCells, std::span<const Co
   }
 }
 
+FieldNavigation FieldNavigation::FromLevel(const Level& level, const FieldGrid* fieldCells) {
+  std::vector<Corner> corners;
+  for (GridVector c : level.CornerTiles) {
+    auto model = std::make_shared<CornerTileModel>(c, CornerTileModel::TypeFromWalls(level.Field, c, level.Id));
+    corners.push_back({c, [model](GridVector d) { return model->Reflect(d); }});
+  }
+  std::vector<Portal> portals;
+  for (const auto& portal : level.PortalTiles) portals.push_back({portal.Position, portal.Id});
+  return FieldNavigation(fieldCells != nullptr ? *fieldCells : level.Field, corners, level.StickyTiles, portals);
+}
+
 void FieldNavigation::ResetNodes(const FieldGrid& fieldCells) {
   const auto& cells = fieldCells.Cells();
   const std::size_t count = std::min(cells.size(), nodes_.size());
@@ -75,7 +88,8 @@ void FieldNavigation::ResetNodes(const FieldGrid& fieldCells) {
 }
 
 template <class Visit>
-std::int32_t FieldNavigation::Slide(std::int32_t from, GridVector direction, Visit&& visit) const {
+std::int32_t FieldNavigation::Slide(std::int32_t from, GridVector direction, Visit&& visit, bool* looped) const {
+  if (looped != nullptr) *looped = false;
   int dir = DirectionIndex(direction);
   if (dir < 0) return -1;
   // Each entry is node * 4 + direction: a place the slide went on from.
@@ -111,7 +125,10 @@ std::int32_t FieldNavigation::Slide(std::int32_t from, GridVector direction, Vis
     }
     if (goesOn) {
       const std::int32_t start = index * 4 + dir;
-      if (std::find(slideStarts_.begin(), slideStarts_.end(), start) != slideStarts_.end()) break;
+      if (std::find(slideStarts_.begin(), slideStarts_.end(), start) != slideStarts_.end()) {
+        if (looped != nullptr) *looped = true;
+        break;
+      }
       slideStarts_.push_back(start);
     }
   }
@@ -145,6 +162,13 @@ std::vector<FieldNavigation::AdjacentNode> FieldNavigation::GetAdjacentNodes(Gri
 bool FieldNavigation::IsGoalNode(const AdjacentNode& adjacent) const {
   return std::any_of(adjacent.Path.begin(), adjacent.Path.end(),
                      [&](GridVector c) { return GetNodeByXY(c).Cell == FieldCell::Empty; });
+}
+
+bool FieldNavigation::EndsInLoop(GridVector from, GridVector direction) const {
+  if (from.x < 0 || from.y < 0 || from.x >= width_ || from.y >= height_) return false;
+  bool looped = false;
+  Slide(static_cast<std::int32_t>(Index(from)), direction, [](std::int32_t) {}, &looped);
+  return looped;
 }
 
 std::vector<FieldNavigation::PathStep> FieldNavigation::FindPath(GridVector start) {

@@ -19,6 +19,7 @@
 #include "gameplay/FieldCell.h"
 #include "gameplay/FieldGrid.h"
 #include "gameplay/GridVector.h"
+#include "gameplay/Level.h"
 
 namespace BW::Gameplay {
 
@@ -67,6 +68,10 @@ class FieldNavigation {
   FieldNavigation(const FieldGrid& fieldCells, std::span<const Corner> cornerTiles,
                   std::span<const GridVector> stickyTiles, std::span<const Portal> portalTiles);
 
+  // The graph of a level record's tiles over `fieldCells` (the level's own field when omitted), for
+  // tools and tests that have no game model.
+  static FieldNavigation FromLevel(const Level& level, const FieldGrid* fieldCells = nullptr);
+
   // Reloads every node's cell state and clears the search marks. `fieldCells` has the graph's size.
   void ResetNodes(const FieldGrid& fieldCells);
 
@@ -87,15 +92,18 @@ class FieldNavigation {
   std::vector<AdjacentNode> GetAdjacentNodes(GridVector from) const;
   // The slide enters a cell that is still Empty.
   bool IsGoalNode(const AdjacentNode& adjacent) const;
+  // The slide would come back to a cell and direction it already went on from: the layout has an
+  // endless chain there (facing portals, a ring of corners).
+  bool EndsInLoop(GridVector from, GridVector direction) const;
 
  private:
   std::size_t Index(GridVector cell) const {
     return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cell.x);
   }
   // Runs one slide; `visit` is called with each entered node index in order. Gives the index of the
-  // node the slide ends on, or -1 for an empty slide.
+  // node the slide ends on, or -1 for an empty slide; `looped` tells whether it ended on a repeat.
   template <class Visit>
-  std::int32_t Slide(std::int32_t from, GridVector direction, Visit&& visit) const;
+  std::int32_t Slide(std::int32_t from, GridVector direction, Visit&& visit, bool* looped = nullptr) const;
 
   int width_ = 0;
   int height_ = 0;

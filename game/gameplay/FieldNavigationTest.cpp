@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "gameplay/CornerTileModel.h"
 #include "gameplay/LevelText.h"
 
 namespace BW::Gameplay {
@@ -23,22 +21,13 @@ struct Fixture {
   Level level;
   FieldGrid cells;
   GridVector ball;
-  std::vector<std::shared_ptr<CornerTileModel>> cornerModels;
-  std::vector<FieldNavigation::Corner> corners;
-  std::vector<FieldNavigation::Portal> portals;
 
   explicit Fixture(const std::vector<std::string>& rows) : level(LevelFromText(rows)) {
     cells = level.Field;
     ball = level.StartPosition;
     cells.Set(ball, FieldCell::Filled);
-    for (GridVector c : level.CornerTiles) {
-      auto model = std::make_shared<CornerTileModel>(c, CornerTileModel::TypeFromWalls(level.Field, c, level.Id));
-      cornerModels.push_back(model);
-      corners.push_back({c, [model](GridVector d) { return model->Reflect(d); }});
-    }
-    for (const auto& p : level.PortalTiles) portals.push_back({p.Position, p.Id});
   }
-  FieldNavigation Build() const { return FieldNavigation(cells, corners, level.StickyTiles, portals); }
+  FieldNavigation Build() const { return FieldNavigation::FromLevel(level, &cells); }
   Fixture& Paint(GridVector c) {
     cells.Set(c, FieldCell::Filled);
     return *this;
@@ -98,6 +87,8 @@ TEST(FieldNavigation, EndlessChainsEndWhereTheyWouldRepeat) {
   const auto slide = nav.SimulateMove(facing.ball, GridVector::Left);
   ASSERT_FALSE(slide.empty());
   EXPECT_LE(slide.size(), 8u);
+  EXPECT_TRUE(nav.EndsInLoop(facing.ball, GridVector::Left));
+  EXPECT_FALSE(nav.EndsInLoop(facing.ball, GridVector::Up));
   EXPECT_TRUE(nav.FindPath(facing.ball).empty()) << "nothing left to paint, and the search ends";
 
   // A ring of four corners around a pillar: a ball entering it would circle for ever.
@@ -106,6 +97,7 @@ TEST(FieldNavigation, EndlessChainsEndWhereTheyWouldRepeat) {
   const auto lap = ringNav.SimulateMove(ring.ball, GridVector::Right);
   ASSERT_FALSE(lap.empty());
   EXPECT_LE(lap.size(), 16u);
+  EXPECT_TRUE(ringNav.EndsInLoop(ring.ball, GridVector::Right));
 }
 
 TEST(FieldNavigation, AGoalSlideBackToAVisitedNodeStillGivesADirection) {

@@ -79,7 +79,9 @@ TEST(GameHintsService, PaysFromTheWalletThenCoinsThenAnAd) {
     EXPECT_EQ(f.model->State().DirectionHintActivated(), c.arrowOn) << c.name;
     EXPECT_EQ(f.failedTransactions, c.failedTransactions) << c.name;
     EXPECT_EQ(f.analytics->HintUses.size(), c.arrowOn ? 1u : 0u) << c.name;
-    if (c.arrowOn) EXPECT_EQ(f.analytics->HintUses[0].second, HintType::Direction) << c.name;
+    if (c.arrowOn) {
+      EXPECT_EQ(f.analytics->HintUses[0].second, HintType::Direction) << c.name;
+    }
   }
 }
 

@@ -1,0 +1,83 @@
+#include "LevelCheck.h"
+
+#include "LevelPlay.h"
+#include "LevelRules.h"
+#include "LevelSolver.h"
+
+namespace BW::LevelTools {
+
+using namespace Gameplay;
+
+Level Mirrored(const Level& level, int effect) {
+  Level out = level;
+  const int w = level.Width(), h = level.Height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int sx = (effect & 1) ? w - 1 - x : x;
+      const int sy = (effect & 2) ? h - 1 - y : y;
+      out.Field.Set({x, y}, level.Field.At(sx, sy));
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
+      if (out.Field.At(x, y) != FieldCell::Wall) {
+        out.StartPosition = {x, y};
+        return out;
+      }
+    }
+  }
+  return out;
+}
+
+CheckReport CheckShippedLevel(const Level& level, const std::string& solution, bool inLoopRange) {
+  CheckReport report;
+  report.problems = ShippedLevelProblems(level);
+  if (!report.problems.empty()) return report;
+  if (solution.empty()) {
+    report.problems.push_back("no stored solution");
+    return report;
+  }
+
+  const bool timed = !level.ButtonTiles.empty() || !level.X3Tiles.empty();
+  if (!timed) {
+    const auto replay = Replay(level, solution, SwipePace::AsSoonAsStill, 1);
+    if (!replay.error.empty()) report.problems.push_back("solution: " + replay.error);
+    else if (!replay.complete) report.problems.push_back("the stored solution " + solution + " does not complete it");
+  } else {
+    // Without x3 tiles nothing is left to chance, so one seed per pace says it all.
+    const int seeds = level.X3Tiles.empty() ? 1 : kReplaySeeds;
+    for (SwipePace pace : {SwipePace::AsSoonAsStill, SwipePace::AfterButtonsDrop}) {
+      int failed = 0, firstFailed = -1;
+      for (int seed = 1; seed <= seeds; ++seed) {
+        const auto replay = Replay(level, solution, pace, static_cast<std::uint64_t>(seed));
+        if (!replay.complete) {
+          if (firstFailed < 0) firstFailed = seed;
+          ++failed;
+        }
+      }
+      if (failed > 0) {
+        report.problems.push_back("the stored solution fails " + std::to_string(failed) + " of " + std::to_string(seeds) +
+                                  (pace == SwipePace::AsSoonAsStill ? " quick" : " slow") + " replays (first seed " +
+                                  std::to_string(firstFailed) + ")");
+      }
+    }
+  }
+
+  if (inLoopRange && !level.HasCustomTiles()) {
+    static const char* const kFlips[] = {"", "horizontal flip", "vertical flip", "full flip"};
+    for (int effect = 1; effect <= 3; ++effect) {
+      const auto solved = Solve(Mirrored(level, effect));
+      if (solved.status != SolveResult::Status::Solved) {
+        report.problems.push_back(std::string(kFlips[effect]) + ": " + ToString(solved.status));
+      }
+    }
+  }
+
+  if (!timed) {
+    const auto followed = FollowHint(level);
+    if (!followed.complete) report.hintFailure = followed.reason;
+  }
+  return report;
+}
+
+}  // namespace BW::LevelTools

@@ -1,0 +1,30 @@
+#pragma once
+// The check every shipped level passes, shared by the generator (which keeps only levels that
+// pass) and the CI check (which proves the shipped files still do).
+
+#include <string>
+#include <vector>
+
+#include "gameplay/Level.h"
+
+namespace BW::LevelTools {
+
+struct CheckReport {
+  std::vector<std::string> problems;  // the level may not ship
+  std::string hintFailure;            // the direction hint does not lead to the end (reported, not fatal)
+};
+
+// Seeds tried for levels whose extra balls land by chance.
+inline constexpr int kReplaySeeds = 200;
+
+// Holds the level to the shipping rules and replays its stored solution through the game model:
+//   - levels with buttons or x3 tiles under both swipe paces (and kReplaySeeds seeds with x3 tiles);
+//   - other levels once; those get the direction hint, which is followed to the end;
+//   - levels the loop mirrors (no tiles, `inLoopRange`) must stay solvable under all three flips.
+CheckReport CheckShippedLevel(const Gameplay::Level& level, const std::string& solution, bool inLoopRange);
+
+// The level with the loop's mirroring applied: effect 1 horizontal, 2 vertical, 3 both; the start
+// becomes the first floor cell in column order.
+Gameplay::Level Mirrored(const Gameplay::Level& level, int effect);
+
+}  // namespace BW::LevelTools

@@ -1,0 +1,60 @@
+#pragma once
+// Playing a level headless with the game's own model and slide driver: replaying a move string
+// under a timing policy and a random seed, following the direction hint, and learning where one
+// slide chain of a lone ball goes from any cell (the search's moves).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameplay/Level.h"
+
+namespace BW::LevelTools {
+
+// How fast the player swipes: as soon as every ball stands still, or after waiting out the button
+// drops (more than the 3 s a raised button stays up).
+enum class SwipePace { AsSoonAsStill, AfterButtonsDrop };
+
+struct ReplayResult {
+  bool complete = false;
+  int movesDone = 0;
+  std::string error;  // set when the string has a letter other than U, R, D, L
+};
+
+// Plays `moves` on a fresh model of the level, the shared generator seeded with `seed`.
+ReplayResult Replay(const Gameplay::Level& level, const std::string& moves, SwipePace pace, std::uint64_t seed);
+
+// The level as text, top row first: '#' wall, '.' floor, '+' painted, 'S' start, 'T' sticky,
+// 'C' corner, 'B' button, 'X' x3, digits portals (the inverse of the game's LevelFromText).
+std::string RenderLevel(const Gameplay::Level& level);
+
+struct HintFollowResult {
+  bool complete = false;
+  std::string moves;   // the swipes the hint gave
+  std::string reason;  // why it stopped short: no direction, or too many swipes
+};
+
+// Swipes wherever the direction hint points until the level is complete.
+HintFollowResult FollowHint(const Gameplay::Level& level);
+
+// Where a lone ball's whole chain of slides goes from a cell in a direction, as the model plays it
+// with the level's sticky tiles, corners and portals (buttons and x3 tiles left out: they depend on
+// timing and chance). Empty `painted` and end == from: the ball cannot move that way.
+struct ChainMove {
+  Gameplay::GridVector end;
+  std::vector<Gameplay::GridVector> painted;  // cells the chain paints, the start cell excluded
+};
+
+// Every floor cell's chains, in the order Up, Right, Down, Left, for cells in row order.
+class ChainTable {
+ public:
+  explicit ChainTable(const Gameplay::Level& level);
+  const ChainMove& At(Gameplay::GridVector cell, int direction) const;
+
+ private:
+  int width_ = 0;
+  std::vector<ChainMove> moves_;
+};
+
+}  // namespace BW::LevelTools
