@@ -1,0 +1,27 @@
+#pragma once
+// Settings shared by a UI subtree: alpha multiplies every graphic below; interactable false turns
+// off every selectable below; blocksRaycasts false lets the pointer pass through the subtree. A
+// group with ignoreParentGroups stops the walk up to groups further out.
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Node;
+
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+
+  // Product of the alphas of the enabled groups on `node` and above it.
+  static float EffectiveAlpha(const Node& node);
+  // False when an enabled group on or above `node` is not interactable.
+  static bool AllowsInteraction(const Node& node);
+  // False when an enabled group on or above `node` does not block raycasts.
+  static bool AllowsRaycasts(const Node& node);
+};
+
+}  // namespace engine

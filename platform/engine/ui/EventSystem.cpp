@@ -1,0 +1,194 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+
+namespace engine {
+
+namespace {
+
+struct Layer {
+  const Canvas* canvas;
+  int order;
+  std::size_t enableIndex;
+};
+
+// Graphics of one sorting layer in drawing order; nested canvases that sort on their own are
+// separate layers and skipped here.
+void CollectGraphics(const Node& node, const Canvas& layer, std::vector<Graphic*>& out) {
+  if (!node.ActiveInHierarchy()) return;
+  for (const auto& c : node.Components()) {
+    if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas != &layer && canvas->overrideSorting)
+      return;
+  }
+  for (const auto& c : node.Components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+  for (const Node* child : node.Children()) CollectGraphics(*child, layer, out);
+}
+
+template <class H>
+H* FindHandler(Node* from, Node** where) {
+  for (Node* n = from; n; n = n->Parent())
+    for (const auto& c : n->Components())
+      if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) {
+        if (where) *where = n;
+        return h;
+      }
+  return nullptr;
+}
+
+template <class H>
+Node* HandlerNode(Node* from) {
+  Node* where = nullptr;
+  FindHandler<H>(from, &where);
+  return where;
+}
+
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen) const {
+  std::vector<Layer> layers;
+  const auto& canvases = Canvas::Active();
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    const Canvas* c = canvases[i];
+    if (&c->SortingCanvas() != c || !c->IsActiveAndEnabled()) continue;
+    layers.push_back({c, c->sortingOrder, i});
+  }
+  // Highest order first; of equal orders the one enabled last is on top.
+  std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+    return a.order != b.order ? a.order > b.order : a.enableIndex > b.enableIndex;
+  });
+  std::vector<Graphic*> hits;
+  std::vector<Graphic*> graphics;
+  for (const Layer& layer : layers) {
+    graphics.clear();
+    CollectGraphics(layer.canvas->GetNode(), *layer.canvas, graphics);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+      if ((*it)->HitTest(screen)) hits.push_back(*it);
+  }
+  return hits;
+}
+
+Graphic* EventSystem::Raycast(glm::vec2 screen) const {
+  const auto hits = RaycastAll(screen);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+bool EventSystem::IsPointerOverUI() const { return last_ && IsPointerOverUI(*last_); }
+
+void EventSystem::Process(const PointerSample& pointer) {
+  if (pointer.pressed && !held_) Down(pointer.position);
+  if ((pointer.held || pointer.released) && held_ && pointer.position != event_.position) Move(pointer.position);
+  if (pointer.released && held_) Up(pointer.position);
+  last_ = pointer.position;
+}
+
+void EventSystem::Process(const Input& input) {
+  PointerSample sample;
+  if (const auto touch = input.FirstTouch()) {
+    sample.position = touch->position;
+    sample.pressed = touch->phase == TouchPhase::Began;
+    sample.released = touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled;
+    sample.held = !sample.released;
+  } else {
+    sample.position = input.MousePosition();
+    sample.released = held_;
+  }
+  Process(sample);
+  if (!input.TypedText().empty()) TypeText(input.TypedText());
+  if (input.GetKeyDown(KeyCode::Backspace)) Backspace();
+}
+
+void EventSystem::Down(glm::vec2 position) {
+  held_ = true;
+  event_ = PointerEventData{};
+  event_.position = event_.pressPosition = position;
+  Graphic* hit = Raycast(position);
+  if (!hit) {
+    owner_ = Owner::World;
+    if (InputField* focused = InputField::Focused()) focused->DeactivateInputField();
+    WorldPointerDown(event_);
+    return;
+  }
+  owner_ = Owner::Ui;
+  Node* node = &hit->GetNode();
+  Node* clickNode = HandlerNode<IPointerClickHandler>(node);
+  clickNode_ = clickNode ? clickNode->GetRef() : Ref<Node>{};
+  event_.pressed = clickNode;
+  Node* dragNode = HandlerNode<IBeginDragHandler>(node);
+  if (!dragNode) dragNode = HandlerNode<IDragHandler>(node);
+  dragNode_ = dragNode ? dragNode->GetRef() : Ref<Node>{};
+  // A press anywhere but on the focused field takes the focus away.
+  if (InputField* focused = InputField::Focused(); focused && !node->IsChildOf(focused->GetNode()))
+    focused->DeactivateInputField();
+  Node* downNode = nullptr;
+  if (auto* h = FindHandler<IPointerDownHandler>(node, &downNode)) {
+    pressNode_ = downNode->GetRef();
+    h->OnPointerDown(event_);
+  } else {
+    pressNode_ = {};
+  }
+}
+
+void EventSystem::Move(glm::vec2 position) {
+  event_.delta = position - event_.position;
+  event_.position = position;
+  if (owner_ == Owner::World) {
+    WorldPointerMoved(event_);
+    return;
+  }
+  if (owner_ != Owner::Ui) return;
+  Node* dragNode = dragNode_.Get();
+  if (!event_.dragging && dragNode && glm::length(position - event_.pressPosition) >= dragThreshold) {
+    event_.dragging = true;
+    event_.dragged = dragNode;
+    // A drag ends the press: the button under the finger is released and will not click.
+    if (Node* press = pressNode_.Get())
+      if (auto* h = FindHandler<IPointerUpHandler>(press, nullptr)) h->OnPointerUp(event_);
+    pressNode_ = {};
+    clickNode_ = {};
+    event_.pressed = nullptr;
+    if (auto* h = FindHandler<IBeginDragHandler>(dragNode, nullptr)) h->OnBeginDrag(event_);
+  }
+  if (event_.dragging)
+    if (Node* d = dragNode_.Get())
+      if (auto* h = FindHandler<IDragHandler>(d, nullptr)) h->OnDrag(event_);
+}
+
+void EventSystem::Up(glm::vec2 position) {
+  held_ = false;
+  event_.position = position;
+  const Owner owner = std::exchange(owner_, Owner::None);
+  if (owner == Owner::World) {
+    WorldPointerUp(event_);
+    return;
+  }
+  if (Node* press = pressNode_.Get())
+    if (auto* h = FindHandler<IPointerUpHandler>(press, nullptr)) h->OnPointerUp(event_);
+  if (Node* click = clickNode_.Get()) {
+    Graphic* hit = Raycast(position);
+    Node* under = hit ? HandlerNode<IPointerClickHandler>(&hit->GetNode()) : nullptr;
+    if (under == click)
+      if (auto* h = FindHandler<IPointerClickHandler>(click, nullptr)) h->OnPointerClick(event_);
+  }
+  if (event_.dragging)
+    if (Node* d = dragNode_.Get())
+      if (auto* h = FindHandler<IEndDragHandler>(d, nullptr)) h->OnEndDrag(event_);
+  pressNode_ = {};
+  clickNode_ = {};
+  dragNode_ = {};
+}
+
+void EventSystem::TypeText(std::string_view utf8) {
+  if (InputField* field = InputField::Focused()) field->Type(utf8);
+}
+
+void EventSystem::Backspace() {
+  if (InputField* field = InputField::Focused()) field->Backspace();
+}
+
+}  // namespace engine

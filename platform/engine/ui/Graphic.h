@@ -1,0 +1,47 @@
+#pragma once
+// Base of everything the UI draws: a colour, whether it catches the pointer, and where it is
+// clipped. The renderer reads graphics as data (engine/ui/UiCollector.h turns them into draw
+// commands); nothing here draws.
+
+#include <optional>
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+ public:
+  glm::vec4 color{1, 1, 1, 1};
+  // Catches the pointer (and so counts for "pointer over UI").
+  bool raycastTarget = true;
+
+  RectTransform& GetRectTransform() const { return *rect_; }
+  // The nearest canvas on or above this node; nullptr outside a canvas.
+  Canvas* GetCanvas() const;
+  // Alpha of the colour times the canvas groups above.
+  float EffectiveAlpha() const;
+  // Screen rectangle that clips this graphic (RectMask ancestors), none when unclipped.
+  std::optional<Rect> ClipRect() const;
+  // Set by scroll views for graphics wholly outside their viewport: not drawn, not hit.
+  bool IsCulled() const { return culled_; }
+  void SetCulled(bool culled) { culled_ = culled; }
+
+  // True when a screen point hits this graphic: active, a raycast target, not culled, inside its
+  // rectangle and its clip, and no canvas group above stops raycasts.
+  bool HitTest(glm::vec2 screen) const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  RectTransform* rect_ = nullptr;
+  bool culled_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void RectTransform::Awake() { Refresh(); }
+
+RectTransform* RectTransform::ParentRect() const {
+  const Node* parent = GetNode().Parent();
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+glm::vec2 RectTransform::Size() const {
+  const RectTransform* parent = ParentRect();
+  const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0);
+  return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Rect RectTransform::LocalRect() const {
+  const glm::vec2 size = Size();
+  const glm::vec2 min = -pivot_ * size;
+  return {min.x, min.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::ComputeAnchorReference() const {
+  const RectTransform* parent = ParentRect();
+  if (!parent) return glm::vec2(0);
+  const Rect p = parent->LocalRect();
+  const glm::vec2 lo = p.Min() + anchorMin_ * p.Size();
+  const glm::vec2 hi = p.Min() + anchorMax_ * p.Size();
+  return lo + (hi - lo) * pivot_;
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+  const bool current = placed_ && placedUnder_ == GetNode().Parent();
+  const glm::vec2 ref = current ? anchorRef_ : ComputeAnchorReference();
+  return glm::vec2(GetNode().LocalPosition()) - ref;
+}
+
+glm::vec3 RectTransform::AnchoredPosition3D() const {
+  return glm::vec3(AnchoredPosition(), GetNode().LocalPosition().z);
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) { SetAnchoredPosition3D(glm::vec3(v, GetNode().LocalPosition().z)); }
+
+void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
+  anchorRef_ = ComputeAnchorReference();
+  placedUnder_ = GetNode().Parent();
+  placed_ = true;
+  GetNode().SetLocalPosition(glm::vec3(anchorRef_ + glm::vec2(v), v.z));
+}
+
+void RectTransform::Reanchor() {
+  const glm::vec2 ref = ComputeAnchorReference();
+  Node& node = GetNode();
+  if (!placed_) {
+    // A new rect starts at anchored position zero, wherever its node was.
+    const glm::vec3 p = node.LocalPosition();
+    node.SetLocalPosition({ref.x, ref.y, p.z});
+  } else if (placedUnder_ == node.Parent() && ref != anchorRef_) {
+    const glm::vec3 p = node.LocalPosition();
+    node.SetLocalPosition({p.x + ref.x - anchorRef_.x, p.y + ref.y - anchorRef_.y, p.z});
+  }
+  // Under a new parent the node keeps where it is (its anchored position changes instead).
+  anchorRef_ = ref;
+  placedUnder_ = node.Parent();
+  placed_ = true;
+}
+
+void RectTransform::RefreshChildren() {
+  for (Node* child : GetNode().Children())
+    if (auto* rect = child->GetComponent<RectTransform>()) rect->Refresh();
+}
+
+void RectTransform::Refresh() {
+  Reanchor();
+  RefreshChildren();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+  KeepingAnchoredPosition([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+  KeepingAnchoredPosition([&] { pivot_ = v; });
+}
+
+void RectTransform::KeepingAnchoredPosition(const std::function<void()>& change) {
+  const glm::vec3 kept = AnchoredPosition3D();
+  const bool wasPlaced = placed_;
+  change();
+  if (wasPlaced) {
+    SetAnchoredPosition3D(kept);
+  } else {
+    Reanchor();
+  }
+  RefreshChildren();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+  if (!placed_) Reanchor();
+  sizeDelta_ = v;
+  RefreshChildren();
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+  const glm::vec2 change = v - OffsetMin();
+  const glm::vec2 position = AnchoredPosition() + change * (glm::vec2(1) - pivot_);
+  sizeDelta_ -= change;
+  SetAnchoredPosition(position);
+  RefreshChildren();
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+  const glm::vec2 change = v - OffsetMax();
+  const glm::vec2 position = AnchoredPosition() + change * pivot_;
+  sizeDelta_ += change;
+  SetAnchoredPosition(position);
+  RefreshChildren();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  if (axis < 0 || axis > 1) return;
+  const RectTransform* parent = ParentRect();
+  const float parentSize = parent ? parent->Size()[axis] : 0.0f;
+  glm::vec2 delta = sizeDelta_;
+  delta[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+  SetSizeDelta(delta);
+}
+
+void RectTransform::GetWorldCorners(std::array<glm::vec3, 4>& out) const {
+  const Rect r = LocalRect();
+  const glm::mat4& m = GetNode().LocalToWorldMatrix();
+  const glm::vec2 lo = r.Min();
+  const glm::vec2 hi = r.Max();
+  out[0] = glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1));
+  out[1] = glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1));
+  out[2] = glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1));
+  out[3] = glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1));
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
+  std::array<glm::vec3, 4> out;
+  GetWorldCorners(out);
+  return out;
+}
+
+Rect RectTransform::WorldRect() const {
+  const auto c = WorldCorners();
+  glm::vec2 lo(c[0]), hi(c[0]);
+  for (const auto& p : c) {
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec2 world) const {
+  const Node& node = GetNode();
+  const glm::vec3 local = node.InverseTransformPoint(glm::vec3(world, node.Position().z));
+  return LocalRect().Contains(glm::vec2(local));
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The layout rectangle of a UI node, placed inside its parent's rectangle by anchors.
+//
+// Anchors (fractions of the parent rectangle) give an anchor box; sizeDelta adds to its size; the
+// pivot (fractions of this rectangle) is the point that sits at the anchor box's pivot-weighted
+// point plus anchoredPosition. The node's local position is the pivot's place in the parent's
+// space, so node tweens and rect setters move the same thing. The local rectangle is measured from
+// the pivot. When a parent rectangle changes size its children keep their anchoredPosition.
+//
+// Defaults: anchors and pivot at the centre (0.5, 0.5), size 100 x 100.
+
+#include <array>
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+ public:
+  glm::vec2 AnchorMin() const { return anchorMin_; }
+  glm::vec2 AnchorMax() const { return anchorMax_; }
+  glm::vec2 Pivot() const { return pivot_; }
+  glm::vec2 SizeDelta() const { return sizeDelta_; }
+  glm::vec2 AnchoredPosition() const;
+  // x, y anchored; z the node's local z.
+  glm::vec3 AnchoredPosition3D() const;
+  glm::vec2 OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
+  glm::vec2 OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1) - pivot_); }
+
+  void SetAnchorMin(glm::vec2 v);
+  void SetAnchorMax(glm::vec2 v);
+  void SetAnchors(glm::vec2 min, glm::vec2 max);
+  // Keeps the anchored position: the rectangle turns around its new pivot.
+  void SetPivot(glm::vec2 v);
+  void SetSizeDelta(glm::vec2 v);
+  void SetAnchoredPosition(glm::vec2 v);
+  void SetAnchoredPosition3D(glm::vec3 v);
+  // Moves the lower-left (or upper-right) edge, keeping the other.
+  void SetOffsetMin(glm::vec2 v);
+  void SetOffsetMax(glm::vec2 v);
+  // Sets the final width (axis 0) or height (axis 1) under the current anchors.
+  void SetSizeWithCurrentAnchors(int axis, float size);
+
+  // Size of the rectangle in its own units.
+  glm::vec2 Size() const;
+  // The rectangle in the node's local space (origin at the pivot).
+  Rect LocalRect() const;
+  // Corners in world space: bottom-left, top-left, top-right, bottom-right.
+  std::array<glm::vec3, 4> WorldCorners() const;
+  void GetWorldCorners(std::array<glm::vec3, 4>& out) const;
+  // The axis-aligned screen rectangle of the world corners (overlay canvases: world = pixels).
+  Rect WorldRect() const;
+  // True when a world-space point (z ignored) lies in the rectangle, through the inverse transform.
+  bool ContainsWorldPoint(glm::vec2 world) const;
+
+  // The parent node's RectTransform, or nullptr.
+  RectTransform* ParentRect() const;
+
+  // Places the node again after its parent changed size or the node changed parent. Children
+  // follow. Canvases call it on their tree each frame; setters call it themselves.
+  void Refresh();
+
+ protected:
+  void Awake() override;
+
+ private:
+  glm::vec2 ComputeAnchorReference() const;
+  // Anchor point moved (size of parent changed): keep the anchored position.
+  void Reanchor();
+  void RefreshChildren();
+  // Applies a change of anchors or pivot; the rect keeps its anchored position.
+  void KeepingAnchoredPosition(const std::function<void()>& change);
+
+  glm::vec2 anchorMin_{0.5f};
+  glm::vec2 anchorMax_{0.5f};
+  glm::vec2 pivot_{0.5f};
+  glm::vec2 sizeDelta_{100.0f};
+  glm::vec2 anchorRef_{0.0f};  // where anchoredPosition is measured from, as last applied
+  const Node* placedUnder_ = nullptr;
+  bool placed_ = false;
+};
+
+}  // namespace engine

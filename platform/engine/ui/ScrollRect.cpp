@@ -1,0 +1,146 @@
+#include "engine/ui/ScrollRect.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace engine {
+
+namespace {
+constexpr float kSizeEpsilon = 0.001f;
+}
+
+void ScrollRect::Awake() {
+  RectTransform& view = Viewport();
+  if (!view.GetNode().GetComponent<RectMask>()) view.GetNode().AddComponent<RectMask>();
+}
+
+RectTransform& ScrollRect::Viewport() const {
+  if (viewport) return *viewport;
+  auto* own = GetNode().GetComponent<RectTransform>();
+  if (!own) own = &GetNode().AddComponent<RectTransform>();
+  return *own;
+}
+
+Rect ScrollRect::ViewBounds() const { return Viewport().LocalRect(); }
+
+Rect ScrollRect::ContentBounds() const {
+  if (!content) return {};
+  const Node& view = Viewport().GetNode();
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const glm::vec3& corner : content->WorldCorners()) {
+    const glm::vec2 p(view.InverseTransformPoint(corner));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+glm::vec2 ScrollRect::NormalizedPosition() const {
+  const Rect c = ContentBounds();
+  const Rect v = ViewBounds();
+  glm::vec2 out(0);
+  for (int i = 0; i < 2; ++i) {
+    const float room = c.Size()[i] - v.Size()[i];
+    out[i] = room <= kSizeEpsilon ? (v.Min()[i] > c.Min()[i] + kSizeEpsilon ? 1.0f : 0.0f)
+                                  : (v.Min()[i] - c.Min()[i]) / room;
+  }
+  return out;
+}
+
+void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
+  const Rect c = ContentBounds();
+  const Rect v = ViewBounds();
+  glm::vec2 delta(0);
+  for (int i = 0; i < 2; ++i) {
+    const float room = c.Size()[i] - v.Size()[i];
+    if (room <= kSizeEpsilon) continue;
+    delta[i] = (v.Min()[i] - position[i] * room) - c.Min()[i];
+  }
+  if (delta != glm::vec2(0)) MoveContent(delta);
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, NormalizedPosition().y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({NormalizedPosition().x, y}); }
+
+void ScrollRect::MoveContent(glm::vec2 delta) {
+  if (!content) return;
+  const Node* parent = content->GetNode().Parent();
+  if (!parent) return;
+  const Node& view = Viewport().GetNode();
+  // The delta is in viewport units; the content moves in its parent's.
+  const glm::vec3 a = parent->InverseTransformPoint(view.TransformPoint({0, 0, 0}));
+  const glm::vec3 b = parent->InverseTransformPoint(view.TransformPoint({delta.x, delta.y, 0}));
+  content->SetAnchoredPosition(content->AnchoredPosition() + glm::vec2(b - a));
+  ValueChanged(NormalizedPosition());
+}
+
+glm::vec2 ScrollRect::ClampOffset(glm::vec2 delta) const {
+  const Rect c = ContentBounds();
+  const Rect v = ViewBounds();
+  const bool axes[2] = {horizontal, vertical};
+  for (int i = 0; i < 2; ++i) {
+    if (!axes[i] || c.Size()[i] <= v.Size()[i] + kSizeEpsilon) {
+      delta[i] = 0;
+      continue;
+    }
+    const float lo = c.Min()[i] + delta[i];
+    const float hi = c.Max()[i] + delta[i];
+    if (lo > v.Min()[i]) {
+      delta[i] -= lo - v.Min()[i];
+    } else if (hi < v.Max()[i]) {
+      delta[i] += v.Max()[i] - hi;
+    }
+  }
+  return delta;
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData&) {
+  dragging_ = true;
+  velocity_ = glm::vec2(0);
+  DragStarted();
+}
+
+void ScrollRect::OnDrag(PointerEventData& event) {
+  const Node& view = Viewport().GetNode();
+  const glm::vec2 now(view.InverseTransformPoint(glm::vec3(event.position, 0)));
+  const glm::vec2 before(view.InverseTransformPoint(glm::vec3(event.position - event.delta, 0)));
+  const glm::vec2 delta = ClampOffset(now - before);
+  if (delta != glm::vec2(0)) MoveContent(delta);
+  const FrameLoop* loop = FrameLoop::Current();
+  const double dt = loop ? loop->Time().unscaledDeltaTime : 0;
+  if (dt > 0) velocity_ = delta / static_cast<float>(dt);
+}
+
+void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::LateUpdate(const FrameTime& time) {
+  const auto dt = static_cast<float>(time.unscaledDeltaTime);
+  if (!dragging_ && inertia && dt > 0 && glm::length(velocity_) > 1.0f) {
+    const glm::vec2 wanted = velocity_ * dt;
+    const glm::vec2 delta = ClampOffset(wanted);
+    for (int i = 0; i < 2; ++i)
+      if (delta[i] != wanted[i]) velocity_[i] = 0;  // hit an edge
+    if (delta != glm::vec2(0)) MoveContent(delta);
+    velocity_ *= std::pow(decelerationRate, dt);
+  } else if (!dragging_) {
+    velocity_ = glm::vec2(0);
+  }
+  if (content)
+    if (auto* layout = content->GetNode().GetComponent<VerticalLayoutGroup>()) layout->Rebuild();
+  UpdateCulling();
+}
+
+void ScrollRect::UpdateCulling() {
+  if (!content) return;
+  const Rect view = Viewport().WorldRect();
+  for (Graphic* g : content->GetNode().GetComponentsInChildren<Graphic>(true))
+    g->SetCulled(cullContent && !view.Overlaps(g->GetRectTransform().WorldRect()));
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// A scroll view: content moved inside a viewport by dragging, with inertia, clamped to the content's
+// edges. Normalised position per axis runs 0..1: 0 shows the content's left/bottom edge, 1 its
+// right/top. Graphics of the content wholly outside the viewport are culled (neither drawn nor hit)
+// and the viewport clips the rest.
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Signal.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class RectTransform;
+
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  RectTransform* content = nullptr;
+  // The visible window; its own rect when not set.
+  RectTransform* viewport = nullptr;
+  bool horizontal = false;
+  bool vertical = true;
+  bool inertia = true;
+  // Velocity kept after one second of gliding.
+  float decelerationRate = 0.135f;
+  bool cullContent = true;
+
+  glm::vec2 NormalizedPosition() const;
+  void SetNormalizedPosition(glm::vec2 position);
+  float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
+  float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
+  void SetHorizontalNormalizedPosition(float x);
+  void SetVerticalNormalizedPosition(float y);
+  glm::vec2 Velocity() const { return velocity_; }
+  void StopMovement() { velocity_ = glm::vec2(0); }
+
+  // The content's rectangle and the viewport's, in the viewport's local space.
+  Rect ContentBounds() const;
+  Rect ViewBounds() const;
+  RectTransform& Viewport() const;
+
+  // Marks content graphics outside the viewport culled; LateUpdate calls it.
+  void UpdateCulling();
+
+  Signal<glm::vec2> ValueChanged;
+  Signal<> DragStarted;
+
+  void OnBeginDrag(PointerEventData& event) override;
+  void OnDrag(PointerEventData& event) override;
+  void OnEndDrag(PointerEventData& event) override;
+
+ protected:
+  void Awake() override;
+  void LateUpdate(const FrameTime& time) override;
+
+ private:
+  void MoveContent(glm::vec2 delta);
+  glm::vec2 ClampOffset(glm::vec2 delta) const;
+  glm::vec2 velocity_{0};
+  bool dragging_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+// Code points, not bytes, so a Cyrillic name is not measured twice as wide.
+std::size_t CodePoints(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+glm::vec2 Estimate(std::string_view text, float fontSize) {
+  return {0.55f * fontSize * static_cast<float>(CodePoints(text)), 1.2f * fontSize};
+}
+
+Text::Measure g_measure;
+}  // namespace
+
+void Text::SetMeasure(Measure measure) { g_measure = std::move(measure); }
+
+glm::vec2 Text::MeasureText(std::string_view text, float fontSize) {
+  return g_measure ? g_measure(text, fontSize) : Estimate(text, fontSize);
+}
+
+glm::vec2 Text::PreferredSize() const { return MeasureText(text_, fontSize); }
+
+}  // namespace engine
