@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+
 namespace BW::Gameplay {
 
 namespace {
@@ -203,19 +204,19 @@ std::string LevelToJson(const Level& level) {
   }
   Json portals = Json::array();
   for (const Level::Portal& p : level.PortalTiles) portals.push_back(Json{{"Id", p.Id}, {"Position", cell(p.Position)}});
-  // nlohmann's ordered output would sort keys; build the text in table order instead.
-  std::string out = "{";
-  out += "\"id\":" + Json(level.Id).dump();
-  out += ",\"max_moves\":" + Json(level.MaxMoves).dump();
-  out += ",\"start_position\":" + cell(level.StartPosition).dump();
-  out += ",\"field\":" + rows.dump();
-  out += ",\"sticky_tiles\":" + cells(level.StickyTiles).dump();
-  out += ",\"corner_tiles\":" + cells(level.CornerTiles).dump();
-  out += ",\"button_tiles\":" + cells(level.ButtonTiles).dump();
-  out += ",\"portal_tiles\":" + portals.dump();
-  out += ",\"x3_tiles\":" + cells(level.X3Tiles).dump();
-  out += "}";
-  return out;
+  // Members in the order of the level table; nlohmann's own objects would sort them.
+  nlohmann::ordered_json out;
+  out["id"] = level.Id;
+  out["max_moves"] = level.MaxMoves;
+  out["start_position"] = cell(level.StartPosition);
+  out["field"] = rows;
+  out["sticky_tiles"] = cells(level.StickyTiles);
+  out["corner_tiles"] = cells(level.CornerTiles);
+  out["button_tiles"] = cells(level.ButtonTiles);
+  out["portal_tiles"] = portals;
+  out["x3_tiles"] = cells(level.X3Tiles);
+  // An id that is not valid UTF-8 (from a hand-built record) is written with replacement marks.
+  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 namespace LevelFieldUtils {

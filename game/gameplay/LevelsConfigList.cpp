@@ -66,7 +66,9 @@ LevelsConfigListReadResult ReadLevelsConfigList(std::string_view manifestText, c
   std::vector<std::shared_ptr<LevelsConfigList::LevelsConfig>> configs;
   std::set<int> ids;
   for (engine::JsonReader& entry : reader.Objects("levelsConfigs")) {
+    const bool hasId = entry.Has("id");
     const int id = entry.Int("id", -1);
+    if (!hasId) continue;  // reported by the reader
     const std::string name = entry.StringOr("name", ToString(static_cast<LevelsConfigId>(id)));
     const int loopOffset = entry.IntOr("loopOffset", 0);
     if (!ids.insert(id).second) entry.Fail("id", fmt::format("{} is used by an earlier configuration", id));

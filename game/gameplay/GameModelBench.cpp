@@ -1,0 +1,80 @@
+// A swipe with all its slides settled through the slide driver: on the largest shipped level, and
+// on a 100 x 100 open field. Run: build/<dir>/game/game_benchmarks --benchmark_filter=Swipe
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/random/EngineRandom.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/LevelsConfigList.h"
+#include "gameplay/SlideDriver.h"
+
+namespace BW::Gameplay {
+namespace {
+
+Level OpenField(int size) {
+  Level level;
+  level.Id = "open";
+  level.Field = FieldGrid(size, size, FieldCell::Empty);
+  for (int i = 0; i < size; ++i) {
+    level.Field.Set({i, 0}, FieldCell::Wall);
+    level.Field.Set({i, size - 1}, FieldCell::Wall);
+    level.Field.Set({0, i}, FieldCell::Wall);
+    level.Field.Set({size - 1, i}, FieldCell::Wall);
+  }
+  level.StartPosition = {1, 1};
+  return level;
+}
+
+// The shipped level with the most cells, or none when the sets are not there.
+std::optional<Level> LargestShippedLevel() {
+  const auto read = ReadLevelsConfigListFromFolder(std::string(BW_ASSETS_DIR) + "/levels");
+  std::optional<Level> largest;
+  for (const auto& config : read.list.LevelsConfigs()) {
+    for (const auto& entry : config->Settings().Levels()) {
+      auto parsed = ParseLevel(entry.Asset.Text, entry.Asset.Name);
+      if (parsed.Ok() && (!largest || parsed.level->Field.CellCount() > largest->Field.CellCount()))
+        largest = std::move(parsed.level);
+    }
+  }
+  return largest;
+}
+
+void RunSwipes(benchmark::State& state, const Level& level) {
+  engine::FrameLoop loop;
+  auto options = std::make_shared<ServiceMenu::DebugOptions>();
+  const GridVector cycle[4] = {GridVector::Right, GridVector::Up, GridVector::Left, GridVector::Down};
+  int i = 0;
+  std::unique_ptr<GameModel> model;
+  std::unique_ptr<SlideDriver> driver;
+  for (auto _ : state) {
+    if (!model || model->ResultType() != GameResultType::Started) {
+      state.PauseTiming();
+      driver.reset();
+      model = std::make_unique<GameModel>(level, GameModelInitData{},
+                                          GameModelServices{std::make_shared<engine::EngineRandom>(7), &loop, options});
+      driver = std::make_unique<SlideDriver>(*model, loop, options);
+      model->Start();
+      state.ResumeTiming();
+    }
+    driver->PlaySwipe(cycle[i++ % 4]);
+  }
+}
+
+void BM_SwipeSettled_OpenField100(benchmark::State& state) { RunSwipes(state, OpenField(100)); }
+BENCHMARK(BM_SwipeSettled_OpenField100);
+
+void BM_SwipeSettled_LargestShippedLevel(benchmark::State& state) {
+  const auto level = LargestShippedLevel();
+  if (!level) {
+    state.SkipWithError("no shipped levels under assets/levels");
+    return;
+  }
+  state.SetLabel(level->Id);
+  RunSwipes(state, *level);
+}
+BENCHMARK(BM_SwipeSettled_LargestShippedLevel);
+
+}  // namespace
+}  // namespace BW::Gameplay
