@@ -41,7 +41,15 @@ class ErrorOnlySax final : public nlohmann::json_sax<json> {
   std::string message;
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  // Built piecewise: g++ 12 warns falsely (-Wrestrict) on "'" + std::string(...) in release builds.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
 
 // A short rendering of a wrong value for messages; long texts are cut so a message stays one line.
 std::string Describe(const json& value) {
