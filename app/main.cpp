@@ -1,16 +1,107 @@
-// Placeholder entry point until the app shell lands: runs the headless frame loop briefly.
+// Slide Paint: picks the front end (window or --headless), builds the engine services, listens for
+// deep links and runs the frame loop. Until the game screen exists it shows the engine demo.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
-#include "engine/core/FrameLoop.h"
+#include "DemoScene.h"
+#include "backends/headless/HeadlessPlatform.h"
+#include "backends/sdl_gl/SdlPlatform.h"
+#include "backends/sdl_gl/SystemUrlOpener.h"
+#include "engine/app/AppOptions.h"
+#include "engine/app/DeepLinkSocket.h"
+#include "engine/app/DeepLinks.h"
+#include "engine/app/UrlRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/debug/DebugOptions.h"
+#include "engine/prefs/DataDirectory.h"
+
+namespace {
+
+constexpr double kHeadlessStep = 1.0 / 60.0;
+constexpr long kDefaultHeadlessFrames = 60;
+
+void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loop, engine::AppLifecycle& lifecycle,
+                           const engine::DeepLinks& links) {
+  options.AddInfo("Engine", "Frame", [&loop] { return std::to_string(loop.Time().frameCount); });
+  options.AddInfo("Engine", "Target frame rate", [&lifecycle] { return std::to_string(lifecycle.TargetFrameRate()); });
+  options.AddInfo("Engine", "Last deep link", [&links] { return links.AbsoluteUrl(); });
+  auto& timeScale = options.AddFloat("Engine", "Time scale", 1, 0, 4);
+  // A plain connection stays for the options' life; main keeps the loop alive longer.
+  [[maybe_unused]] auto connection = timeScale.Changed.Connect([&loop](const float& v) { loop.SetTimeScale(v); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+  std::string error;
+  const auto parsed = engine::AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!parsed) {
+    std::fprintf(stderr, "slidepaint: %s\n%s\n", error.c_str(), engine::AppOptions::Usage());
+    return 2;
+  }
+  const engine::AppOptions& options = *parsed;
+  if (options.help) {
+    std::printf("%s\n", engine::AppOptions::Usage());
+    return 0;
+  }
+
   engine::FrameLoop loop;
-  loop.RunFor(1.0);
-  std::printf("Slide Paint: the game screen is not built yet; ran %llu headless frames%s.\n",
-              static_cast<unsigned long long>(loop.Time().frameCount), headless ? "" : " (window pending)");
+  engine::Input input;
+  engine::Screen screen;
+  engine::AppLifecycle lifecycle;
+  engine::DeepLinks links;
+  engine::UrlRegistry urls;
+  auto debugOptions = std::make_shared<engine::DebugOptions>();
+  engine::Scene scene("Demo");
+  scene.Attach(loop);
+  AddEngineDebugEntries(*debugOptions, loop, lifecycle, links);
+
+  // Our own links open inside the game, whichever way they come.
+  urls.RegisterScheme("slidepaint", [&links](const std::string& url) { return links.Deliver(url); });
+  if (options.openUrl && links.SetLaunchUrl(*options.openUrl)) std::printf("Launch link: %s\n", links.AbsoluteUrl().c_str());
+  auto linkConnection = links.LinkActivated.Connect([](const std::string& url) { std::printf("Deep link: %s\n", url.c_str()); });
+  auto linkSocket = engine::DeepLinkSocket::Open(engine::DefaultDataDirectory(), [&loop, &links](std::string url) {
+    if (!engine::DeepLinks::IsAcceptable(url)) return false;
+    loop.Post([&links, url] { links.Deliver(url); });
+    return true;
+  });
+
+  std::printf("Slide Paint: the game screen is not built yet; showing the engine demo.\n");
+  if (options.headless) {
+    engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
+    demo::DemoScene demoScene(scene, platform.Audio());
+    platform.Runner().SetFrameBuilder([&](engine::RenderFrame& f, int w, int h) { demoScene.BuildFrame(f, w, h); });
+    const long ran = platform.Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
+    std::printf("Ran %ld headless frames (%.2f s of game time); last frame: %zu meshes, %zu trails, %zu particle systems, %zu UI items.\n",
+                ran, loop.Time().time, platform.Renderer().LastMeshCount(), platform.Renderer().LastTrailCount(),
+                platform.Renderer().LastParticleSystemCount(), platform.Renderer().LastUiCount());
+    return 0;
+  }
+
+  engine::SystemUrlOpener::RegisterDefaults(urls);
+  auto window = engine::SdlPlatform::Create({"Slide Paint", options.width, options.height, false}, lifecycle, screen, debugOptions);
+  if (!window) {
+    std::fprintf(stderr, "slidepaint: no window could be opened; try --headless\n");
+    return 1;
+  }
+  lifecycle.SetTargetFrameRate(options.fps.value_or(lifecycle.RefreshRate()));
+  auto audio = engine::AudioSystem::Create(window->AudioBackend());
+  engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
+  demo::DemoScene demoScene(scene, audio);
+  runner.SetFrameBuilder([&](engine::RenderFrame& f, int w, int h) { demoScene.BuildFrame(f, w, h); });
+  engine::ScopedConnection shotTicker;
+  if (options.screenshot) {
+    // Read-back is slow: only the frame that will be saved asks for it.
+    shotTicker = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime& t) {
+      if (!options.frames || static_cast<long>(t.frameCount) + 1 >= *options.frames) window->Renderer().RequestScreenshot();
+    });
+  }
+  const long ran = window->Run(runner, loop, options.frames);
+  if (options.screenshot) {
+    if (auto shot = window->Renderer().Screenshot(); shot && engine::WritePng(*shot, *options.screenshot))
+      std::printf("Saved a screenshot to %s\n", options.screenshot->c_str());
+  }
+  std::printf("Ran %ld frames.\n", ran);
   return 0;
 }
