@@ -52,6 +52,8 @@ TEST(ButtonTile, RisesBehindTheBallBlocksAndDropsAfterTheActiveTime) {
   play.driver->PlaySwipe(GridVector::Left, kDt);
   EXPECT_EQ(ball.Cell(), (GridVector{5, 1}));
 
+  // A new active time applies to the next rise; the button already up keeps its 3 seconds.
+  play.options->SetButtonTileActiveTime(1.0f);
   while (log.events.size() < 3) play.loop.Step(kDt);
   EXPECT_EQ(log.events[2], "Deactivated");
   EXPECT_DOUBLE_EQ(log.times[2] - raisedAt, 3.0);
@@ -59,7 +61,6 @@ TEST(ButtonTile, RisesBehindTheBallBlocksAndDropsAfterTheActiveTime) {
   EXPECT_FALSE(button.WasPressed());
 
   // Down again: the ball crosses it, presses it (no second Passed) and raises it behind itself.
-  play.options->SetButtonTileActiveTime(1.0f);
   play.driver->PlaySwipe(GridVector::Left, kDt);
   EXPECT_EQ(ball.Cell(), (GridVector{1, 1}));
   ASSERT_EQ(log.events, (std::vector<std::string>{"Passed", "Activated", "Deactivated", "Activated"}));
