@@ -280,7 +280,9 @@ std::int64_t JsonReader::Int64(std::string_view field, std::int64_t fallback) {
 double JsonReader::Double(std::string_view field, double fallback) {
   return ReadOne(field, true, fallback, kNumber, ToDouble);
 }
-float JsonReader::Float(std::string_view field, float fallback) { return ReadOne(field, true, fallback, kFloat, ToFloat); }
+float JsonReader::Float(std::string_view field, float fallback) {
+  return ReadOne(field, true, fallback, kFloat, ToFloat);
+}
 bool JsonReader::Bool(std::string_view field, bool fallback) { return ReadOne(field, true, fallback, kBool, ToBool); }
 std::string JsonReader::String(std::string_view field, std::string_view fallback) {
   return ReadOne(field, true, std::string(fallback), kText, ToText);
@@ -335,7 +337,9 @@ std::vector<T> JsonReader::ReadArray(std::string_view field, bool required, std:
 std::vector<std::int32_t> JsonReader::IntArray(std::string_view field) {
   return ReadArray<std::int32_t>(field, true, kInt32, ToInt32);
 }
-std::vector<float> JsonReader::FloatArray(std::string_view field) { return ReadArray<float>(field, true, kFloat, ToFloat); }
+std::vector<float> JsonReader::FloatArray(std::string_view field) {
+  return ReadArray<float>(field, true, kFloat, ToFloat);
+}
 std::vector<std::string> JsonReader::StringArray(std::string_view field) {
   return ReadArray<std::string>(field, true, kText, ToText);
 }

@@ -2,8 +2,12 @@
 
 namespace engine {
 
-void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) { values_.insert_or_assign(std::string(key), value); }
-void MemoryPreferences::SetFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }
+void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) {
+  values_.insert_or_assign(std::string(key), value);
+}
+void MemoryPreferences::SetFloat(std::string_view key, float value) {
+  values_.insert_or_assign(std::string(key), value);
+}
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
 }

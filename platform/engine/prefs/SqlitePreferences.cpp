@@ -107,8 +107,9 @@ struct SqlitePreferences::Impl {
     // copy kept with a damaged file.
     const std::filesystem::path log = file.string() + "-wal";
     const std::filesystem::path logCopy = file.string() + "-wal.opening";
-    const bool copied = std::filesystem::is_regular_file(log, error) &&
-                        std::filesystem::copy_file(log, logCopy, std::filesystem::copy_options::overwrite_existing, error);
+    const bool copied =
+        std::filesystem::is_regular_file(log, error) &&
+        std::filesystem::copy_file(log, logCopy, std::filesystem::copy_options::overwrite_existing, error);
     if (Open(file.string())) {
       if (copied) std::filesystem::remove(logCopy, error);
       return;

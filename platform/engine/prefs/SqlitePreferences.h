@@ -9,13 +9,15 @@
 namespace engine {
 
 // SqlitePreferences: IPreferences over a SQLite file in WAL mode with synchronous=NORMAL, so each
-// Set/Delete is its own committed transaction that survives a kill of the process (not a power cut
-// between checkpoints, which the game accepts). Statements are prepared once at open.
+// Set/Delete is its own committed transaction that survives a kill of the process right after the
+// call (a power cut may lose the last few commits, never the file). Statements are prepared once.
 //
-// A file that is not a readable database (garbage, truncated, another format) is renamed to
-// "<name>.damaged-<UTC timestamp>" next to it, never deleted, reported through LogError with both
-// paths, and a fresh file takes its place. When no file can be opened at all the store runs in
-// memory for the session, with an error logged, so the game still plays. Main thread only.
+// At open the file is checked whole (it is small). One that is not a readable database (garbage,
+// truncated, scrambled, another format) is renamed to "<name>.damaged-<UTC timestamp>" next to it
+// together with its write-ahead log, never deleted, reported through LogError with both paths, and
+// a fresh file takes its place. A file that is only busy (another process holds it) is left alone.
+// When no file can be opened at all the store runs in memory for the session, with an error logged,
+// so the game still plays. A write that fails later is logged and the session goes on. Main thread only.
 class SqlitePreferences final : public IPreferences {
  public:
   // Opens DefaultPreferencesPath(), creating its directory.

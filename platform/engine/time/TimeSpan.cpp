@@ -66,7 +66,9 @@ std::string TimeSpan::ToString() const {
   const std::uint64_t rest = magnitude % TicksPerDay;
   char buffer[64];
   int length = std::snprintf(buffer, sizeof buffer, "%s", negative ? "-" : "");
-  if (days > 0) length += std::snprintf(buffer + length, sizeof buffer - length, "%llu.", static_cast<unsigned long long>(days));
+  if (days > 0) {
+    length += std::snprintf(buffer + length, sizeof buffer - length, "%llu.", static_cast<unsigned long long>(days));
+  }
   length += std::snprintf(buffer + length, sizeof buffer - length, "%02d:%02d:%02d",
                           static_cast<int>(rest / TicksPerHour), static_cast<int>(rest / TicksPerMinute % 60),
                           static_cast<int>(rest / TicksPerSecond % 60));
