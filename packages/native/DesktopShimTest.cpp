@@ -12,6 +12,13 @@
 namespace BW::Native {
 namespace {
 
+template <class Edit>
+DesktopShim::Settings With(Edit edit) {
+  DesktopShim::Settings settings;
+  edit(settings);
+  return settings;
+}
+
 class DesktopShimTest : public ::testing::Test {
  protected:
   DesktopShimTest() {
@@ -27,7 +34,7 @@ class DesktopShimTest : public ::testing::Test {
 };
 
 TEST_F(DesktopShimTest, FixedAnswersOfANonPhoneDevice) {
-  DesktopShim shim({.buildNumber = "57"});
+  DesktopShim shim(With([](DesktopShim::Settings& s) { s.buildNumber = "57"; }));
   EXPECT_EQ(shim.ApplicationBuildNumber(), "57");
   EXPECT_EQ(shim.DevicePlatform(), "Desktop");
   EXPECT_EQ(shim.SdkVersion(), 1);
@@ -44,14 +51,17 @@ TEST_F(DesktopShimTest, FixedAnswersOfANonPhoneDevice) {
 }
 
 TEST_F(DesktopShimTest, DirectoriesComeFromSettingsAndUnknownOnesAreNone) {
-  DesktopShim shim({.applicationSupportDirectory = root / "data", .cacheDirectory = root / "cache"});
+  DesktopShim shim(With([&](DesktopShim::Settings& s) {
+    s.applicationSupportDirectory = root / "data";
+    s.cacheDirectory = root / "cache";
+  }));
   EXPECT_EQ(shim.DirectoryPath(Directory::ApplicationSupport), (root / "data").string());
   EXPECT_EQ(shim.DirectoryPath(Directory::Cache), (root / "cache").string());
   EXPECT_FALSE(shim.DirectoryPath(static_cast<Directory>(2)));
 }
 
 TEST_F(DesktopShimTest, PackedFilesAreFoundByTheirPathInsideThePackage) {
-  DesktopShim shim({.assetsDirectory = root / "assets"});
+  DesktopShim shim(With([&](DesktopShim::Settings& s) { s.assetsDirectory = root / "assets"; }));
   EXPECT_EQ(shim.AssetsFileContent("jar:file:///data/app/base.apk!/assets/remote_config_defaults.json"),
             R"({"a":1})");
   EXPECT_EQ(shim.AssetsFileContent((root / "loose.txt").string()), "loose");  // a regular file wins
@@ -65,7 +75,7 @@ TEST_F(DesktopShimTest, PackedFilesAreFoundByTheirPathInsideThePackage) {
 }
 
 TEST_F(DesktopShimTest, AdvertisingIdAnswersFromAnotherThread) {
-  DesktopShim shim({.advertisingId = "ad-id"});
+  DesktopShim shim(With([](DesktopShim::Settings& s) { s.advertisingId = "ad-id"; }));
   std::mutex mutex;
   std::condition_variable done;
   std::optional<std::optional<std::string>> answer;
