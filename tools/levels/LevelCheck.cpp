@@ -3,6 +3,7 @@
 #include "LevelPlay.h"
 #include "LevelRules.h"
 #include "LevelSolver.h"
+#include "gameplay/LevelEffectApplier.h"
 
 namespace BW::LevelTools {
 
@@ -10,22 +11,7 @@ using namespace Gameplay;
 
 Level Mirrored(const Level& level, int effect) {
   Level out = level;
-  const int w = level.Width(), h = level.Height();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const int sx = (effect & 1) ? w - 1 - x : x;
-      const int sy = (effect & 2) ? h - 1 - y : y;
-      out.Field.Set({x, y}, level.Field.At(sx, sy));
-    }
-  }
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) {
-      if (out.Field.At(x, y) != FieldCell::Wall) {
-        out.StartPosition = {x, y};
-        return out;
-      }
-    }
-  }
+  LevelEffectApplier::Apply(out, static_cast<LevelEffect>(effect));
   return out;
 }
 
@@ -44,8 +30,7 @@ CheckReport CheckShippedLevel(const Level& level, const std::string& solution, b
     if (!replay.error.empty()) report.problems.push_back("solution: " + replay.error);
     else if (!replay.complete) report.problems.push_back("the stored solution " + solution + " does not complete it");
   } else {
-    // Without x3 tiles nothing is left to chance, so one seed per pace says it all.
-    const int seeds = level.X3Tiles.empty() ? 1 : kReplaySeeds;
+    const int seeds = kReplaySeeds;
     for (SwipePace pace : {SwipePace::AsSoonAsStill, SwipePace::AfterButtonsDrop}) {
       int failed = 0, firstFailed = -1;
       for (int seed = 1; seed <= seeds; ++seed) {

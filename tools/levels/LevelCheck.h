@@ -14,17 +14,17 @@ struct CheckReport {
   std::string hintFailure;            // the direction hint does not lead to the end (reported, not fatal)
 };
 
-// Seeds tried for levels whose extra balls land by chance.
+// Seeds tried for levels with buttons or x3 tiles (where extra balls land by chance).
 inline constexpr int kReplaySeeds = 200;
 
 // Holds the level to the shipping rules and replays its stored solution through the game model:
-//   - levels with buttons or x3 tiles under both swipe paces (and kReplaySeeds seeds with x3 tiles);
+//   - levels with buttons or x3 tiles under both swipe paces, kReplaySeeds seeds each;
 //   - other levels once; those get the direction hint, which is followed to the end;
 //   - levels the loop mirrors (no tiles, `inLoopRange`) must stay solvable under all three flips.
 CheckReport CheckShippedLevel(const Gameplay::Level& level, const std::string& solution, bool inLoopRange);
 
-// The level with the loop's mirroring applied: effect 1 horizontal, 2 vertical, 3 both; the start
-// becomes the first floor cell in column order.
+// The level as the loop mirrors it (the game's own mirroring): effect 1 horizontal, 2 vertical,
+// 3 both; the start becomes the first floor cell in column order.
 Gameplay::Level Mirrored(const Gameplay::Level& level, int effect);
 
 }  // namespace BW::LevelTools

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "LevelCheck.h"
+#include "gameplay/LevelsConfigList.h"
 #include "servicemenu/DebugOptions.h"
 
 namespace BW::LevelTools {
@@ -277,6 +278,17 @@ int CheckSets(const std::string& levelsDir, int threads) {
     return 1;
   }
   int bad = 0;
+  // The game must read the same manifest without a single complaint.
+  const auto gameRead = Gameplay::ReadLevelsConfigListFromFolder(root);
+  for (const auto& problem : gameRead.errors) {
+    std::printf("game's reader: %s\n", problem.c_str());
+    ++bad;
+  }
+  if (gameRead.list.LevelsConfigs().size() != configs->size()) {
+    std::printf("game's reader: %zu configurations, the manifest lists %zu\n", gameRead.list.LevelsConfigs().size(),
+                configs->size());
+    ++bad;
+  }
   std::set<int> configIds;
   std::set<std::string> levelIds;
   std::mutex printing;

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,10 @@ void BM_MoveSettledOnLargestLevel(benchmark::State& state) {
     }
     play->driver.PlaySwipe(*DirectionFromLetter(shipped.solution[next++]));
   }
+  // The stored solution must still complete, or the timings are of refused swipes.
+  if (next == shipped.solution.size() && play->model.ResultType() != GameResultType::Complete) {
+    state.SkipWithError("the stored solution did not complete the level");
+  }
   state.SetLabel(shipped.level.Id);
 }
 BENCHMARK(BM_MoveSettledOnLargestLevel);
@@ -110,8 +115,9 @@ void BM_FindDirectionOnLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FindDirectionOnLargestLevel);
 
-// Every shipped level, searched from every position its stored solution passes through; the
-// counter worst_search_ms is the slowest single search seen.
+// Every shipped level, searched from every position its stored solution passes through. The
+// counter worst_search_ms is the slowest position's median time over 31 searches (a median, so a
+// preempted run on a busy machine does not count as the search's cost).
 void BM_FindDirectionEveryShippedState(benchmark::State& state) {
   std::vector<std::unique_ptr<Play>> plays;
   for (const auto& shipped : Shipped()) {
@@ -123,15 +129,26 @@ void BM_FindDirectionEveryShippedState(benchmark::State& state) {
     }
   }
   double worst = 0;
-  for (auto _ : state) {
-    for (auto& play : plays) {
+  std::string worstLevel;
+  for (auto& play : plays) {
+    std::vector<double> times;
+    for (int run = 0; run < 31; ++run) {
       const auto start = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(play->solver.FindDirection());
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    std::nth_element(times.begin(), times.begin() + 15, times.end());
+    if (times[15] > worst) {
+      worst = times[15];
+      worstLevel = play->model.LevelId();
+    }
+  }
+  for (auto _ : state) {
+    for (auto& play : plays) benchmark::DoNotOptimize(play->solver.FindDirection());
   }
   state.counters["searches"] = static_cast<double>(plays.size());
   state.counters["worst_search_ms"] = worst;
+  state.SetLabel("slowest: " + worstLevel);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * plays.size()));
 }
 BENCHMARK(BM_FindDirectionEveryShippedState)->Unit(benchmark::kMillisecond);
