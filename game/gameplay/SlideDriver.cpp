@@ -7,7 +7,10 @@
 namespace BW::Gameplay {
 
 SlideDriver::SlideDriver(IGameModel& model, engine::FrameLoop& loop, std::shared_ptr<ServiceMenu::DebugOptions> options)
-    : model_(model), loop_(loop), options_(options ? std::move(options) : ServiceMenu::DebugOptions::Current()) {
+    : model_(model),
+      loop_(loop),
+      options_(options ? std::move(options) : ServiceMenu::DebugOptions::Current()),
+      cancellation_(model.Cancellation()) {
   for (const auto& ball : model_.Balls()) Watch(*ball);
   connections_ += model_.BallAdded.Connect([this](BallModel& ball) { Watch(ball); });
   ticker_ = loop_.AddTicker(engine::FramePhase::Tweens, [this](const engine::FrameTime& t) { Tick(t); });
@@ -50,6 +53,11 @@ void SlideDriver::ReportCells(std::size_t index, int upTo) {
 }
 
 void SlideDriver::Tick(const engine::FrameTime& time) {
+  // A disposed model's level is gone from the screen; its slides die with their views.
+  if (cancellation_.IsCancellationRequested()) {
+    slides_.clear();
+    return;
+  }
   // Slides started in this frame (continuations made by a slide that ends here) wait for the next.
   const std::size_t count = slides_.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -8,7 +8,8 @@
 // the time is up it reports the rest and calls FinishMovement.
 // A slide is first advanced on the frame after the one it started in, so a slide never ends
 // inside the call that started it (the model settles a whole swipe before any slide ends).
-// The driver observes the model's balls, including those added later; it must not outlive the model.
+// The driver observes the model's balls, including those added later, and drops its slides once
+// the model is disposed; it must not outlive the model.
 
 #include <cstdint>
 #include <memory>
@@ -67,6 +68,7 @@ class SlideDriver {
   std::shared_ptr<ServiceMenu::DebugOptions> options_;
   std::vector<Slide> slides_;
   engine::ConnectionBag connections_;
+  engine::CancellationToken cancellation_;
   engine::ScopedConnection ticker_;
 };
 

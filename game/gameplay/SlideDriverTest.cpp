@@ -101,5 +101,17 @@ TEST(SlideDriver, ContinuationStartsOnTheNextFrame) {
   EXPECT_FALSE(play.driver->IsSliding());
 }
 
+TEST(SlideDriver, DisposedModelsSlidesStopAtOnce) {
+  Play play({"#######", "#S....#", "#######"});
+  BallModel& ball = *play.model->Balls()[0];
+  int reports = 0;
+  auto c = ball.MovedThroughCell.Connect([&](GridVector) { ++reports; });
+  play.model->MoveBall(GridVector::Right);
+  play.model->Dispose();
+  play.loop.Step(1.0);
+  EXPECT_EQ(reports, 0);
+  EXPECT_FALSE(play.driver->IsSliding());
+}
+
 }  // namespace
 }  // namespace BW::Gameplay
