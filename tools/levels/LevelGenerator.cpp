@@ -102,36 +102,24 @@ std::optional<GridVector> Take(std::vector<GridVector> cells, engine::SeededRand
 }
 
 bool PlaceTiles(Level& level, const GeneratorSpec& spec, engine::SeededRandom& random) {
-  for (int i = 0; i < spec.corners; ++i) {
-    auto free = FreeCells(level);
-    std::erase_if(free, [&](GridVector c) { return !IsBend(level, c); });
-    auto cell = Take(free, random);
-    if (!cell) return false;
-    level.CornerTiles.push_back(*cell);
-  }
-  for (int i = 0; i < spec.sticky; ++i) {
-    auto cell = Take(FreeCells(level), random);
-    if (!cell) return false;
-    level.StickyTiles.push_back(*cell);
-  }
-  for (int pair = 0; pair < spec.portalPairs; ++pair) {
-    for (int end = 0; end < 2; ++end) {
-      auto cell = Take(FreeCells(level), random);
+  // `count` tiles on free cells that `fits`, each handed to `place`; false when the floor runs out.
+  auto placeEach = [&](int count, auto fits, auto place) {
+    for (int i = 0; i < count; ++i) {
+      auto free = FreeCells(level);
+      std::erase_if(free, [&](GridVector c) { return !fits(c); });
+      auto cell = Take(free, random);
       if (!cell) return false;
-      level.PortalTiles.push_back({pair, *cell});
+      place(i, *cell);
     }
-  }
-  for (int i = 0; i < spec.buttons; ++i) {
-    auto cell = Take(FreeCells(level), random);
-    if (!cell) return false;
-    level.ButtonTiles.push_back(*cell);
-  }
-  for (int i = 0; i < spec.x3; ++i) {
-    auto cell = Take(FreeCells(level), random);
-    if (!cell) return false;
-    level.X3Tiles.push_back(*cell);
-  }
-  return true;
+    return true;
+  };
+  auto anywhere = [](GridVector) { return true; };
+  return placeEach(spec.corners, [&](GridVector c) { return IsBend(level, c); },
+                   [&](int, GridVector c) { level.CornerTiles.push_back(c); }) &&
+         placeEach(spec.sticky, anywhere, [&](int, GridVector c) { level.StickyTiles.push_back(c); }) &&
+         placeEach(spec.portalPairs * 2, anywhere, [&](int i, GridVector c) { level.PortalTiles.push_back({i / 2, c}); }) &&
+         placeEach(spec.buttons, anywhere, [&](int, GridVector c) { level.ButtonTiles.push_back(c); }) &&
+         placeEach(spec.x3, anywhere, [&](int, GridVector c) { level.X3Tiles.push_back(c); });
 }
 
 }  // namespace
