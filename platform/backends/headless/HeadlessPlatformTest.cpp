@@ -8,6 +8,10 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -75,6 +79,27 @@ TEST_F(HeadlessPlatformTest, AQuitRequestStopsTheRun) {
     if (t.frameCount == 4) lifecycle.RequestQuit();
   });
   EXPECT_EQ(platform.Run(100), 5);
+}
+
+TEST_F(HeadlessPlatformTest, TouchesGoToTheUiFirstAndTheRestReachTheWorld) {
+  scene.Attach(loop);
+  Node& canvasNode = scene.CreateNode("Canvas");
+  canvasNode.AddComponent<Canvas>();
+  Node& button = scene.CreateNode("Button", &canvasNode);
+  auto& rect = button.AddComponent<RectTransform>();
+  rect.SetSizeDelta({200, 100});
+  button.AddComponent<Image>();
+  EventSystem events;
+  platform.Runner().SetEventSystem(&events);
+  platform.Runner().SetFrameBuilder(AppRunner::SceneAndUi(scene));
+  std::vector<glm::vec2> worldDowns;
+  auto c = events.WorldPointerDown.Connect([&](const PointerEventData& e) { worldDowns.push_back(e.position); });
+  platform.Script().Swipe(2, {360, 640}, {360, 640}, 1);  // the button sits in the middle of 720 x 1280
+  platform.Script().Swipe(6, {50, 50}, {60, 50}, 1);
+  platform.Run(10);
+  ASSERT_EQ(worldDowns.size(), 1u);
+  EXPECT_EQ(worldDowns[0], glm::vec2(50, 50));
+  EXPECT_EQ(platform.Renderer().LastUiCount(), 1u);
 }
 
 }  // namespace

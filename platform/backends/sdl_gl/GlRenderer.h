@@ -36,7 +36,7 @@ class GlRenderer final : public IRenderer {
 
   void Render(const RenderFrame& frame) override;
   void RequestScreenshot() override { captureNext_ = true; }
-  std::optional<Image> Screenshot() override { return screenshot_; }
+  std::optional<RgbaImage> Screenshot() override { return screenshot_; }
   int DrawableWidth() const override;
   int DrawableHeight() const override;
 
@@ -92,7 +92,7 @@ class GlRenderer final : public IRenderer {
   std::uint64_t frame_ = 0;
   int drawCalls_ = 0;
   bool captureNext_ = false;
-  std::optional<Image> screenshot_;
+  std::optional<RgbaImage> screenshot_;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct Pixel {
   int r, g, b;
 };
 
-Pixel At(const Image& image, glm::vec2 screen) {
+Pixel At(const RgbaImage& image, glm::vec2 screen) {
   // Screen pixels have y up; image rows run top-down.
   const auto p = image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
   return {p[0], p[1], p[2]};

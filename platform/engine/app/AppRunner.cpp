@@ -1,5 +1,10 @@
 #include "engine/app/AppRunner.h"
 
+#include "engine/render/SceneCollector.h"
+#include "engine/render/UiCollector.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
 namespace engine {
 
 AppRunner::AppRunner(FrameLoop& loop, Input& input, IInputSource& source, IRenderer& renderer,
@@ -17,9 +22,19 @@ AppRunner::AppRunner(FrameLoop& loop, Input& input, IInputSource& source, IRende
   });
 }
 
+AppRunner::FrameBuilder AppRunner::SceneAndUi(Scene& scene) {
+  return [&scene](RenderFrame& frame, int widthPx, int heightPx) {
+    SceneCollector::Collect(scene, frame, widthPx, heightPx);
+    UiCollector::Collect(frame);
+  };
+}
+
 void AppRunner::RunFrame(double dt) {
   input_.BeginFrame();
   source_.Pump(input_);
+  // Canvases lay out in LateUpdate against this size, so it must be current before the step.
+  Canvas::SetScreenSize({static_cast<float>(renderer_.DrawableWidth()), static_cast<float>(renderer_.DrawableHeight())});
+  if (events_) events_->Process(input_);
   loop_.Step(dt);
   if (audio_) audio_->Update(loop_.Time().unscaledDeltaTime);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One frame of the program, the same for the window and headless: start the input frame and pump
-// the source, step the frame loop (components, tasks, tweens, late update), draw in the loop's
-// Render phase, then advance audio. Front ends own the clock and the pacing; this owns the order.
+// the source, give the canvases the drawable's size and route the pointer to the UI (then the
+// world), step the frame loop (components, tasks, tweens, late update), draw in the loop's Render
+// phase, then advance audio. Front ends own the clock and the pacing; this owns the order.
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@
 
 namespace engine {
 
+class EventSystem;
+class Scene;
+
 class AppRunner {
  public:
   // Fills the frame's draw data for a drawable of the given size.
@@ -25,6 +29,10 @@ class AppRunner {
             AppLifecycle& lifecycle, Screen& screen);
 
   void SetFrameBuilder(FrameBuilder builder) { builder_ = std::move(builder); }
+  // The usual frame: the scene's camera, meshes, trails and particles, then every canvas.
+  static FrameBuilder SceneAndUi(Scene& scene);
+  // Pointer and typed text go to this event system each frame before the components run.
+  void SetEventSystem(EventSystem* events) { events_ = events; }
   // Runs one frame of dt seconds (scaled by the loop's time scale for game time).
   void RunFrame(double dt);
   // Headless: n frames of dt each, stopping early when a quit was requested.
@@ -40,6 +48,7 @@ class AppRunner {
   AppLifecycle& lifecycle_;
   Screen& screen_;
   FrameBuilder builder_;
+  EventSystem* events_ = nullptr;
   RenderFrame frame_;
   ScopedConnection renderTicker_;
 };

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ class IRenderer {
   // so it is not done every frame).
   virtual void RequestScreenshot() {}
   // The pixels kept after RequestScreenshot(); nullopt when none were (or the renderer keeps none).
-  virtual std::optional<Image> Screenshot() = 0;
+  virtual std::optional<RgbaImage> Screenshot() = 0;
   // Drawable size in pixels (HiDPI: larger than the window's size in points).
   virtual int DrawableWidth() const = 0;
   virtual int DrawableHeight() const = 0;

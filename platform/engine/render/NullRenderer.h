@@ -17,7 +17,7 @@ class NullRenderer final : public IRenderer {
     lastParticleSystems_ = frame.particles.size();
     lastUi_ = frame.ui.size();
   }
-  std::optional<Image> Screenshot() override { return std::nullopt; }
+  std::optional<RgbaImage> Screenshot() override { return std::nullopt; }
   int DrawableWidth() const override { return width_; }
   int DrawableHeight() const override { return height_; }
   void Resize(int widthPx, int heightPx) { width_ = widthPx, height_ = heightPx; }

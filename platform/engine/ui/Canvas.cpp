@@ -22,6 +22,15 @@ void Canvas::SetScreenSize(glm::vec2 pixels) { g_screen = glm::max(pixels, glm::
 glm::vec2 Canvas::ScreenSize() { return g_screen; }
 const std::vector<Canvas*>& Canvas::Active() { return g_active; }
 
+std::vector<const Canvas*> Canvas::SortingLayers() {
+  std::vector<const Canvas*> layers;
+  for (const Canvas* c : g_active)
+    if (&c->SortingCanvas() == c && c->IsActiveAndEnabled()) layers.push_back(c);
+  // Stable: of equal orders, the one enabled first stays first (drawn below).
+  std::stable_sort(layers.begin(), layers.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return layers;
+}
+
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }
 
 const Canvas& Canvas::SortingCanvas() const {

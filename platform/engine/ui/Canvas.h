@@ -43,6 +43,9 @@ class Canvas : public Component {
 
   // Enabled canvases in the order they were enabled.
   static const std::vector<Canvas*>& Active();
+  // The enabled canvases that sort on their own (roots and overriding ones) in drawing order:
+  // lowest sortingOrder first, equal orders in the order they were enabled. Raycasts walk it back.
+  static std::vector<const Canvas*> SortingLayers();
 
  protected:
   void Awake() override;

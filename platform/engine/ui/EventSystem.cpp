@@ -11,12 +11,6 @@ namespace engine {
 
 namespace {
 
-struct Layer {
-  const Canvas* canvas;
-  int order;
-  std::size_t enableIndex;
-};
-
 // Graphics of one sorting layer in drawing order; nested canvases that sort on their own are
 // separate layers and skipped here.
 void CollectGraphics(const Node& node, const Canvas& layer, std::vector<Graphic*>& out) {
@@ -51,22 +45,13 @@ Node* HandlerNode(Node* from) {
 }  // namespace
 
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen) const {
-  std::vector<Layer> layers;
-  const auto& canvases = Canvas::Active();
-  for (std::size_t i = 0; i < canvases.size(); ++i) {
-    const Canvas* c = canvases[i];
-    if (&c->SortingCanvas() != c || !c->IsActiveAndEnabled()) continue;
-    layers.push_back({c, c->sortingOrder, i});
-  }
-  // Highest order first; of equal orders the one enabled last is on top.
-  std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
-    return a.order != b.order ? a.order > b.order : a.enableIndex > b.enableIndex;
-  });
   std::vector<Graphic*> hits;
   std::vector<Graphic*> graphics;
-  for (const Layer& layer : layers) {
+  // Topmost layer first: the drawing order backwards.
+  const auto layers = Canvas::SortingLayers();
+  for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     graphics.clear();
-    CollectGraphics(layer.canvas->GetNode(), *layer.canvas, graphics);
+    CollectGraphics((*layer)->GetNode(), **layer, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
       if ((*it)->HitTest(screen)) hits.push_back(*it);
   }

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 #include <array>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Rgba8 Image::At(int x, int y) const {
+Rgba8 RgbaImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   if (i + 3 >= pixels.size()) return {0, 0, 0, 0};
@@ -62,7 +62,7 @@ std::uint32_t Adler32(std::span<const std::uint8_t> data) {
   return (b << 16) | a;
 }
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
+std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
   PutU32(header, static_cast<std::uint32_t>(image.width));
@@ -100,7 +100,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   return out;
 }
 
-bool WritePng(const Image& image, const std::filesystem::path& path) {
+bool WritePng(const RgbaImage& image, const std::filesystem::path& path) {
   if (image.Empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
     LogError("Screenshot " + path.string() + ": the image is empty");
     return false;

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-struct Image {
+struct RgbaImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // RGBA, row 0 at the top
@@ -26,8 +26,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data, std::uint32_t crc = 0);
 std::uint32_t Adler32(std::span<const std::uint8_t> data);
 
 // The PNG file bytes for the image (colour type RGBA, 8 bits).
-std::vector<std::uint8_t> EncodePng(const Image& image);
+std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 // Writes the PNG; false (and a logged error naming the path) when the file cannot be written.
-bool WritePng(const Image& image, const std::filesystem::path& path);
+bool WritePng(const RgbaImage& image, const std::filesystem::path& path);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 #include <string_view>
 
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> DecodeStored(const std::vector<std::uint8_t>& png, int
 }
 
 TEST(Png, LargeImagesSplitIntoStoredBlocksThatRoundTrip) {
-  Image image{200, 120, {}};  // 96,120 bytes of scanlines: two stored blocks
+  RgbaImage image{200, 120, {}};  // 96,120 bytes of scanlines: two stored blocks
   for (int i = 0; i < image.width * image.height; ++i)
     image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255});
   const auto png = EncodePng(image);
@@ -70,9 +70,9 @@ TEST(Png, LargeImagesSplitIntoStoredBlocksThatRoundTrip) {
 TEST(Png, AnEmptyImageOrBadPathFailsWithoutWriting) {
   auto log = std::make_shared<CapturingLogSink>();
   ScopedLogSink scoped(log);
-  EXPECT_FALSE(WritePng(Image{}, "/tmp/never.png"));
+  EXPECT_FALSE(WritePng(RgbaImage{}, "/tmp/never.png"));
   EXPECT_FALSE(std::filesystem::exists("/tmp/never.png"));
-  Image one{1, 1, {1, 2, 3, 4}};
+  RgbaImage one{1, 1, {1, 2, 3, 4}};
   EXPECT_FALSE(WritePng(one, "/nonexistent-dir/shot.png"));
   EXPECT_TRUE(log->Contains("/nonexistent-dir/shot.png", LogLevel::Error));
 }

@@ -1,0 +1,75 @@
+#include "engine/render/UiCollector.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::SpriteResolver& sprites) {
+  if (!graphic.IsActiveAndEnabled() || graphic.IsCulled()) return;
+  glm::vec4 color = graphic.color;
+  color.a = graphic.EffectiveAlpha();
+  if (color.a <= 0) return;
+  UiDrawCommand cmd;
+  const auto corners = graphic.GetRectTransform().WorldCorners();
+  for (int i = 0; i < 4; ++i) cmd.corners[i] = glm::vec2(corners[static_cast<std::size_t>(i)]);
+  cmd.color = color;
+  if (const auto clip = graphic.ClipRect()) cmd.clip = glm::vec4(clip->x, clip->y, clip->width, clip->height);
+  const float scale = std::abs(graphic.GetNode().LossyScale().x);
+
+  if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+    if (text->GetText().empty()) return;
+    cmd.kind = UiDrawCommand::Kind::Text;
+    cmd.text = text->GetText();
+    cmd.fontSize = text->fontSize * scale;
+    cmd.align = text->alignment == TextAlignment::Left    ? TextAlign::Left
+                : text->alignment == TextAlignment::Right ? TextAlign::Right
+                                                          : TextAlign::Center;
+    frame.ui.push_back(std::move(cmd));
+    return;
+  }
+  if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+    if (image->type == Image::Type::Filled) {
+      cmd.fill = image->fillMethod == Image::FillMethod::Horizontal ? UiFill::Horizontal
+                 : image->fillMethod == Image::FillMethod::Vertical ? UiFill::Vertical
+                                                                    : UiFill::Radial360;
+      cmd.fillAmount = image->EffectiveFill();
+      if (cmd.fillAmount <= 0) return;
+    }
+    const glm::vec2 size(glm::distance(cmd.corners[0], cmd.corners[3]), glm::distance(cmd.corners[0], cmd.corners[1]));
+    if (image->shape == Image::Shape::Circle) cmd.cornerRadius = std::min(size.x, size.y) / 2;
+    else if (image->shape == Image::Shape::RoundedRectangle) cmd.cornerRadius = image->cornerRadius * scale;
+    if (image->gradient && !image->gradient->keys.empty()) {
+      // Two stops carry most of our gradients; longer ones are drawn from their ends.
+      cmd.color = color * image->gradient->Evaluate(0);
+      cmd.gradientTo = color * image->gradient->Evaluate(1);
+      cmd.gradientHorizontal = image->gradient->direction == Gradient::Direction::Horizontal;
+    }
+    if (!image->sprite.empty() && sprites) cmd.texture = sprites(image->sprite);
+    cmd.uvRect = {image->textureOffset.x, image->textureOffset.y, image->textureOffset.x + image->textureScale.x,
+                  image->textureOffset.y + image->textureScale.y};
+  }
+  frame.ui.push_back(std::move(cmd));
+}
+
+void CollectLayer(const Node& node, const Canvas& layer, RenderFrame& frame, const UiCollector::SpriteResolver& sprites) {
+  if (!node.ActiveInHierarchy()) return;
+  if (const auto* canvas = node.GetComponent<Canvas>(); canvas && canvas != &layer && canvas->overrideSorting) return;
+  for (const auto* graphic : node.GetComponents<Graphic>()) AddGraphic(*graphic, frame, sprites);
+  for (const Node* child : node.Children()) CollectLayer(*child, layer, frame, sprites);
+}
+
+}  // namespace
+
+void UiCollector::Collect(RenderFrame& frame, const SpriteResolver& sprites) {
+  for (const Canvas* layer : Canvas::SortingLayers()) CollectLayer(layer->GetNode(), *layer, frame, sprites);
+}
+
+}  // namespace engine

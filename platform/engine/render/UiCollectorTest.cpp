@@ -1,0 +1,73 @@
+#include "engine/render/UiCollector.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTestSupport.h"
+
+namespace engine {
+namespace {
+
+TEST(UiCollector, DrawsCanvasesBySortingOrderAndChildrenOverParents) {
+  testing::UiTestScene ui;
+  Canvas& overlay = ui.AddCanvas("Overlay", 10);
+  ui.ImagePanel(overlay.GetNode(), "Lock", {0, 0}, {100, 100}).color = {0, 0, 1, 1};
+  Image& back = ui.ImagePanel(*ui.canvasNode, "Back", {0, 0}, {400, 200});
+  back.color = {1, 0, 0, 1};
+  ui.ImagePanel(back.GetNode(), "Front", {0, 0}, {50, 50}).color = {0, 1, 0, 1};
+  ui.Step();
+  RenderFrame frame;
+  UiCollector::Collect(frame);
+  ASSERT_EQ(frame.ui.size(), 3u);
+  EXPECT_EQ(frame.ui[0].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(frame.ui[1].color, glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(frame.ui[2].color, glm::vec4(0, 0, 1, 1));
+  // A centred 400 x 200 panel on the 1080 x 1920 screen, corners bottom-left first.
+  EXPECT_EQ(frame.ui[0].corners[0], glm::vec2(340, 860));
+  EXPECT_EQ(frame.ui[0].corners[2], glm::vec2(740, 1060));
+}
+
+TEST(UiCollector, CarriesGroupAlphaMasksFillsShapesAndTextAndSkipsWhatIsHidden) {
+  testing::UiTestScene ui;
+  RectTransform& list = ui.Panel(*ui.canvasNode, "List", {0, 0}, {200, 200});
+  list.GetNode().AddComponent<RectMask>();
+  list.GetNode().AddComponent<CanvasGroup>().alpha = 0.5f;
+  Image& ring = ui.ImagePanel(list.GetNode(), "Ring", {0, 0}, {80, 40});
+  ring.type = Image::Type::Filled;
+  ring.fillMethod = Image::FillMethod::Radial360;
+  ring.fillAmount = 0.25f;
+  ring.shape = Image::Shape::Circle;
+  Image& empty = ui.ImagePanel(list.GetNode(), "Empty", {0, 0}, {10, 10});
+  empty.type = Image::Type::Filled;
+  empty.fillAmount = 0;
+  ui.ImagePanel(list.GetNode(), "Culled", {0, 0}, {10, 10}).SetCulled(true);
+  Node& hidden = ui.Panel(list.GetNode(), "Hidden", {0, 0}, {10, 10}).GetNode();
+  hidden.AddComponent<Image>();
+  hidden.SetActive(false);
+  auto& label = ui.Panel(list.GetNode(), "Label", {0, 0}, {200, 50}).GetNode().AddComponent<Text>();
+  label.SetText("Coins");
+  label.fontSize = 30;
+  label.alignment = TextAlignment::Left;
+  ui.Step();
+
+  RenderFrame frame;
+  UiCollector::Collect(frame);
+  ASSERT_EQ(frame.ui.size(), 2u);
+  const UiDrawCommand& r = frame.ui[0];
+  EXPECT_FLOAT_EQ(r.color.a, 0.5f);
+  EXPECT_EQ(r.fill, UiFill::Radial360);
+  EXPECT_FLOAT_EQ(r.fillAmount, 0.25f);
+  EXPECT_FLOAT_EQ(r.cornerRadius, 20);
+  ASSERT_TRUE(r.clip);
+  EXPECT_EQ(*r.clip, glm::vec4(440, 860, 200, 200));
+  const UiDrawCommand& t = frame.ui[1];
+  EXPECT_EQ(t.kind, UiDrawCommand::Kind::Text);
+  EXPECT_EQ(t.text, "Coins");
+  EXPECT_FLOAT_EQ(t.fontSize, 30);
+  EXPECT_EQ(t.align, TextAlign::Left);
+}
+
+}  // namespace
+}  // namespace engine
