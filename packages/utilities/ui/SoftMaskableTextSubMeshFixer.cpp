@@ -1,0 +1,19 @@
+#include "utilities/ui/SoftMaskableTextSubMeshFixer.h"
+
+#include "engine/scene/Node.h"
+
+namespace BW::Utilities {
+
+void SoftMaskableTextSubMeshFixer::Update(const engine::FrameTime&) {
+  if (!text) return;
+  engine::Node& node = text->GetNode();
+  const int count = static_cast<int>(node.ChildCount());
+  if (count == lastChildCount_) return;
+  lastChildCount_ = count;
+  for (engine::Node* child : node.Children()) {
+    if (!child->ActiveInHierarchy() || !child->GetComponent<TextSubMesh>()) continue;
+    if (!child->GetComponent<SoftMaskable>()) child->AddComponent<SoftMaskable>();
+  }
+}
+
+}  // namespace BW::Utilities
