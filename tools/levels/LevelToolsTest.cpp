@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,33 @@ TEST(LevelSets, ManifestErrorsNameTheFieldAndPathsStayInside) {
   for (const char* path : {"", "/etc/passwd", "../x.json", "a/../../x", "a\\b.json", "c:x", "a//b"}) {
     EXPECT_FALSE(IsSafeRelativePath(path)) << path;
   }
+}
+
+TEST(LevelSets, TheCheckNamesEveryLevelThatMayNotShip) {
+  const auto root = std::filesystem::temp_directory_path() / ("levels_check_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "set");
+  auto write = [&](const std::string& name, const Level& level) {
+    std::ofstream(root / "set" / name) << Gameplay::LevelToJson(level);
+  };
+  write("good.json", LevelFromText({"#####", "#S..#", "#####"}, "good"));
+  write("wrong.json", LevelFromText({"#####", "#S..#", "#####"}, "wrong"));
+  write("facing.json", LevelFromText({"######", "#1S.1#", "######"}, "facing"));
+  write("twin.json", LevelFromText({"#####", "#..S#", "#####"}, "good"));
+  std::ofstream(root / "levels_configs.json") << R"({"levelsConfigs": [{"id": 1, "name": "Test", "loopOffset": 0,
+      "levels": [{"file": "set/good.json", "solution": "R"}, {"file": "set/wrong.json", "solution": "U"},
+                 {"file": "set/facing.json", "solution": "L"}, {"file": "set/twin.json", "solution": "L"},
+                 {"file": "../outside.json", "solution": "R"}]}]})";
+
+  testing::internal::CaptureStdout();
+  const int bad = CheckSets(root.string(), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::filesystem::remove_all(root);
+  EXPECT_GE(bad, 4) << out;
+  EXPECT_EQ(out.find("set/good.json"), std::string::npos) << out;
+  EXPECT_NE(out.find("set/wrong.json: the stored solution U does not complete it"), std::string::npos) << out;
+  EXPECT_NE(out.find("set/facing.json: endless chain"), std::string::npos) << out;
+  EXPECT_NE(out.find("set/twin.json: level id \"good\" is used twice"), std::string::npos) << out;
+  EXPECT_NE(out.find("../outside.json: file path must stay inside the levels folder"), std::string::npos) << out;
 }
 
 }  // namespace
