@@ -16,6 +16,10 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -92,25 +96,34 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
 
   auto& renderer = platform->Renderer();
   const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
+  // The panel is a real canvas: a rounded image with a text child, drawn through the UI collector.
+  Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+  Node& canvasNode = scene.CreateNode("Canvas");
+  canvasNode.AddComponent<Canvas>();
+  Node& panelNode = scene.CreateNode("Panel", &canvasNode);
+  auto& panelRect = panelNode.AddComponent<RectTransform>();
+  panelRect.SetAnchors({0.05f, 0.80f}, {0.95f, 0.95f});
+  panelRect.SetSizeDelta({0, 0});
+  auto& panelImage = panelNode.AddComponent<Image>();
+  panelImage.shape = Image::Shape::RoundedRectangle;
+  panelImage.cornerRadius = 12;
+  Node& labelNode = scene.CreateNode("Label", &panelNode);
+  auto& labelRect = labelNode.AddComponent<RectTransform>();
+  labelRect.SetAnchors({0, 0}, {1, 1});
+  labelRect.SetSizeDelta({0, 0});
+  auto& label = labelNode.AddComponent<Text>();
+  label.SetText("Level 12");
+  label.fontSize = 0.08f * static_cast<float>(h);
+  label.color = {0, 0, 0, 1};
+  loop.Step(1.0 / 60);  // the canvas lays out in LateUpdate
   RenderFrame frame;
-  SceneCollector::Collect(scene, frame, w, h);
+  AppRunner::SceneAndUi(scene)(frame, w, h);
   ASSERT_EQ(frame.meshes.size(), 1u);
   ASSERT_EQ(frame.trails.size(), 1u);
   ASSERT_EQ(frame.particles.size(), 1u);
-  UiDrawCommand panel;
-  const glm::vec2 panelMin(0.05f * w, 0.80f * h), panelMax(0.95f * w, 0.95f * h);
-  panel.corners[0] = panelMin;
-  panel.corners[1] = {panelMin.x, panelMax.y};
-  panel.corners[2] = panelMax;
-  panel.corners[3] = {panelMax.x, panelMin.y};
-  panel.color = {1, 1, 1, 1};
-  panel.cornerRadius = 12;
-  UiDrawCommand label = panel;
-  label.kind = UiDrawCommand::Kind::Text;
-  label.text = "Level 12";
-  label.fontSize = 0.08f * h;
-  label.color = {0, 0, 0, 1};
-  frame.ui = {panel, label};
+  ASSERT_EQ(frame.ui.size(), 2u);
+  const glm::vec2 panelMin(0.05f * static_cast<float>(w), 0.80f * static_cast<float>(h));
+  const glm::vec2 panelMax(0.95f * static_cast<float>(w), 0.95f * static_cast<float>(h));
 
   renderer.RequestScreenshot();
   renderer.Render(frame);
@@ -161,6 +174,26 @@ TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
   lifecycle.SetTargetFrameRate(0);
   EXPECT_EQ(platform->Run(runner, loop, 5), 5);
   EXPECT_EQ(built, 5);
+  // Losing focus lets go of held keys (their release happens in another window) and is reported once.
+  std::vector<bool> focus;
+  auto c = lifecycle.FocusChanged.Connect([&](bool f) { focus.push_back(f); });
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_d;
+  SDL_PushEvent(&key);
+  EXPECT_EQ(platform->Run(runner, loop, 1), 1);
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::D));
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  lost.window.windowID = SDL_GetWindowID(platform->Window());
+  SDL_PushEvent(&lost);
+  SDL_PushEvent(&lost);
+  EXPECT_EQ(platform->Run(runner, loop, 1), 1);
+  EXPECT_FALSE(input.GetKey(KeyCode::D));
+  EXPECT_TRUE(input.GetKeyUp(KeyCode::D));
+  EXPECT_EQ(focus, std::vector<bool>{false});
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
