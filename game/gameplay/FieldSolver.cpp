@@ -1,13 +1,17 @@
 #include "gameplay/FieldSolver.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "gameplay/IFieldSolverSteps.h"
 #include "gameplay/IGameModel.h"
 
 namespace BW::Gameplay {
 
-void FieldSolver::Initialize(const IGameModel& model) {
+void FieldSolver::Initialize(glm::vec3 levelOffset, const IGameModel& model, IFieldSolverSteps* steps) {
   model_ = &model;
+  steps_ = steps;
+  if (steps_ != nullptr) steps_->MoveTo(levelOffset);
   std::vector<FieldNavigation::Corner> corners;
   for (const auto& tile : model.CornerTiles()) {
     const CornerTileModel* corner = tile.get();
@@ -31,6 +35,22 @@ std::optional<FieldSolver::DirectionTarget> FieldSolver::FindDirection() {
   const auto path = FindPath();
   if (path.size() < 2) return std::nullopt;
   return DirectionTarget{path[1].Position, path[1].Direction};
+}
+
+engine::Task<> FieldSolver::WalkA() {
+  if (steps_ == nullptr || model_ == nullptr) co_return;
+  if (navigation_) navigation_->ResetNodes(model_->State().Cells());
+  steps_->Clear();
+  auto frame = engine::NextFrame(model_->Cancellation());
+  co_await frame;
+  const auto path = FindPath();
+  if (path.empty()) co_return;
+  const double delay = std::min(1000.0 / static_cast<double>(path.size()), 200.0) / 1000.0;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    steps_->Draw(CellToLocal(path[i].Position), path[i].Direction);
+    auto wait = engine::Delay(delay, engine::Clock::Scaled, model_->Cancellation());
+    co_await wait;
+  }
 }
 
 }  // namespace BW::Gameplay
