@@ -328,6 +328,43 @@ void Scene::Unlink(Node& node) {
   if (it != list.end()) list.erase(it);
 }
 
+void Scene::MoveToScene(Node& root, Scene& target) {
+  if (&target == this || &root.GetScene() != this) return;
+  if (freeing_ || root.IsDestroyRequested()) {
+    LogError("Scene::MoveToScene: \"" + root.Name() + "\" is being destroyed and stays");
+    return;
+  }
+  if (root.Parent()) root.SetParent(nullptr, true);
+  Unlink(root);
+  target.roots_.push_back(&root);
+  // Parents before children, so the target's storage mirrors the order they were made in.
+  std::vector<Node*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (Node* child : subtree[i]->children_) subtree.push_back(child);
+  for (Node* node : subtree) {
+    for (auto& c : node->components_) {
+      const bool ticked = c->tickSlot_ != static_cast<std::size_t>(-1);
+      RemoveTick(*c);
+      if (ticked) target.AddTick(*c);
+    }
+    const std::size_t index = node->storageIndex_;
+    std::unique_ptr<Node> owned = std::move(nodes_[index]);
+    if (index + 1 != nodes_.size()) {
+      nodes_[index] = std::move(nodes_.back());
+      nodes_[index]->storageIndex_ = index;
+    }
+    nodes_.pop_back();
+    target.Adopt(std::move(owned));
+  }
+  SqueezeTicks();
+}
+
+void Scene::Adopt(std::unique_ptr<Node> node) {
+  node->scene_ = this;
+  node->storageIndex_ = nodes_.size();
+  nodes_.push_back(std::move(node));
+}
+
 Node* Scene::Find(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view first = path.substr(0, slash);

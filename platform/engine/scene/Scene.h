@@ -108,6 +108,10 @@ class Scene {
   // Frees everything Destroy asked for; FramePhase::EndOfFrame calls it.
   void FlushDestroyed();
 
+  // Moves a root node and its subtree into `target` as a root there (objects that outlive a scene
+  // change). Components keep their state; they tick with the target from its next phase.
+  void MoveToScene(Node& root, Scene& target);
+
   // --- lookups ----------------------------------------------------------------------------------
   const std::vector<Node*>& Roots() const { return roots_; }
   std::size_t NodeCount() const { return nodes_.size(); }
@@ -153,6 +157,7 @@ class Scene {
   void AddTick(Component& component);
   void RemoveTick(Component& component);
   void SqueezeTicks();
+  void Adopt(std::unique_ptr<Node> node);
 
   std::string name_;
   std::vector<std::unique_ptr<Node>> nodes_;
