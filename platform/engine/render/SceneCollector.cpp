@@ -4,6 +4,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -40,7 +41,8 @@ void SceneCollector::Collect(Scene& scene, RenderFrame& frame, int widthPx, int 
     if (!mesh.Empty()) frame.trails.push_back({&mesh, trail->GetTrail().GetMaterial().get(), glm::mat4(1)});
   }
   for (auto* emitter : scene.FindComponents<ParticleEmitter>())
-    if (emitter->IsActiveAndEnabled() && emitter->System().ParticleCount() > 0) frame.particles.push_back(&emitter->System());
+    if (emitter->IsActiveAndEnabled() && emitter->System().ParticleCount() > 0 && !emitter->GetNode().GetComponentInParent<Canvas>())
+      frame.particles.push_back(&emitter->System());  // canvas particles are drawn with the UI
 }
 
 }  // namespace engine

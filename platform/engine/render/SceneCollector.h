@@ -1,7 +1,7 @@
 #pragma once
 // Turns a scene into a RenderFrame: the main camera (highest depth among active ones) sized to the
 // drawable, the light, every active mesh renderer, trail and particle emitter, in hierarchy order.
-// The UI is added after by the canvas's own collector.
+// Particle emitters under a canvas are left to the UI collector, which adds the canvases after.
 
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Scene.h"

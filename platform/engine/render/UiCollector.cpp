@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -59,10 +61,35 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
   frame.ui.push_back(std::move(cmd));
 }
 
+// Particles under a canvas live in its pixel space (coins flying to a counter): each one is a quad
+// in the UI's drawing order.
+void AddParticles(ParticleEmitter& emitter, RenderFrame& frame) {
+  if (!emitter.IsActiveAndEnabled()) return;
+  const ParticleSystem& system = emitter.System();
+  const Material* material = system.GetMaterial().get();
+  const glm::vec4 tint = material ? material->color : glm::vec4(1);
+  const float alpha = CanvasGroup::EffectiveAlpha(emitter.GetNode());
+  for (const Particle& p : system.Particles()) {
+    const glm::vec2 centre(system.WorldPositionOf(p));
+    const float half = system.SizeOf(p) / 2;
+    UiDrawCommand cmd;
+    cmd.corners[0] = centre + glm::vec2(-half, -half);
+    cmd.corners[1] = centre + glm::vec2(-half, half);
+    cmd.corners[2] = centre + glm::vec2(half, half);
+    cmd.corners[3] = centre + glm::vec2(half, -half);
+    cmd.color = system.ColorOf(p) * tint;
+    cmd.color.a *= alpha;
+    cmd.texture = system.Sprites().empty() ? (material ? material->texture : nullptr)
+                                           : system.Sprites()[static_cast<std::size_t>(p.sprite) % system.Sprites().size()];
+    frame.ui.push_back(std::move(cmd));
+  }
+}
+
 void CollectLayer(const Node& node, const Canvas& layer, RenderFrame& frame, const UiCollector::SpriteResolver& sprites) {
   if (!node.ActiveInHierarchy()) return;
   if (const auto* canvas = node.GetComponent<Canvas>(); canvas && canvas != &layer && canvas->overrideSorting) return;
   for (const auto* graphic : node.GetComponents<Graphic>()) AddGraphic(*graphic, frame, sprites);
+  for (auto* emitter : node.GetComponents<ParticleEmitter>()) AddParticles(*emitter, frame);
   for (const Node* child : node.Children()) CollectLayer(*child, layer, frame, sprites);
 }
 

@@ -5,7 +5,8 @@
 // reverse. Graphics culled by a scroll view, inactive ones and fully transparent ones are skipped.
 //
 // Images become rects (shapes, fills, two-colour gradients, texture offset and scale), texts become
-// text commands; sizes in canvas units are scaled to pixels by the graphic's world scale.
+// text commands; sizes in canvas units are scaled to pixels by the graphic's world scale. Particle
+// emitters under a canvas are drawn here too, one quad per particle, in screen pixels.
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "engine/render/UiCollector.h"
 
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SceneCollector.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
@@ -67,6 +70,39 @@ TEST(UiCollector, CarriesGroupAlphaMasksFillsShapesAndTextAndSkipsWhatIsHidden) 
   EXPECT_EQ(t.text, "Coins");
   EXPECT_FLOAT_EQ(t.fontSize, 30);
   EXPECT_EQ(t.align, TextAlign::Left);
+}
+
+TEST(UiCollector, ParticlesUnderACanvasFlyInScreenPixelsToAnAttractorAndLeaveTheWorldPass) {
+  testing::UiTestScene ui;
+  ParticleSettings coins;
+  coins.startSpeed = {0, 0};
+  coins.startSize = {40, 40};
+  coins.startLifetime = {5, 5};
+  coins.fadeOut = false;
+  coins.bursts = {{0, 5, 1, 0}};
+  coins.duration = 0.05f;
+  Node& emitterNode = ui.Panel(*ui.canvasNode, "Coins", {0, 0}, {10, 10}).GetNode();
+  auto& emitter = emitterNode.AddComponent<ParticleEmitter>(coins);
+  emitter.SetClock(Clock::Unscaled);
+  Node& counter = ui.Panel(*ui.canvasNode, "Counter", {400, 800}, {100, 100}).GetNode();
+  auto& attractor = counter.AddComponent<UiParticleAttractor>();
+  attractor.SetEmitter(&emitter);
+  attractor.Attractor().SetDelay(0.1f);
+  attractor.Attractor().SetSpeed(3000);
+  int arrivals = 0;
+  auto c = attractor.Attractor().ParticleArrived.Connect([&] { ++arrivals; });
+  ui.loop.SetTimeScale(0);  // a paused game: UI effects run on unscaled time
+  ui.Step();
+  ui.Step();
+  RenderFrame frame;
+  SceneCollector::Collect(ui.scene, frame, 1080, 1920);
+  EXPECT_TRUE(frame.particles.empty());
+  UiCollector::Collect(frame);
+  ASSERT_EQ(frame.ui.size(), 5u);
+  EXPECT_EQ(frame.ui[0].corners[0], glm::vec2(520, 940));  // a 40 px coin at the screen centre
+  for (int i = 0; i < 60 && arrivals < 5; ++i) ui.Step();
+  EXPECT_EQ(arrivals, 5);
+  EXPECT_FALSE(emitter.IsAlive());
 }
 
 }  // namespace
