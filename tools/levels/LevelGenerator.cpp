@@ -16,17 +16,17 @@ namespace {
 
 class Carver {
  public:
-  Carver(const GeneratorSpec& spec, engine::SeededRandom& random)
-      : spec_(spec), random_(random), field_(spec.width, spec.height), kept_(spec.width * spec.height, false) {}
+  Carver(const LevelRecipe& recipe, engine::SeededRandom& random)
+      : recipe_(recipe), random_(random), field_(recipe.width, recipe.height), kept_(recipe.width * recipe.height, false) {}
 
   Level Carve() {
     Level level;
-    level.Id = spec_.id;
-    start_ = {1 + random_.Next(spec_.width - 2), 1 + random_.Next(spec_.height - 2)};
+    level.Id = recipe_.id;
+    start_ = {1 + random_.Next(recipe_.width - 2), 1 + random_.Next(recipe_.height - 2)};
     field_.Set(start_, FieldCell::Empty);
     GridVector ball = start_;
     int moves = 0;
-    for (int tries = 0; moves < spec_.carveMoves && tries < spec_.carveMoves * 8; ++tries) {
+    for (int tries = 0; moves < recipe_.carveMoves && tries < recipe_.carveMoves * 8; ++tries) {
       const GridVector d = kDirections[random_.Next(4)];
       std::vector<int> lengths;
       for (int length = 1;; ++length) {
@@ -46,7 +46,7 @@ class Carver {
       ++moves;
     }
     // Only the carved part and one ring of wall around it are kept, so the camera frames the play.
-    int minX = spec_.width, minY = spec_.height, maxX = 0, maxY = 0;
+    int minX = recipe_.width, minY = recipe_.height, maxX = 0, maxY = 0;
     for (std::size_t i = 0; i < field_.CellCount(); ++i) {
       if (field_.Cells()[i] == FieldCell::Wall) continue;
       const GridVector c = field_.CellAt(i);
@@ -62,9 +62,9 @@ class Carver {
   }
 
  private:
-  bool Interior(GridVector c) const { return c.x >= 1 && c.y >= 1 && c.x <= spec_.width - 2 && c.y <= spec_.height - 2; }
+  bool Interior(GridVector c) const { return c.x >= 1 && c.y >= 1 && c.x <= recipe_.width - 2 && c.y <= recipe_.height - 2; }
 
-  const GeneratorSpec& spec_;
+  const LevelRecipe& recipe_;
   engine::SeededRandom& random_;
   FieldGrid field_;
   std::vector<bool> kept_;
@@ -101,7 +101,7 @@ std::optional<GridVector> Take(std::vector<GridVector> cells, engine::SeededRand
   return cells[static_cast<std::size_t>(random.Next(static_cast<int>(cells.size())))];
 }
 
-bool PlaceTiles(Level& level, const GeneratorSpec& spec, engine::SeededRandom& random) {
+bool PlaceTiles(Level& level, const LevelRecipe& recipe, engine::SeededRandom& random) {
   // `count` tiles on free cells that `fits`, each handed to `place`; false when the floor runs out.
   auto placeEach = [&](int count, auto fits, auto place) {
     for (int i = 0; i < count; ++i) {
@@ -114,33 +114,33 @@ bool PlaceTiles(Level& level, const GeneratorSpec& spec, engine::SeededRandom& r
     return true;
   };
   auto anywhere = [](GridVector) { return true; };
-  return placeEach(spec.corners, [&](GridVector c) { return IsBend(level, c); },
+  return placeEach(recipe.corners, [&](GridVector c) { return IsBend(level, c); },
                    [&](int, GridVector c) { level.CornerTiles.push_back(c); }) &&
-         placeEach(spec.sticky, anywhere, [&](int, GridVector c) { level.StickyTiles.push_back(c); }) &&
-         placeEach(spec.portalPairs * 2, anywhere, [&](int i, GridVector c) { level.PortalTiles.push_back({i / 2, c}); }) &&
-         placeEach(spec.buttons, anywhere, [&](int, GridVector c) { level.ButtonTiles.push_back(c); }) &&
-         placeEach(spec.x3, anywhere, [&](int, GridVector c) { level.X3Tiles.push_back(c); });
+         placeEach(recipe.sticky, anywhere, [&](int, GridVector c) { level.StickyTiles.push_back(c); }) &&
+         placeEach(recipe.portalPairs * 2, anywhere, [&](int i, GridVector c) { level.PortalTiles.push_back({i / 2, c}); }) &&
+         placeEach(recipe.buttons, anywhere, [&](int, GridVector c) { level.ButtonTiles.push_back(c); }) &&
+         placeEach(recipe.x3, anywhere, [&](int, GridVector c) { level.X3Tiles.push_back(c); });
 }
 
 }  // namespace
 
-std::optional<GeneratedLevel> Generate(const GeneratorSpec& spec, std::uint64_t seed, int maxAttempts) {
+std::optional<GeneratedLevel> Generate(const LevelRecipe& recipe, std::uint64_t seed, int maxAttempts) {
   engine::SeededRandom random(static_cast<std::int32_t>(seed & 0x7fffffff));
   for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-    Carver carver(spec, random);
+    Carver carver(recipe, random);
     Level level = carver.Carve();
     const int interior = (level.Width() - 2) * (level.Height() - 2);
     const int floor = level.Field.Count(FieldCell::Empty);
-    if (floor < 3 || floor * 100 < interior * spec.minFloorPercent) continue;
-    if (!PlaceTiles(level, spec, random)) continue;
+    if (floor < 3 || floor * 100 < interior * recipe.minFloorPercent) continue;
+    if (!PlaceTiles(level, recipe, random)) continue;
     if (!ShippedLevelProblems(level).empty()) continue;
     const auto solved = Solve(level, 400'000);
     if (solved.status != SolveResult::Status::Solved) continue;
-    if (static_cast<int>(solved.moves.size()) < spec.minMoves) continue;
+    if (static_cast<int>(solved.moves.size()) < recipe.minMoves) continue;
     level.MaxMoves = static_cast<std::int32_t>(solved.moves.size());
-    const auto report = CheckShippedLevel(level, solved.moves, spec.inLoopRange);
+    const auto report = CheckShippedLevel(level, solved.moves, recipe.inLoopRange);
     if (!report.problems.empty()) continue;
-    if (spec.requireHint && !report.hintFailure.empty()) continue;
+    if (recipe.requireHint && !report.hintFailure.empty()) continue;
     return GeneratedLevel{std::move(level), solved.moves, attempt};
   }
   return std::nullopt;

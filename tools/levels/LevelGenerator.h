@@ -2,7 +2,7 @@
 // Makes levels from a seed. The floor is carved by a ball's own slides (each slide ends against a
 // wall that is then kept), so the carving is a solution; tiles are dropped on the floor afterwards
 // and the level is kept only when the full search solves it and it passes the shipping check.
-// The same spec and seed always give the same level.
+// The same recipe and seed always give the same level.
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,7 @@
 
 namespace BW::LevelTools {
 
-struct GeneratorSpec {
+struct LevelRecipe {
   std::string id;
   int width = 7;
   int height = 9;
@@ -34,6 +34,6 @@ struct GeneratedLevel {
   int attempts = 0;
 };
 
-std::optional<GeneratedLevel> Generate(const GeneratorSpec& spec, std::uint64_t seed, int maxAttempts = 400);
+std::optional<GeneratedLevel> Generate(const LevelRecipe& recipe, std::uint64_t seed, int maxAttempts = 400);
 
 }  // namespace BW::LevelTools

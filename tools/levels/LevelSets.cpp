@@ -149,13 +149,13 @@ namespace {
 // `moves`, both kept inside the largest portrait field (11 x 15).
 PlannedLevel Planned(const char* prefix, int index, int tier, int moves) {
   PlannedLevel planned;
-  GeneratorSpec& spec = planned.spec;
+  LevelRecipe& recipe = planned.recipe;
   char id[32];
   std::snprintf(id, sizeof id, "%s_%04d", prefix, index + 1);
-  spec.id = id;
-  spec.width = std::min(11, tier);
-  spec.height = std::min(15, spec.width + 2 + (index % 3));
-  spec.carveMoves = std::min(moves, (spec.width - 2) * (spec.height - 2) / 3);
+  recipe.id = id;
+  recipe.width = std::min(11, tier);
+  recipe.height = std::min(15, recipe.width + 2 + (index % 3));
+  recipe.carveMoves = std::min(moves, (recipe.width - 2) * (recipe.height - 2) / 3);
   return planned;
 }
 
@@ -170,13 +170,13 @@ std::vector<SetPlan> ShippedSetPlans() {
   constexpr int kDefaultCount = 320;
   for (int i = 0; i < kDefaultCount; ++i) {
     PlannedLevel planned = Planned("default", i, 5 + i / 45, 4 + i / 10);
-    GeneratorSpec& spec = planned.spec;
-    spec.minMoves = std::min(2 + i / 25, 9);
+    LevelRecipe& recipe = planned.recipe;
+    recipe.minMoves = std::min(2 + i / 25, 9);
     planned.marker = 0;
     if (i % 10 == 9) {
       planned.marker = 1;
-      spec.carveMoves += 3;
-      spec.minMoves += 1;
+      recipe.carveMoves += 3;
+      recipe.minMoves += 1;
     } else if (i % 25 == 12) {
       planned.marker = 2;
     }
@@ -185,28 +185,28 @@ std::vector<SetPlan> ShippedSetPlans() {
     if (withTiles) {
       switch (phase) {
         case 0: break;
-        case 1: spec.sticky = 1 + (i % 2); break;
-        case 2: spec.corners = 1 + (i % 2); break;
-        case 3: spec.portalPairs = 1; break;
-        case 4: spec.buttons = 1; break;
-        case 5: spec.x3 = 1; break;
+        case 1: recipe.sticky = 1 + (i % 2); break;
+        case 2: recipe.corners = 1 + (i % 2); break;
+        case 3: recipe.portalPairs = 1; break;
+        case 4: recipe.buttons = 1; break;
+        case 5: recipe.x3 = 1; break;
         default: {
           // Two kinds per level from the ones met so far, turning through the pairs.
           static const int kPairs[][2] = {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {0, 4}, {1, 3}, {3, 4}, {0, 3}, {1, 4}, {2, 4}};
           const auto& pair = kPairs[i % 10];
           for (int kind : pair) {
             switch (kind) {
-              case 0: spec.sticky = 1; break;
-              case 1: spec.corners = 1; break;
-              case 2: spec.portalPairs = 1; break;
-              case 3: spec.buttons = 1; break;
-              case 4: spec.x3 = 1; break;
+              case 0: recipe.sticky = 1; break;
+              case 1: recipe.corners = 1; break;
+              case 2: recipe.portalPairs = 1; break;
+              case 3: recipe.buttons = 1; break;
+              case 4: recipe.x3 = 1; break;
             }
           }
         }
       }
     }
-    spec.inLoopRange = i >= main.loopOffset;
+    recipe.inLoopRange = i >= main.loopOffset;
     planned.seed = 1'000'003ull + static_cast<std::uint64_t>(i) * 7919ull;
     main.levels.push_back(planned);
   }
@@ -217,15 +217,15 @@ std::vector<SetPlan> ShippedSetPlans() {
   constexpr int kMixCount = 60;
   for (int i = 0; i < kMixCount; ++i) {
     PlannedLevel planned = Planned("mix", i, 7 + i / 15, 8 + i / 4);
-    GeneratorSpec& spec = planned.spec;
-    spec.minMoves = 3 + i / 20;
-    spec.sticky = i % 2;
-    spec.corners = (i + 1) % 2;
-    spec.portalPairs = (i % 3 == 0) ? 1 : 0;
-    spec.buttons = (i % 4 == 1) ? 1 : 0;
-    spec.x3 = (i % 5 == 2) ? 1 : 0;
+    LevelRecipe& recipe = planned.recipe;
+    recipe.minMoves = 3 + i / 20;
+    recipe.sticky = i % 2;
+    recipe.corners = (i + 1) % 2;
+    recipe.portalPairs = (i % 3 == 0) ? 1 : 0;
+    recipe.buttons = (i % 4 == 1) ? 1 : 0;
+    recipe.x3 = (i % 5 == 2) ? 1 : 0;
     planned.marker = i % 10 == 9 ? 1 : 0;
-    spec.inLoopRange = i >= mix.loopOffset;
+    recipe.inLoopRange = i >= mix.loopOffset;
     planned.seed = 8'000'009ull + static_cast<std::uint64_t>(i) * 104729ull;
     mix.levels.push_back(planned);
   }
@@ -243,17 +243,17 @@ bool GenerateSets(const std::string& levelsDir, int threads) {
     config.levels.resize(plan.levels.size());
     ForEachIndex(plan.levels.size(), threads, [&](std::size_t i) {
       const PlannedLevel& planned = plan.levels[i];
-      const auto made = Generate(planned.spec, planned.seed);
+      const auto made = Generate(planned.recipe, planned.seed);
       std::lock_guard lock(printing);
       if (!made) {
-        std::printf("%s: could not be made\n", planned.spec.id.c_str());
+        std::printf("%s: could not be made\n", planned.recipe.id.c_str());
         allMade = false;
         return;
       }
-      const std::string file = plan.folder + "/" + planned.spec.id + ".json";
+      const std::string file = plan.folder + "/" + planned.recipe.id + ".json";
       WriteText(root / file, Gameplay::LevelToJson(made->level) + "\n");
       config.levels[i] = {file, planned.marker, made->solution};
-      std::printf("%s: %dx%d, %zu moves, %d attempts\n", planned.spec.id.c_str(), made->level.Width(),
+      std::printf("%s: %dx%d, %zu moves, %d attempts\n", planned.recipe.id.c_str(), made->level.Width(),
                   made->level.Height(), made->solution.size(), made->attempts);
       std::fflush(stdout);
     });

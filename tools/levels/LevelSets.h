@@ -34,7 +34,7 @@ bool IsSafeRelativePath(const std::string& path);
 
 // What one planned level asks for, and its marker.
 struct PlannedLevel {
-  GeneratorSpec spec;
+  LevelRecipe recipe;
   int marker = 0;
   std::uint64_t seed = 0;
 };

@@ -98,16 +98,16 @@ TEST(LevelCheck, LoopLevelsMustSurviveEveryFlip) {
 }
 
 TEST(LevelGenerator, SameSeedSameLevelAndItShips) {
-  GeneratorSpec spec;
-  spec.id = "g";
-  spec.width = 7;
-  spec.height = 9;
-  spec.carveMoves = 8;
-  spec.minMoves = 3;
-  spec.corners = 1;
-  spec.sticky = 1;
-  const auto first = Generate(spec, 42);
-  const auto second = Generate(spec, 42);
+  LevelRecipe recipe;
+  recipe.id = "g";
+  recipe.width = 7;
+  recipe.height = 9;
+  recipe.carveMoves = 8;
+  recipe.minMoves = 3;
+  recipe.corners = 1;
+  recipe.sticky = 1;
+  const auto first = Generate(recipe, 42);
+  const auto second = Generate(recipe, 42);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->level, second->level);
   EXPECT_EQ(first->solution, second->solution);

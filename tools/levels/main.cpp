@@ -144,22 +144,22 @@ int main(int argc, char** argv) {
   }
   if (command == "generate") {
     const auto options = Options(argc, argv, 2);
-    GeneratorSpec spec;
-    spec.id = options.count("id") ? options.at("id") : "generated";
-    spec.width = IntOption(options, "width", spec.width);
-    spec.height = IntOption(options, "height", spec.height);
-    spec.carveMoves = IntOption(options, "moves", spec.carveMoves);
-    spec.minMoves = IntOption(options, "min-moves", spec.minMoves);
-    spec.sticky = IntOption(options, "sticky", 0);
-    spec.corners = IntOption(options, "corners", 0);
-    spec.portalPairs = IntOption(options, "portals", 0);
-    spec.buttons = IntOption(options, "buttons", 0);
-    spec.x3 = IntOption(options, "x3", 0);
-    if (spec.width < 3 || spec.height < 3) {
+    LevelRecipe recipe;
+    recipe.id = options.count("id") ? options.at("id") : "generated";
+    recipe.width = IntOption(options, "width", recipe.width);
+    recipe.height = IntOption(options, "height", recipe.height);
+    recipe.carveMoves = IntOption(options, "moves", recipe.carveMoves);
+    recipe.minMoves = IntOption(options, "min-moves", recipe.minMoves);
+    recipe.sticky = IntOption(options, "sticky", 0);
+    recipe.corners = IntOption(options, "corners", 0);
+    recipe.portalPairs = IntOption(options, "portals", 0);
+    recipe.buttons = IntOption(options, "buttons", 0);
+    recipe.x3 = IntOption(options, "x3", 0);
+    if (recipe.width < 3 || recipe.height < 3) {
       std::fputs("width and height must be at least 3\n", stderr);
       return 2;
     }
-    const auto made = Generate(spec, static_cast<std::uint64_t>(IntOption(options, "seed", 1)));
+    const auto made = Generate(recipe, static_cast<std::uint64_t>(IntOption(options, "seed", 1)));
     if (!made) {
       std::fputs("no level found for these settings\n", stderr);
       return 1;
