@@ -153,8 +153,8 @@ void BM_FindDirectionEveryShippedState(benchmark::State& state) {
 }
 BENCHMARK(BM_FindDirectionEveryShippedState)->Unit(benchmark::kMillisecond);
 
-// A 100 x 100 field with a scattering of walls, painted except one cell in the far corner, so the
-// search has to walk most of the graph.
+// A 100 x 100 open field, painted except two cells in the far corner; with the argument's number of
+// single-cell pillars scattered over it the search has to walk most of the graph.
 void BM_FindDirectionOpen100x100(benchmark::State& state) {
   Level level;
   level.Id = "open_100";
@@ -166,7 +166,7 @@ void BM_FindDirectionOpen100x100(benchmark::State& state) {
     level.Field.Set({0, i}, FieldCell::Wall);
     level.Field.Set({99, i}, FieldCell::Wall);
   }
-  for (int i = 0; i < 900; ++i) level.Field.Set({1 + random.Next(98), 1 + random.Next(98)}, FieldCell::Wall);
+  for (int i = 0; i < state.range(0); ++i) level.Field.Set({1 + random.Next(98), 1 + random.Next(98)}, FieldCell::Wall);
   level.StartPosition = {1, 1};
   level.Field.Set({1, 1}, FieldCell::Filled);
   level.Field.Set({97, 98}, FieldCell::Empty);
@@ -174,7 +174,7 @@ void BM_FindDirectionOpen100x100(benchmark::State& state) {
   Play play(level);
   for (auto _ : state) benchmark::DoNotOptimize(play.solver.FindDirection());
 }
-BENCHMARK(BM_FindDirectionOpen100x100);
+BENCHMARK(BM_FindDirectionOpen100x100)->Arg(0)->Arg(900);
 
 // The complete search (ball cell and painted cells) over every shipped level it applies to.
 void BM_SolveEveryShippedLevel(benchmark::State& state) {
