@@ -1,13 +1,11 @@
 #pragma once
-// Small helpers around tasks, cancellation and streams, for flows that must never let a failure
-// escape.
+// Small helpers around tasks and cancellation, for flows that must never let a failure escape.
 
 #include <exception>
 #include <functional>
 #include <utility>
 
 #include "engine/async/Task.h"
-#include "engine/reactive/Observable.h"
 #include "utilities/logging/DevLog.h"
 
 namespace BW::Utilities {
@@ -39,17 +37,6 @@ engine::Task<T> SafeExecute(engine::Task<T> task) {
   }
   DevLog::LogException(failure);
   co_return T{};
-}
-
-// The values of source that arrive while the latest value of pause is false (false until pause first
-// emits). Values during a pause are dropped, not held back. Ends with source; an error of either
-// stream is passed on.
-template <class T>
-engine::Observable<T> WithPause(const engine::Observable<T>& source, const engine::Observable<bool>& pause) {
-  return source
-      .WithLatestFrom(pause.StartWith(false), [](const T& value, bool paused) { return std::pair<T, bool>(value, paused); })
-      .Where([](const std::pair<T, bool>& item) { return !item.second; })
-      .Select([](const std::pair<T, bool>& item) { return item.first; });
 }
 
 }  // namespace BW::Utilities

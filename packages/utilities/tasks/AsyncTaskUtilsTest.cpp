@@ -1,4 +1,5 @@
 #include "utilities/tasks/AsyncTaskUtils.h"
+#include "utilities/tasks/ObservableExtensions.h"
 
 #include <memory>
 #include <stdexcept>
@@ -9,6 +10,8 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/reactive/Subject.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "utilities/logging/LogProvider.h"
 
 namespace BW::Utilities {
@@ -120,6 +123,33 @@ TEST_F(AsyncTaskUtilsTest, WithPauseDropsValuesWhilePaused) {
   ticks.OnCompleted();
   EXPECT_EQ(seen, (std::vector<long long>{1, 3}));
   EXPECT_TRUE(completed);
+}
+
+struct Counter final : engine::Component {
+  int value = 0;
+};
+
+TEST_F(AsyncTaskUtilsTest, PropertyWatchCallsOnChangesUntilTheObjectIsFreed) {
+  engine::Scene scene;
+  scene.Attach(loop);
+  engine::Node& node = scene.CreateNode("Counter");
+  Counter& counter = node.AddComponent<Counter>();
+  std::vector<int> seen;
+  engine::ScopedConnection watch = SubscribeToPropertyDistinct(
+      loop, counter.GetRef<Counter>(), [](Counter& c) { return c.value; }, [&](int v) { seen.push_back(v); });
+  loop.Step(0.1);
+  loop.Step(0.1);
+  EXPECT_EQ(seen, std::vector<int>{0});
+  counter.value = 4;
+  loop.Step(0.1);
+  loop.Step(0.1);
+  EXPECT_EQ(seen, (std::vector<int>{0, 4}));
+
+  scene.Destroy(node);
+  loop.Step(0.1);
+  loop.Step(0.1);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_FALSE(watch.Connected());
 }
 
 }  // namespace
