@@ -13,7 +13,6 @@ AppRunner::AppRunner(FrameLoop& loop, Input& input, IInputSource& source, IRende
       screen_(screen) {
   renderTicker_ = loop_.AddTicker(FramePhase::Render, [this](const FrameTime&) {
     const int w = renderer_.DrawableWidth(), h = renderer_.DrawableHeight();
-    screen_.SetSize(w, h);
     frame_.Clear();
     frame_.widthPx = w;
     frame_.heightPx = h;
@@ -32,8 +31,10 @@ AppRunner::FrameBuilder AppRunner::SceneAndUi(Scene& scene) {
 void AppRunner::RunFrame(double dt) {
   input_.BeginFrame();
   source_.Pump(input_);
-  // Canvases lay out in LateUpdate against this size, so it must be current before the step.
-  Canvas::SetScreenSize({static_cast<float>(renderer_.DrawableWidth()), static_cast<float>(renderer_.DrawableHeight())});
+  // Game code and the canvases' layout read the size during the step, so it must be current first.
+  const int w = renderer_.DrawableWidth(), h = renderer_.DrawableHeight();
+  screen_.SetSize(w, h);
+  Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
   if (events_) events_->Process(input_);
   loop_.Step(dt);
   if (audio_) audio_->Update(loop_.Time().unscaledDeltaTime);

@@ -20,7 +20,11 @@ class MeshRenderer : public Component {
   // None is allowed: nothing is drawn.
   void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
   const std::shared_ptr<Material>& GetMaterial() const { return material_; }
-  void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+  // A material set here is shared again until OwnMaterial() copies it.
+  void SetMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    ownsMaterial_ = false;
+  }
   // Makes the material this renderer's own copy (once) and returns it for editing.
   Material& OwnMaterial();
 
