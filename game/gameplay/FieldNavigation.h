@@ -63,7 +63,7 @@ class FieldNavigation {
     bool operator==(const PathStep&) const = default;
   };
 
-  // Builds the graph over the cells (whose border must be Wall) and the level's tiles. The first
+  // Builds the graph over the cells (outside the grid counts as Wall) and the level's tiles. The first
   // tile of a kind listed for a cell is the one that counts.
   FieldNavigation(const FieldGrid& fieldCells, std::span<const Corner> cornerTiles,
                   std::span<const GridVector> stickyTiles, std::span<const Portal> portalTiles);
