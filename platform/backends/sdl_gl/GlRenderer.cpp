@@ -83,6 +83,8 @@ uniform vec2 uRectSize;
 uniform float uRadius;
 uniform int uFillMode;
 uniform float uFillAmount;
+uniform int uFillOrigin;
+uniform int uFillClockwise;
 uniform int uIsText;
 out vec4 fragColor;
 void main() {
@@ -98,10 +100,11 @@ void main() {
       c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (uFillMode == 3) {
-      // Radial fill clockwise from the top, as progress rings read.
+      // Angle from the origin side (0 top, 1 right, 2 bottom, 3 left), clockwise unless reversed.
       vec2 p = vLocal - uRectSize * 0.5;
-      float angle = atan(p.x, p.y);
-      if (angle < 0.0) angle += 6.28318530718;
+      float angle = atan(p.x, p.y) - float(uFillOrigin) * 1.57079632679;
+      if (uFillClockwise == 0) angle = -angle;
+      angle = mod(angle, 6.28318530718);
       if (angle > uFillAmount * 6.28318530718) discard;
     }
   }
@@ -212,6 +215,8 @@ GlRenderer::GlRenderer(SDL_Window* window) : window_(window) {
     ui_.radius = glGetUniformLocation(ui_.id, "uRadius");
     ui_.fillMode = glGetUniformLocation(ui_.id, "uFillMode");
     ui_.fillAmount = glGetUniformLocation(ui_.id, "uFillAmount");
+    ui_.fillOrigin = glGetUniformLocation(ui_.id, "uFillOrigin");
+    ui_.fillClockwise = glGetUniformLocation(ui_.id, "uFillClockwise");
     ui_.isText = glGetUniformLocation(ui_.id, "uIsText");
   }
   ready_ = meshes && ui_.id;
@@ -456,6 +461,8 @@ void GlRenderer::DrawUiQuads(const std::vector<float>& vertices, GLuint texture,
   glUniform1f(ui_.radius, text ? 0.0f : std::min(cmd.cornerRadius, std::min(size.x, size.y) / 2));
   glUniform1i(ui_.fillMode, text ? 0 : static_cast<int>(cmd.fill));
   glUniform1f(ui_.fillAmount, std::clamp(cmd.fillAmount, 0.0f, 1.0f));
+  glUniform1i(ui_.fillOrigin, ((cmd.fillOrigin % 4) + 4) % 4);
+  glUniform1i(ui_.fillClockwise, cmd.fillClockwise ? 1 : 0);
   glUniform1i(ui_.isText, text ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
@@ -497,8 +504,15 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     v.clear();
     if (cmd.kind == UiDrawCommand::Kind::Rect) {
       glm::vec2 lo(0), hi = size;
-      if (cmd.fill == UiFill::Horizontal) hi.x = size.x * std::clamp(cmd.fillAmount, 0.0f, 1.0f);
-      if (cmd.fill == UiFill::Vertical) hi.y = size.y * std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+      const float amount = std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+      if (cmd.fill == UiFill::Horizontal) {
+        if (cmd.fillOrigin == 1) lo.x = size.x * (1 - amount);
+        else hi.x = size.x * amount;
+      }
+      if (cmd.fill == UiFill::Vertical) {
+        if (cmd.fillOrigin == 1) lo.y = size.y * (1 - amount);
+        else hi.y = size.y * amount;
+      }
       const glm::vec4 uv = cmd.uvRect;
       const auto corner = [&](glm::vec2 local) {
         const glm::vec2 t = local / size;
@@ -512,7 +526,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
       for (int k : {0, 1, 2, 0, 2, 3}) corner(quad[k]);
       DrawUiQuads(v, TextureFor(cmd.texture.get()), cmd, false);
     } else if (glyphs_ && glyphs_->Ready()) {
-      for (const GlyphQuad& q : glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, size)) {
+      for (const GlyphQuad& q : glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, size, cmd.wrap)) {
         const glm::vec2 local[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
         const glm::vec2 uvs[4] = {{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight};
         for (int k : {0, 1, 2, 0, 2, 3}) {

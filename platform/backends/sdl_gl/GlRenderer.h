@@ -65,7 +65,7 @@ class GlRenderer final : public IRenderer {
   };
   struct UiProgram {
     GLuint id = 0;
-    GLint projection = -1, texture = -1, rectSize = -1, radius = -1, fillMode = -1, fillAmount = -1, isText = -1;
+    GLint projection = -1, texture = -1, rectSize = -1, radius = -1, fillMode = -1, fillAmount = -1, fillOrigin = -1, fillClockwise = -1, isText = -1;
   };
 
   GpuMesh& Upload(const Mesh& mesh);

@@ -115,13 +115,24 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   label.SetText("Level 12");
   label.fontSize = 0.08f * static_cast<float>(h);
   label.color = {0, 0, 0, 1};
+  // A quarter pie, clockwise from the top: only its top-right quadrant shows.
+  Node& pieNode = scene.CreateNode("Pie", &canvasNode);
+  auto& pieRect = pieNode.AddComponent<RectTransform>();
+  pieRect.SetAnchors({0.5f, 0.1f}, {0.5f, 0.1f});
+  pieRect.SetSizeDelta({100, 100});
+  auto& pie = pieNode.AddComponent<Image>();
+  pie.shape = Image::Shape::Circle;
+  pie.type = Image::Type::Filled;
+  pie.fillMethod = Image::FillMethod::Radial360;
+  pie.fillAmount = 0.25f;
+  pie.color = {1, 1, 0, 1};
   loop.Step(1.0 / 60);  // the canvas lays out in LateUpdate
   RenderFrame frame;
   AppRunner::SceneAndUi(scene)(frame, w, h);
   ASSERT_EQ(frame.meshes.size(), 1u);
   ASSERT_EQ(frame.trails.size(), 1u);
   ASSERT_EQ(frame.particles.size(), 1u);
-  ASSERT_EQ(frame.ui.size(), 2u);
+  ASSERT_EQ(frame.ui.size(), 3u);
   const glm::vec2 panelMin(0.05f * static_cast<float>(w), 0.80f * static_cast<float>(h));
   const glm::vec2 panelMax(0.95f * static_cast<float>(w), 0.95f * static_cast<float>(h));
 
@@ -160,6 +171,12 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
     dark += p.r + p.g + p.b < 200 ? 1 : 0;
   }
   EXPECT_GT(dark, 10) << "no text was drawn across the panel";
+  // The pie: filled up and to the right of its centre, empty down and to the left.
+  const glm::vec2 pieCentre(0.5f * static_cast<float>(w), 0.1f * static_cast<float>(h));
+  const Pixel filled = At(*shot, pieCentre + glm::vec2(20, 20));
+  const Pixel unfilled = At(*shot, pieCentre + glm::vec2(-20, -20));
+  EXPECT_GT(filled.r + filled.g, 400);
+  EXPECT_LT(unfilled.r + unfilled.g, 60);
   // Outside the panel's rounded corner the background shows.
   const Pixel corner = At(*shot, {panelMin.x + 1, panelMax.y - 1});
   EXPECT_LT(corner.r + corner.g + corner.b, 100);

@@ -54,6 +54,7 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 void GlyphAtlas::ResetAtlas() {
+  ++generation_;
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   std::vector<std::uint8_t> zero(static_cast<std::size_t>(size_ * size_), 0);
@@ -141,13 +142,21 @@ glm::vec2 GlyphAtlas::Measure(std::string_view text, float fontSize) {
   return {std::max(width, line), static_cast<float>(lines * face->lineSkip)};
 }
 
-std::vector<GlyphQuad> GlyphAtlas::Layout(std::string_view text, float fontSize, TextAlign align, glm::vec2 rectSize) {
-  std::vector<GlyphQuad> quads;
-  if (!ready_) return quads;
+std::vector<GlyphQuad> GlyphAtlas::Layout(std::string_view text, float fontSize, TextAlign align, glm::vec2 rectSize, bool wrap) {
+  if (!ready_) return {};
   const int px = static_cast<int>(std::lround(fontSize));
+  const std::u32string chars = DecodeUtf8(text);
+  // A reset of a full atlas half way moves the glyphs laid out before it: lay out once more.
+  const std::uint64_t generation = generation_;
+  auto quads = LayoutOnce(chars, px, align, rectSize, wrap);
+  if (generation != generation_) quads = LayoutOnce(chars, px, align, rectSize, wrap);
+  return quads;
+}
+
+std::vector<GlyphQuad> GlyphAtlas::LayoutOnce(const std::u32string& chars, int px, TextAlign align, glm::vec2 rectSize, bool wrap) {
+  std::vector<GlyphQuad> quads;
   Face* face = FaceFor(px);
   if (!face) return quads;
-  const std::u32string chars = DecodeUtf8(text);
 
   // Break into lines: explicit newlines, and word wrap at the rect's width.
   struct Line {
@@ -167,7 +176,7 @@ std::vector<GlyphQuad> GlyphAtlas::Layout(std::string_view text, float fontSize,
     for (; i < chars.size() && chars[i] != U'\n'; ++i) {
       const float a = advance(chars[i]);
       if (chars[i] == U' ') lastSpace = i, widthAtSpace = width;
-      if (width + a > rectSize.x && width > 0 && rectSize.x > 0) {
+      if (wrap && width + a > rectSize.x && width > 0 && rectSize.x > 0) {
         if (lastSpace != std::string::npos && lastSpace > start) {
           lines.push_back({start, lastSpace, widthAtSpace});
           start = lastSpace + 1;

@@ -41,8 +41,9 @@ class GlyphAtlas {
   bool Ready() const { return ready_; }
   GLuint Texture() const { return texture_; }
 
-  // Lays out `text` in a rect of the given size; quads come back in the rect's local pixels.
-  std::vector<GlyphQuad> Layout(std::string_view text, float fontSize, TextAlign align, glm::vec2 rectSize);
+  // Lays out `text` in a rect of the given size (wrapping words at its width when asked); quads come
+  // back in the rect's local pixels.
+  std::vector<GlyphQuad> Layout(std::string_view text, float fontSize, TextAlign align, glm::vec2 rectSize, bool wrap = true);
   // Width and height the text needs at that size without wrapping.
   glm::vec2 Measure(std::string_view text, float fontSize);
 
@@ -58,6 +59,7 @@ class GlyphAtlas {
   Face* FaceFor(int pixelSize);
   const Glyph* GlyphFor(int pixelSize, char32_t codepoint);
   void ResetAtlas();
+  std::vector<GlyphQuad> LayoutOnce(const std::u32string& chars, int pixelSize, TextAlign align, glm::vec2 rectSize, bool wrap);
 
   std::string fontPath_;
   bool ready_ = false;
@@ -65,6 +67,7 @@ class GlyphAtlas {
   GLuint texture_ = 0;
   int size_ = 1024;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  std::uint64_t generation_ = 0;  // bumped by every reset of the atlas
   std::map<int, Face> faces_;
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;
 };

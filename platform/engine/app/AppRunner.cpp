@@ -1,6 +1,7 @@
 #include "engine/app/AppRunner.h"
 
 #include "engine/render/SceneCollector.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/UiCollector.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -21,10 +22,10 @@ AppRunner::AppRunner(FrameLoop& loop, Input& input, IInputSource& source, IRende
   });
 }
 
-AppRunner::FrameBuilder AppRunner::SceneAndUi(Scene& scene) {
-  return [&scene](RenderFrame& frame, int widthPx, int heightPx) {
+AppRunner::FrameBuilder AppRunner::SceneAndUi(Scene& scene, std::shared_ptr<const SpriteLibrary> sprites) {
+  return [&scene, resolver = SpriteLibrary::ResolverFor(std::move(sprites))](RenderFrame& frame, int widthPx, int heightPx) {
     SceneCollector::Collect(scene, frame, widthPx, heightPx);
-    UiCollector::Collect(frame);
+    UiCollector::Collect(frame, resolver);
   };
 }
 

@@ -19,6 +19,7 @@ namespace engine {
 
 class EventSystem;
 class Scene;
+class SpriteLibrary;
 
 class AppRunner {
  public:
@@ -29,8 +30,9 @@ class AppRunner {
             AppLifecycle& lifecycle, Screen& screen);
 
   void SetFrameBuilder(FrameBuilder builder) { builder_ = std::move(builder); }
-  // The usual frame: the scene's camera, meshes, trails and particles, then every canvas.
-  static FrameBuilder SceneAndUi(Scene& scene);
+  // The usual frame: the scene's camera, meshes, trails and particles, then every canvas, with UI
+  // sprites looked up in `sprites` (none: plain shapes).
+  static FrameBuilder SceneAndUi(Scene& scene, std::shared_ptr<const SpriteLibrary> sprites = nullptr);
   // Pointer and typed text go to this event system each frame before the components run.
   void SetEventSystem(EventSystem* events) { events_ = events; }
   // Runs one frame of dt seconds (scaled by the loop's time scale for game time).

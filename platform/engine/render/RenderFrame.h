@@ -43,10 +43,15 @@ struct UiDrawCommand {
   float cornerRadius = 0;         // pixels; rounded rectangles and circles
   UiFill fill = UiFill::None;
   float fillAmount = 1;
+  // Where the fill starts: horizontal 0 left, 1 right; vertical 0 bottom, 1 top; radial 0 top,
+  // 1 right, 2 bottom, 3 left. Radial fills run clockwise unless told otherwise.
+  int fillOrigin = 0;
+  bool fillClockwise = true;
   // Text, laid out in the rect: vertically centred, aligned as asked, wrapped at the rect's width.
   std::string text;
   float fontSize = 24;            // pixels
   TextAlign align = TextAlign::Center;
+  bool wrap = true;               // false: one line per explicit line break, however wide
   // Pixels outside this screen rect (x, y, width, height) are not drawn: scroll viewports.
   std::optional<glm::vec4> clip;
 };

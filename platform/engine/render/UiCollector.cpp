@@ -31,6 +31,7 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
     cmd.kind = UiDrawCommand::Kind::Text;
     cmd.text = text->GetText();
     cmd.fontSize = text->fontSize * scale;
+    cmd.wrap = text->wrap;
     cmd.align = text->alignment == TextAlignment::Left    ? TextAlign::Left
                 : text->alignment == TextAlignment::Right ? TextAlign::Right
                                                           : TextAlign::Center;
@@ -43,6 +44,8 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
                  : image->fillMethod == Image::FillMethod::Vertical ? UiFill::Vertical
                                                                     : UiFill::Radial360;
       cmd.fillAmount = image->EffectiveFill();
+      cmd.fillOrigin = image->fillOrigin;
+      cmd.fillClockwise = image->fillClockwise;
       if (cmd.fillAmount <= 0) return;
     }
     const glm::vec2 size(glm::distance(cmd.corners[0], cmd.corners[3]), glm::distance(cmd.corners[0], cmd.corners[1]));

@@ -2,6 +2,8 @@
 
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,27 @@ TEST(UiCollector, CarriesGroupAlphaMasksFillsShapesAndTextAndSkipsWhatIsHidden) 
   EXPECT_EQ(t.text, "Coins");
   EXPECT_FLOAT_EQ(t.fontSize, 30);
   EXPECT_EQ(t.align, TextAlign::Left);
+}
+
+TEST(UiCollector, SpritesResolveByNameAndAMissingOneIsReportedOnce) {
+  testing::UiTestScene ui;
+  Image& known = ui.ImagePanel(*ui.canvasNode, "Known", {0, 0}, {10, 10});
+  known.sprite = "soft_dot";
+  known.textureOffset = {0.5f, 0};
+  Image& typo = ui.ImagePanel(*ui.canvasNode, "Typo", {0, 0}, {10, 10});
+  typo.sprite = "sotf_dot";
+  ui.Step();
+  auto log = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(log);
+  const auto library = SpriteLibrary::WithDefaults();
+  RenderFrame frame;
+  for (int i = 0; i < 3; ++i) UiCollector::Collect(frame, SpriteLibrary::ResolverFor(library));
+  ASSERT_EQ(frame.ui.size(), 6u);
+  EXPECT_EQ(frame.ui[0].texture, library->Find("soft_dot"));
+  EXPECT_EQ(frame.ui[0].uvRect, glm::vec4(0.5f, 0, 1.5f, 1));
+  EXPECT_EQ(frame.ui[1].texture, nullptr);
+  EXPECT_EQ(log->Entries().size(), 1u);
+  EXPECT_TRUE(log->Contains("sotf_dot", LogLevel::Warning));
 }
 
 TEST(UiCollector, ParticlesUnderACanvasFlyInScreenPixelsToAnAttractorAndLeaveTheWorldPass) {
