@@ -17,9 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
-class DateTime;
-}
+#include "engine/time/DateTime.h"
 
 namespace BW::Core {
 
