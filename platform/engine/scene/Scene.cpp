@@ -159,7 +159,8 @@ void Scene::WakeComponent(Component& component) {
   component.Awake();
   --callbacks_;
   if (component.destroyed_ || component.IsDestroyRequested()) return;
-  AddTick(component);
+  // Awake may have moved the node to another scene (objects kept across scene changes).
+  component.GetScene().AddTick(component);
   SetComponentState(component, component.enabled_ && component.node_->activeInHierarchy_);
 }
 
