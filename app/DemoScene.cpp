@@ -8,10 +8,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCamera.h"
-#include "engine/render/SceneCollector.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace demo {
 
@@ -21,7 +26,14 @@ struct DemoScene::State {
   std::shared_ptr<AudioSystem> audio;
   std::shared_ptr<AudioSource> source;
   std::shared_ptr<AudioClip> hit;
+  std::shared_ptr<AudioClip> coin;
   int corners = 0;
+  int coins = 0;
+  Image* progress = nullptr;
+  Text* counter = nullptr;
+  ParticleEmitter* coinBurst = nullptr;
+  ScopedConnection arrivals;
+  ScopedConnection clicks;
 };
 
 namespace {
@@ -59,12 +71,105 @@ class BallRoller : public Component {
 
 }  // namespace
 
-DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio) : scene_(scene), state_(std::make_shared<State>()) {
+RectTransform& Place(Scene& scene, Node& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+  Node& node = scene.CreateNode(std::move(name), &parent);
+  auto& rect = node.AddComponent<RectTransform>();
+  rect.SetAnchors(anchorMin, anchorMax);
+  rect.SetSizeDelta({0, 0});
+  return rect;
+}
+
+Text& AddText(RectTransform& rect, std::string text, float size, glm::vec4 color) {
+  auto& t = rect.GetNode().AddComponent<Text>();
+  t.SetText(std::move(text));
+  t.fontSize = size;
+  t.color = color;
+  return t;
+}
+
+void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> onButton) {
+  Node& canvasNode = scene.CreateNode("Canvas");
+  canvasNode.AddComponent<CanvasScaler>();
+  canvasNode.AddComponent<Canvas>();
+
+  RectTransform& panel = Place(scene, canvasNode, "Panel", {0.06f, 0.83f}, {0.94f, 0.96f});
+  auto& panelImage = panel.GetNode().AddComponent<Image>();
+  panelImage.shape = Image::Shape::RoundedRectangle;
+  panelImage.cornerRadius = 24;
+  panelImage.color = {1, 1, 1, 0.92f};
+  panelImage.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
+  AddText(Place(scene, panel.GetNode(), "Title", {0, 0.45f}, {1, 1}), "Slide Paint", 96, {1, 1, 1, 1});
+  AddText(Place(scene, panel.GetNode(), "Note", {0, 0}, {1, 0.45f}), "Engine demo: the game screen is not built yet", 40,
+          {0.85f, 0.88f, 1, 1});
+
+  RectTransform& counter = Place(scene, canvasNode, "Coins", {0.72f, 0.76f}, {0.94f, 0.81f});
+  auto& coinIcon = counter.GetNode().AddComponent<Image>();
+  coinIcon.shape = Image::Shape::RoundedRectangle;
+  coinIcon.cornerRadius = 40;
+  coinIcon.color = {0.2f, 0.22f, 0.3f, 0.85f};
+  state.counter = &AddText(Place(scene, counter.GetNode(), "Count", {0, 0}, {1, 1}), "0", 48, {1, 0.85f, 0.3f, 1});
+
+  RectTransform& bar = Place(scene, canvasNode, "Progress", {0.1f, 0.05f}, {0.9f, 0.08f});
+  auto& track = bar.GetNode().AddComponent<Image>();
+  track.shape = Image::Shape::RoundedRectangle;
+  track.cornerRadius = 28;
+  track.color = {0, 0, 0, 0.15f};
+  auto& fill = Place(scene, bar.GetNode(), "Fill", {0, 0}, {1, 1}).GetNode().AddComponent<Image>();
+  fill.type = Image::Type::Filled;
+  fill.fillMethod = Image::FillMethod::Horizontal;
+  fill.fillAmount = 0;
+  fill.color = {0.3f, 0.8f, 0.45f, 1};
+  state.progress = &fill;
+
+  RectTransform& button = Place(scene, canvasNode, "Options", {0.3f, 0.1f}, {0.7f, 0.15f});
+  auto& buttonImage = button.GetNode().AddComponent<Image>();
+  buttonImage.shape = Image::Shape::RoundedRectangle;
+  buttonImage.cornerRadius = 40;
+  buttonImage.color = {0.95f, 0.55f, 0.15f, 1};
+  auto& clickable = button.GetNode().AddComponent<Button>();
+  AddText(Place(scene, button.GetNode(), "Label", {0, 0}, {1, 1}), "Debug options (F1)", 40, {1, 1, 1, 1});
+  state.clicks = clickable.Clicked.Connect([onButton] {
+    if (onButton) onButton();
+  });
+
+  // Coins burst from the middle of the screen and fly to the counter, which counts each arrival.
+  ParticleSettings coins;
+  coins.shape = ParticleShape::Sphere;
+  coins.startSpeed = {300, 700};
+  coins.startLifetime = {2, 2};
+  coins.startSize = {44, 56};
+  coins.startColor = {1, 0.82f, 0.2f, 1};
+  coins.fadeOut = false;
+  coins.duration = 0.1f;
+  coins.bursts = {{0, 6, 1, 0}};
+  RectTransform& burst = Place(scene, canvasNode, "CoinBurst", {0.5f, 0.5f}, {0.5f, 0.5f});
+  auto& emitter = burst.GetNode().AddComponent<ParticleEmitter>(coins);
+  emitter.SetPlayOnEnable(false);
+  emitter.SetClock(Clock::Unscaled);
+  emitter.System().GetMaterial()->texture = Texture::SoftDot(32, "Coin");
+  state.coinBurst = &emitter;
+  auto& attractor = counter.GetNode().AddComponent<UiParticleAttractor>();
+  attractor.SetEmitter(&emitter);
+  attractor.Attractor().SetDelay(0.35f);
+  attractor.Attractor().SetSpeed(900);
+  attractor.Attractor().SetAcceleration(2400);
+  auto* s = &state;
+  state.arrivals = attractor.Attractor().ParticleArrived.Connect([s] {
+    ++s->coins;
+    s->counter->SetText(std::to_string(s->coins));
+    if (s->source && s->coin) s->source->PlayOneShot(s->coin, 0.4f);
+  });
+}
+
+DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio, std::function<void()> onButton)
+    : scene_(scene), state_(std::make_shared<State>()) {
   state_->audio = std::move(audio);
   if (state_->audio) {
     state_->source = state_->audio->CreateSource();
     state_->hit = ClipSynth::Tone("hit", {Waveform::Sine, 180, 90, 0.14f, 0.001f, 0.12f, 0.5f, 0});
+    state_->coin = ClipSynth::Arpeggio("coin", {987.77f, 1318.5f}, 0.1f, 0.35f);
   }
+  BuildCanvas(scene, *state_, std::move(onButton));
 
   Node& cameraNode = scene.CreateNode("Main Camera");
   auto& camera = cameraNode.AddComponent<SceneCamera>();
@@ -124,6 +229,8 @@ DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio) : scene_(
   ball.AddComponent<BallRoller>(&emitter, state_, [state] {
     ++state->corners;
     if (state->source) state->source->PlayOneShot(state->hit, 0.6f);
+    state->progress->fillAmount = static_cast<float>(state->corners % 9) / 8.0f;
+    if (state->corners % 4 == 0) state->coinBurst->Play();
   });
   Node& trailNode = scene.CreateNode("Trail", &ball);
   auto& trail = trailNode.AddComponent<TrailRenderer>();
@@ -134,37 +241,6 @@ DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio) : scene_(
 }
 
 int DemoScene::CornersReached() const { return state_->corners; }
-
-void DemoScene::BuildFrame(RenderFrame& frame, int widthPx, int heightPx) {
-  SceneCollector::Collect(scene_, frame, widthPx, heightPx);
-  const float w = static_cast<float>(widthPx), h = static_cast<float>(heightPx);
-  const auto rect = [](glm::vec2 min, glm::vec2 max) {
-    UiDrawCommand c;
-    c.corners[0] = min;
-    c.corners[1] = {min.x, max.y};
-    c.corners[2] = max;
-    c.corners[3] = {max.x, min.y};
-    return c;
-  };
-  UiDrawCommand panel = rect({0.06f * w, 0.83f * h}, {0.94f * w, 0.96f * h});
-  panel.color = {0.17f, 0.2f, 0.3f, 0.92f};
-  panel.gradientTo = glm::vec4(0.28f, 0.33f, 0.5f, 0.92f);
-  panel.cornerRadius = 0.02f * w;
-  UiDrawCommand title = rect({0.06f * w, 0.89f * h}, {0.94f * w, 0.96f * h});
-  title.kind = UiDrawCommand::Kind::Text;
-  title.text = "Slide Paint";
-  title.fontSize = 0.05f * h;
-  UiDrawCommand note = rect({0.06f * w, 0.83f * h}, {0.94f * w, 0.89f * h});
-  note.kind = UiDrawCommand::Kind::Text;
-  note.text = "Engine demo: the game screen is not built yet";
-  note.fontSize = 0.022f * h;
-  note.color = {0.85f, 0.88f, 1, 1};
-  UiDrawCommand bar = rect({0.1f * w, 0.05f * h}, {0.9f * w, 0.08f * h});
-  bar.color = {0.3f, 0.8f, 0.45f, 1};
-  bar.fill = UiFill::Horizontal;
-  bar.fillAmount = static_cast<float>(std::fmod(scene_.Roots().empty() ? 0.0 : CornersReached() / 8.0, 1.0));
-  bar.cornerRadius = 0.015f * h;
-  frame.ui.insert(frame.ui.end(), {panel, title, note, bar});
-}
+int DemoScene::CoinsCollected() const { return state_->coins; }
 
 }  // namespace demo

@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   engine::Scene scene("Demo");
   scene.Attach(loop);
   AddEngineDebugEntries(*debugOptions, loop, lifecycle, links);
+  const auto sprites = engine::SpriteLibrary::WithDefaults();
 
   // Our own links open inside the game, whichever way they come.
   urls.RegisterScheme("slidepaint", [&links](const std::string& url) { return links.Deliver(url); });
@@ -70,12 +73,15 @@ int main(int argc, char** argv) {
   std::printf("Slide Paint: the game screen is not built yet; showing the engine demo.\n");
   if (options.headless) {
     engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
-    demo::DemoScene demoScene(scene, platform.Audio());
-    platform.Runner().SetFrameBuilder([&](engine::RenderFrame& f, int w, int h) { demoScene.BuildFrame(f, w, h); });
+    demo::DemoScene demoScene(scene, platform.Audio(), [&] { debugOptions->Toggle(); });
+    engine::EventSystem events;
+    platform.Runner().SetEventSystem(&events);
+    platform.Runner().SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, sprites));
     const long ran = platform.Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
-    std::printf("Ran %ld headless frames (%.2f s of game time); last frame: %zu meshes, %zu trails, %zu particle systems, %zu UI items.\n",
+    std::printf("Ran %ld headless frames (%.2f s of game time); last frame: %zu meshes, %zu trails, %zu particle systems, "
+                "%zu UI items; %d coins collected.\n",
                 ran, loop.Time().time, platform.Renderer().LastMeshCount(), platform.Renderer().LastTrailCount(),
-                platform.Renderer().LastParticleSystemCount(), platform.Renderer().LastUiCount());
+                platform.Renderer().LastParticleSystemCount(), platform.Renderer().LastUiCount(), demoScene.CoinsCollected());
     return 0;
   }
 
@@ -88,8 +94,10 @@ int main(int argc, char** argv) {
   lifecycle.SetTargetFrameRate(options.fps.value_or(lifecycle.RefreshRate()));
   auto audio = engine::AudioSystem::Create(window->AudioBackend());
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
-  demo::DemoScene demoScene(scene, audio);
-  runner.SetFrameBuilder([&](engine::RenderFrame& f, int w, int h) { demoScene.BuildFrame(f, w, h); });
+  demo::DemoScene demoScene(scene, audio, [&] { debugOptions->Toggle(); });
+  engine::EventSystem events;
+  runner.SetEventSystem(&events);
+  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, sprites));
   engine::ScopedConnection shotTicker;
   if (options.screenshot) {
     // Read-back is slow: only the frame that will be saved asks for it.
