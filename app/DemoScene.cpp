@@ -133,15 +133,14 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   });
 
   // Coins burst from the middle of the screen and fly to the counter, which counts each arrival.
-  ParticleSettings coins;
-  coins.shape = ParticleShape::Sphere;
-  coins.startSpeed = {300, 700};
-  coins.startLifetime = {2, 2};
-  coins.startSize = {44, 56};
-  coins.startColor = {1, 0.82f, 0.2f, 1};
-  coins.fadeOut = false;
-  coins.duration = 0.1f;
-  coins.bursts = {{0, 6, 1, 0}};
+  const ParticleSettings coins{.duration = 0.1f,
+                               .startLifetime = {2, 2},
+                               .startSpeed = {300, 700},
+                               .startSize = {44, 56},
+                               .startColor = {1, 0.82f, 0.2f, 1},
+                               .bursts = {{0, 6, 1, 0}},
+                               .shape = ParticleShape::Sphere,
+                               .fadeOut = false};
   RectTransform& burst = Place(scene, canvasNode, "CoinBurst", {0.5f, 0.5f}, {0.5f, 0.5f});
   auto& emitter = burst.GetNode().AddComponent<ParticleEmitter>(coins);
   emitter.SetPlayOnEnable(false);
@@ -208,15 +207,14 @@ DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio, std::func
   arrow.SetPosition({-1, 0.02f, -2});
   arrow.SetRotation(EulerDegrees(0, 90, 0));
 
-  ParticleSettings sparks;
-  sparks.shape = ParticleShape::Sphere;
-  sparks.startSpeed = {1.5f, 3.5f};
-  sparks.startLifetime = {0.4f, 0.8f};
-  sparks.startSize = {0.25f, 0.45f};
-  sparks.startColor = {1, 0.8f, 0.2f, 1};
-  sparks.gravityModifier = 0.3f;
-  sparks.bursts = {{0, 24, 1, 0}};
-  sparks.duration = 0.5f;
+  const ParticleSettings sparks{.duration = 0.5f,
+                                .startLifetime = {0.4f, 0.8f},
+                                .startSpeed = {1.5f, 3.5f},
+                                .startSize = {0.25f, 0.45f},
+                                .startColor = {1, 0.8f, 0.2f, 1},
+                                .gravityModifier = 0.3f,
+                                .bursts = {{0, 24, 1, 0}},
+                                .shape = ParticleShape::Sphere};
   Node& sparkNode = scene.CreateNode("Sparks");
   auto& emitter = sparkNode.AddComponent<ParticleEmitter>(sparks);
   emitter.SetPlayOnEnable(false);
