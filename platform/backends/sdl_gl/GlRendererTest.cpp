@@ -38,7 +38,8 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // test machines have no sound card
-    platform = SdlPlatform::Create({"window test", 400, 600, false}, lifecycle, screen, nullptr);
+    debugOptions->AddBool("Ball", "BallShine", true);
+    platform = SdlPlatform::Create({"window test", 400, 600, false}, lifecycle, screen, debugOptions);
     if (!platform) GTEST_SKIP() << "no display or no GL 3.3 (run under xvfb-run)";
     scene.Attach(loop);
   }
@@ -47,8 +48,34 @@ class WindowTest : public ::testing::Test {
   AppLifecycle lifecycle;
   Screen screen;
   Scene scene;
+  std::shared_ptr<DebugOptions> debugOptions = std::make_shared<DebugOptions>();
   std::unique_ptr<SdlPlatform> platform;
 };
+
+int LitPixels(const RgbaImage& image) {
+  int lit = 0;
+  for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) lit += image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2] > 30 ? 1 : 0;
+  return lit;
+}
+
+TEST_F(WindowTest, TheDebugPanelDrawsOnlyWhileShown) {
+  auto& renderer = platform->Renderer();
+  RenderFrame empty;
+  empty.clearColor = {0, 0, 0, 1};
+  renderer.RequestScreenshot();
+  renderer.Render(empty);
+  EXPECT_EQ(LitPixels(*renderer.Screenshot()), 0);
+  debugOptions->Show();
+  for (int i = 0; i < 2; ++i) {  // ImGui sizes a new window on its first frame
+    renderer.RequestScreenshot();
+    renderer.Render(empty);
+  }
+  EXPECT_GT(LitPixels(*renderer.Screenshot()), 2000);
+  debugOptions->Hide();
+  renderer.RequestScreenshot();
+  renderer.Render(empty);
+  EXPECT_EQ(LitPixels(*renderer.Screenshot()), 0);
+}
 
 TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) {
   Node& cameraNode = scene.CreateNode("Camera");

@@ -33,18 +33,26 @@ class DebugOption {
 
   const std::string& Category() const { return category_; }
   const std::string& Name() const { return name_; }
-  const T& Value() const { return value_; }
+  // The value; a bound option reads its model each time.
+  T Value() const { return get_ ? get_() : value_; }
   const T& Default() const { return default_; }
   const T& Min() const { return min_; }
   const T& Max() const { return max_; }
   void Set(T value) {
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
       if (min_ < max_) value = value < min_ ? min_ : (value > max_ ? max_ : value);
-    if (value == value_) return;
+    if (value == Value()) return;
+    if (set_) set_(value);
     value_ = std::move(value);
     Changed(value_);
   }
   void Reset() { Set(default_); }
+  // Makes the option a view of a value kept elsewhere (a game's own options model): Value() reads
+  // through `get` and Set writes through `set`, so the panel and the model never disagree.
+  void Bind(std::function<T()> get, std::function<void(const T&)> set) {
+    get_ = std::move(get);
+    set_ = std::move(set);
+  }
 
  private:
   std::string category_;
@@ -53,6 +61,8 @@ class DebugOption {
   T default_;
   T min_;
   T max_;
+  std::function<T()> get_;
+  std::function<void(const T&)> set_;
 };
 
 class DebugOptions {

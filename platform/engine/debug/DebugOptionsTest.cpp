@@ -44,5 +44,22 @@ TEST(DebugOptions, CategoriesKeepTheirOrderAndRepeatedAddsReturnTheSameEntry) {
   EXPECT_TRUE(options.Visible());
 }
 
+TEST(DebugOptions, ABoundOptionReadsAndWritesTheModelItShows) {
+  struct Model {
+    float velocity = 37;
+  } model;
+  DebugOptions options;
+  auto& velocity = options.AddFloat("Movement", "BallStartVelocity", 37, 0, 100);
+  velocity.Bind([&] { return model.velocity; }, [&](const float& v) { model.velocity = v; });
+  model.velocity = 50;  // changed by the game, not the panel
+  EXPECT_FLOAT_EQ(velocity.Value(), 50);
+  int changes = 0;
+  auto c = velocity.Changed.Connect([&](const float&) { ++changes; });
+  velocity.Set(50);  // no change against the model's value
+  velocity.Set(120);
+  EXPECT_FLOAT_EQ(model.velocity, 100);
+  EXPECT_EQ(changes, 1);
+}
+
 }  // namespace
 }  // namespace engine
