@@ -58,6 +58,51 @@ int LitPixels(const RgbaImage& image) {
   return lit;
 }
 
+TEST_F(WindowTest, SdlEventsBecomeOnePointerInBottomLeftPixels) {
+  Input input;
+  int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+  SDL_GetWindowSize(platform->Window(), &windowW, &windowH);
+  SDL_GL_GetDrawableSize(platform->Window(), &drawableW, &drawableH);
+  const float scale = static_cast<float>(drawableW) / static_cast<float>(windowW);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  SDL_Event echo{};  // SDL's mouse copy of a finger: must not count
+  echo.type = SDL_MOUSEBUTTONDOWN;
+  echo.button.button = SDL_BUTTON_LEFT;
+  echo.button.which = SDL_TOUCH_MOUSEID;
+  echo.button.x = 100;
+  echo.button.y = 100;
+  SDL_PushEvent(&echo);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 1;
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.25f;  // a quarter down from the top
+  SDL_PushEvent(&finger);
+  input.BeginFrame();
+  platform->InputSource().Pump(input);
+  ASSERT_TRUE(input.FirstTouch());
+  EXPECT_EQ(input.FirstTouch()->fingerId, 3);
+  EXPECT_FLOAT_EQ(input.FirstTouch()->position.x, 0.25f * static_cast<float>(drawableW));
+  EXPECT_FLOAT_EQ(input.FirstTouch()->position.y, 0.75f * static_cast<float>(drawableH));
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.which = 0;
+  click.button.x = 10;
+  click.button.y = 20;
+  SDL_PushEvent(&click);
+  input.BeginFrame();
+  platform->InputSource().Pump(input);
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_FLOAT_EQ(input.MousePosition().x, 10 * scale);
+  EXPECT_FLOAT_EQ(input.MousePosition().y, static_cast<float>(drawableH) - 20 * scale);
+}
+
 TEST_F(WindowTest, TheDebugPanelDrawsOnlyWhileShown) {
   auto& renderer = platform->Renderer();
   RenderFrame empty;
