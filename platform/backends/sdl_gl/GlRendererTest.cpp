@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/sdl_gl/SdlMixerBackend.h"
 #include "backends/sdl_gl/SdlPlatform.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -101,6 +103,28 @@ TEST_F(WindowTest, SdlEventsBecomeOnePointerInBottomLeftPixels) {
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   EXPECT_FLOAT_EQ(input.MousePosition().x, 10 * scale);
   EXPECT_FLOAT_EQ(input.MousePosition().y, static_cast<float>(drawableH) - 20 * scale);
+}
+
+TEST_F(WindowTest, TheMixerPlaysOnGrowingVoicesAndStops) {
+  auto mixer = std::dynamic_pointer_cast<SdlMixerBackend>(platform->AudioBackend());
+  ASSERT_TRUE(mixer) << "SDL's dummy audio driver should open the mixer";
+  auto audio = AudioSystem::Create(mixer);
+  std::vector<std::shared_ptr<AudioSource>> sources;
+  for (int i = 0; i < 24; ++i) sources.push_back(audio->CreateSource());  // past the 16 channels opened
+  auto clip = ClipSynth::Tone("long", {Waveform::Sine, 440, 440, 5, 0, 0, 0.2f, 0});
+  auto& last = sources.back();
+  last->SetClip(clip);
+  last->SetLoop(true);
+  last->Play();
+  EXPECT_TRUE(last->IsPlaying());
+  EXPECT_GE(last->Time(), 0);
+  EXPECT_LT(last->Time(), clip->Length());
+  last->Stop();
+  EXPECT_FALSE(last->IsPlaying());
+  sources.front()->PlayOneShot(clip);
+  EXPECT_TRUE(sources.front()->IsPlaying());
+  sources.front().reset();  // a released source stops its voice
+  EXPECT_FALSE(mixer->IsPlaying(0));
 }
 
 TEST_F(WindowTest, TheDebugPanelDrawsOnlyWhileShown) {
