@@ -165,8 +165,10 @@ DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio, std::func
   state_->audio = std::move(audio);
   if (state_->audio) {
     state_->source = state_->audio->CreateSource();
-    state_->hit = ClipSynth::Tone("hit", {Waveform::Sine, 180, 90, 0.14f, 0.001f, 0.12f, 0.5f, 0});
-    state_->coin = ClipSynth::Arpeggio("coin", {987.77f, 1318.5f}, 0.1f, 0.35f);
+    for (auto& clip : ClipSynth::DefaultSet()) {
+      if (clip->Name() == "hit") state_->hit = clip;
+      if (clip->Name() == "coin") state_->coin = clip;
+    }
   }
   BuildCanvas(scene, *state_, std::move(onButton));
 
@@ -226,7 +228,7 @@ DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio, std::func
   auto state = state_;
   ball.AddComponent<BallRoller>(&emitter, state_, [state] {
     ++state->corners;
-    if (state->source) state->source->PlayOneShot(state->hit, 0.6f);
+    if (state->source && state->hit) state->source->PlayOneShot(state->hit, 0.6f);
     state->progress->fillAmount = static_cast<float>(state->corners % 9) / 8.0f;
     if (state->corners % 4 == 0) state->coinBurst->Play();
   });
