@@ -2,7 +2,9 @@
 // against where the engine's own camera math says things are.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -306,6 +308,27 @@ TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
   EXPECT_FALSE(input.GetKey(KeyCode::D));
   EXPECT_TRUE(input.GetKeyUp(KeyCode::D));
   EXPECT_EQ(focus, std::vector<bool>{false});
+
+  // Minimised, the game's clock stands still: the frame after the restore is a normal short one.
+  std::vector<bool> pauses;
+  auto p = lifecycle.PauseChanged.Connect([&](bool paused) { pauses.push_back(paused); });
+  lifecycle.SetTargetFrameRate(100);
+  SDL_Event minimised{};
+  minimised.type = SDL_WINDOWEVENT;
+  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  minimised.window.windowID = SDL_GetWindowID(platform->Window());
+  SDL_PushEvent(&minimised);
+  std::thread restorer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    SDL_Event restored = minimised;
+    restored.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&restored);
+  });
+  const double before = loop.Time().time;
+  EXPECT_EQ(platform->Run(runner, loop, 3), 3);
+  restorer.join();
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  EXPECT_LT(loop.Time().time - before, 0.2);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
