@@ -25,22 +25,22 @@ float Oscillate(Waveform waveform, double phase, std::uint32_t& noise) {
 
 std::int16_t ToSample(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
 
-void MixTone(std::vector<float>& stereo, std::size_t startFrame, const ToneSpec& spec) {
-  const auto frames = static_cast<std::size_t>(std::max(0.0f, spec.duration) * kAudioSampleRate);
+void MixTone(std::vector<float>& stereo, std::size_t startFrame, const ToneSettings& tone) {
+  const auto frames = static_cast<std::size_t>(std::max(0.0f, tone.duration) * kAudioSampleRate);
   if (stereo.size() < (startFrame + frames) * 2) stereo.resize((startFrame + frames) * 2, 0.0f);
-  const float left = std::sqrt((1 - std::clamp(spec.pan, -1.0f, 1.0f)) / 2);
-  const float right = std::sqrt((1 + std::clamp(spec.pan, -1.0f, 1.0f)) / 2);
+  const float left = std::sqrt((1 - std::clamp(tone.pan, -1.0f, 1.0f)) / 2);
+  const float right = std::sqrt((1 + std::clamp(tone.pan, -1.0f, 1.0f)) / 2);
   std::uint32_t noise = 0x2545F491u;
   double phase = 0;
   for (std::size_t i = 0; i < frames; ++i) {
     const float t = static_cast<float>(i) / kAudioSampleRate;
     const float progress = frames > 1 ? static_cast<float>(i) / static_cast<float>(frames - 1) : 0;
-    const float hz = spec.startHz + (spec.endHz - spec.startHz) * progress;
+    const float hz = tone.startHz + (tone.endHz - tone.startHz) * progress;
     float envelope = 1;
-    if (spec.attack > 0 && t < spec.attack) envelope = t / spec.attack;
-    const float untilEnd = spec.duration - t;
-    if (spec.release > 0 && untilEnd < spec.release) envelope = std::min(envelope, std::max(0.0f, untilEnd / spec.release));
-    const float v = Oscillate(spec.waveform, phase, noise) * envelope * spec.volume;
+    if (tone.attack > 0 && t < tone.attack) envelope = t / tone.attack;
+    const float untilEnd = tone.duration - t;
+    if (tone.release > 0 && untilEnd < tone.release) envelope = std::min(envelope, std::max(0.0f, untilEnd / tone.release));
+    const float v = Oscillate(tone.waveform, phase, noise) * envelope * tone.volume;
     phase += static_cast<double>(hz) / kAudioSampleRate;
     stereo[(startFrame + i) * 2] += v * left * std::numbers::sqrt2_v<float>;
     stereo[(startFrame + i) * 2 + 1] += v * right * std::numbers::sqrt2_v<float>;
@@ -55,9 +55,9 @@ std::shared_ptr<AudioClip> Finish(std::string name, const std::vector<float>& st
 
 }  // namespace
 
-std::shared_ptr<AudioClip> ClipSynth::Tone(std::string name, const ToneSpec& spec) {
+std::shared_ptr<AudioClip> ClipSynth::Tone(std::string name, const ToneSettings& tone) {
   std::vector<float> stereo;
-  MixTone(stereo, 0, spec);
+  MixTone(stereo, 0, tone);
   return Finish(std::move(name), stereo);
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<AudioClip> ClipSynth::Arpeggio(std::string name, const std::vect
   std::vector<float> stereo;
   const auto step = static_cast<std::size_t>(noteDuration * 0.5f * kAudioSampleRate);
   for (std::size_t i = 0; i < hz.size(); ++i) {
-    ToneSpec note{Waveform::Triangle, hz[i], hz[i], noteDuration, 0.004f, noteDuration * 0.6f, volume, 0};
+    ToneSettings note{Waveform::Triangle, hz[i], hz[i], noteDuration, 0.004f, noteDuration * 0.6f, volume, 0};
     MixTone(stereo, i * step, note);
   }
   return Finish(std::move(name), stereo);
@@ -82,7 +82,7 @@ std::vector<std::shared_ptr<AudioClip>> ClipSynth::DefaultSet() {
   set.push_back(Arpeggio("coin", {987.77f, 1318.5f}, 0.1f, 0.35f));
   set.push_back(Tone("pop", {Waveform::Sine, 400, 1200, 0.07f, 0.001f, 0.05f, 0.5f, 0}));
   // Whole cycles of 110 Hz and 165 Hz in 2 s, and no envelope, so the loop has no seam.
-  ToneSpec pad{Waveform::Sine, 110, 110, 2.0f, 0, 0, 0.18f, 0};
+  ToneSettings pad{Waveform::Sine, 110, 110, 2.0f, 0, 0, 0.18f, 0};
   std::vector<float> stereo;
   MixTone(stereo, 0, pad);
   pad.startHz = pad.endHz = 165;

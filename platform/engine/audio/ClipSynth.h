@@ -13,7 +13,7 @@ namespace engine {
 
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };
 
-struct ToneSpec {
+struct ToneSettings {
   Waveform waveform = Waveform::Sine;
   float startHz = 440;
   float endHz = 440;        // the pitch glides linearly from start to end
@@ -26,7 +26,7 @@ struct ToneSpec {
 
 class ClipSynth {
  public:
-  static std::shared_ptr<AudioClip> Tone(std::string name, const ToneSpec& spec);
+  static std::shared_ptr<AudioClip> Tone(std::string name, const ToneSettings& tone);
   // Tones played one after another (a chime), each note `noteDuration` long, overlapping by half.
   static std::shared_ptr<AudioClip> Arpeggio(std::string name, const std::vector<float>& hz, float noteDuration,
                                              float volume = 0.4f);
