@@ -7,15 +7,16 @@
 #include <string_view>
 
 #include "core/ISaveService.h"
+#include "core/SaveKeys.h"
 #include "gameplay/IProgressStorage.h"
 
 namespace BW::Gameplay {
 
 class ProgressStorage final : public IProgressStorage {
  public:
-  static constexpr std::string_view kLevelIndexKey = "com.bw.user_progress";
-  static constexpr std::string_view kUserScoreKey = "com.bw.user_score";
-  static constexpr std::string_view kUserScoreMovesKey = "com.bw.user_score_moves";
+  static constexpr std::string_view kLevelIndexKey = Core::SaveKeys::USER_PROGRESS_KEY;
+  static constexpr std::string_view kUserScoreKey = Core::SaveKeys::USER_SCORE_KEY;
+  static constexpr std::string_view kUserScoreMovesKey = Core::SaveKeys::USER_SCORE_MOVES_KEY;
 
   explicit ProgressStorage(std::shared_ptr<Core::ISaveService> saveService);
 

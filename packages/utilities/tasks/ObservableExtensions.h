@@ -1,8 +1,6 @@
 #pragma once
 // Stream helpers for views and timers.
 
-#include <optional>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/FrameLoop.h"
@@ -29,17 +27,8 @@ engine::Observable<T> WithPause(const engine::Observable<T>& source, const engin
 template <class S, class Selector, class Action>
 [[nodiscard]] engine::Connection SubscribeToPropertyDistinct(engine::FrameLoop& loop, engine::Ref<S> source,
                                                             Selector selector, Action action) {
-  using T = std::decay_t<std::invoke_result_t<Selector&, S&>>;
-  return engine::EachFrameWhile(loop, [source = std::move(source), selector = std::move(selector),
-                                       action = std::move(action), last = std::optional<T>()](const engine::FrameTime&) mutable {
-    S* alive = source.Get();
-    if (!alive) return false;
-    T value = selector(*alive);
-    if (last && *last == value) return true;
-    last = std::move(value);
-    action(*last);
-    return true;
-  });
+  return engine::WatchDistinct(loop, [source = std::move(source)] { return source.Get(); }, std::move(selector),
+                               std::move(action));
 }
 
 }  // namespace BW::Utilities

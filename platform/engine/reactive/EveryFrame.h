@@ -42,16 +42,16 @@ Observable<T> EveryFrame(FrameLoop& loop, F selector) {
   });
 }
 
-// Every frame, evaluates `selector(*source)` and calls `action` with the first value and then with each
-// value that differs from the one before (the type's ==). The watch ends when the returned connection
-// is disconnected or when `source` is gone (checked before each evaluation).
-template <class S, class Selector, class Action>
-[[nodiscard]] Connection SubscribeToPropertyDistinct(FrameLoop& loop, std::weak_ptr<S> source, Selector selector,
-                                                     Action action) {
-  using T = std::decay_t<std::invoke_result_t<Selector&, S&>>;
-  return EachFrameWhile(loop, [source = std::move(source), selector = std::move(selector),
+// Every frame, evaluates `selector(*locate())` and calls `action` with the first value and then with
+// each value that differs from the one before (the type's ==). `locate()` gives a pointer-like handle
+// to the watched object, null once it is gone, which ends the watch (checked before each evaluation);
+// so does disconnecting the returned connection.
+template <class Locate, class Selector, class Action>
+[[nodiscard]] Connection WatchDistinct(FrameLoop& loop, Locate locate, Selector selector, Action action) {
+  using T = std::decay_t<decltype(selector(*locate()))>;
+  return EachFrameWhile(loop, [locate = std::move(locate), selector = std::move(selector),
                                action = std::move(action), last = std::optional<T>()](const FrameTime&) mutable {
-    auto alive = source.lock();
+    auto alive = locate();
     if (!alive) return false;
     T value = selector(*alive);
     if (last && *last == value) return true;
@@ -59,6 +59,14 @@ template <class S, class Selector, class Action>
     action(*last);
     return true;
   });
+}
+
+// WatchDistinct over a shared object, ending when its last owner lets it go.
+template <class S, class Selector, class Action>
+[[nodiscard]] Connection SubscribeToPropertyDistinct(FrameLoop& loop, std::weak_ptr<S> source, Selector selector,
+                                                     Action action) {
+  return WatchDistinct(loop, [source = std::move(source)] { return source.lock(); }, std::move(selector),
+                       std::move(action));
 }
 
 }  // namespace engine
