@@ -111,6 +111,16 @@ void ParticleSystem::Advance(float dt) {
     if (left <= 0) return;
   }
   const float duration = std::max(settings_.duration, 1e-3f);
+  // Settings may change while playing: bursts added, or the duration cut below the time reached.
+  if (burstFired_.size() != settings_.bursts.size()) burstFired_.resize(settings_.bursts.size(), 0);
+  if (cycleTime_ >= duration) {
+    if (!settings_.looping) {
+      emitting_ = false;
+      return;
+    }
+    cycleTime_ = 0;
+    burstFired_.assign(settings_.bursts.size(), 0);
+  }
   while (left > 0) {
     const float step = std::min(left, duration - cycleTime_);
     const float to = cycleTime_ + step;

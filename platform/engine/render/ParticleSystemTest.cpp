@@ -107,6 +107,23 @@ TEST(ParticleSystem, PrewarmMatchesSteppingAndStartColourApplies) {
   EXPECT_LT(stepped.ColorOf(p).a, 1);
 }
 
+TEST(ParticleSystem, SettingsChangedWhilePlayingAreSafe) {
+  ParticleSettings settings;
+  settings.looping = true;
+  settings.duration = 2;
+  settings.startLifetime = {10, 10};
+  ParticleSystem system(settings);
+  system.Play();
+  StepFor(system, 1.5f);
+  system.Settings().duration = 1;  // already past the new end: the next step starts a new cycle
+  system.Settings().bursts.push_back({0, 3, 1, 0});
+  system.Update(1.0f / 60);
+  EXPECT_EQ(system.ParticleCount(), 3u);
+  system.Settings().looping = false;
+  StepFor(system, 1.1f);
+  EXPECT_FALSE(system.IsEmitting());
+}
+
 TEST(ParticleSystem, SpritesAreChosenFromTheSheetList) {
   ParticleSettings settings;
   settings.bursts = {{0, 40, 1, 0}};
