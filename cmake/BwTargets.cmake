@@ -1,7 +1,11 @@
 # Helpers that keep every folder's CMakeLists short: a layer library is every .cpp under its
 # folders except tests (*Test.cpp) and benchmarks (*Bench.cpp), which go to their own executables.
 
-set(BW_WARNINGS -Wall -Wextra -Wpedantic)
+# g++ 12 at -O2 reports -Wmaybe-uninitialized inside std::optional<std::shared_ptr<...>> and -Wrestrict
+# inside std::string copies that are false positives (GCC bugs 105562 and 105329); optimised builds
+# drop those two, debug builds keep every warning.
+set(BW_WARNINGS -Wall -Wextra -Wpedantic
+    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-maybe-uninitialized -Wno-restrict>)
 
 function(bw_collect OUT)
   set(patterns)
