@@ -4,7 +4,6 @@
 #include "analytics/IAnalyticsService.h"
 #include "economy/IWalletService.h"
 #include "economy/WalletKey.h"
-#include "gameplay/GameModel.h"
 #include "gameplay/IGameModel.h"
 #include "remote/IRemoteConfigService.h"
 
@@ -38,10 +37,7 @@ std::int32_t GameHintsService::DirectionHintPrice() const {
 }
 
 bool GameHintsService::CanTakeHint(const IGameModel& model) {
-  if (model.Cancellation().IsCancellationRequested()) return false;
-  // The result state belongs to the game model alone; another model kind is taken as in play.
-  const auto* gameModel = dynamic_cast<const GameModel*>(&model);
-  return gameModel == nullptr || gameModel->ResultType() == GameResultType::Started;
+  return !model.Cancellation().IsCancellationRequested() && model.ResultType() == GameResultType::Started;
 }
 
 void GameHintsService::UseDirectionHint(std::shared_ptr<IGameModel> model) { RunDirectionHint(std::move(model)).Forget(); }

@@ -72,7 +72,7 @@ class GameModel final : public IGameModel {
   bool IsStickyTile(GridVector cell, std::shared_ptr<StickyTileModel>* tile = nullptr) const override;
   void Dispose() override;
 
-  GameResultType ResultType() const { return resultType_; }
+  GameResultType ResultType() const override { return resultType_; }
   void SetResultType(GameResultType type) { resultType_ = type; }
 
   // The cells a slide from `cell` in `direction` would enter now, in order (empty: no move).

@@ -35,6 +35,9 @@ class IGameModel {
   virtual Gameplay::LoadGameType GameLoadType() const = 0;
   virtual void SetGameLoadType(Gameplay::LoadGameType type) = 0;
   virtual const GameState& State() const = 0;
+  // Where the level stands: None until Start, Started while it takes swipes and hints, Complete
+  // once finished. Read-only here; only the model itself moves it on.
+  virtual GameResultType ResultType() const = 0;
   // Cancelled by Dispose; per-level tasks end on it.
   virtual engine::CancellationToken Cancellation() const = 0;
   virtual const Gameplay::Level& Level() const = 0;

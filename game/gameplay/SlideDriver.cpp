@@ -40,6 +40,17 @@ void SlideDriver::OnMoveTriggered(BallModel& ball, GridVector from, GridVector t
   ball.StartMovement(from, to, static_cast<float>(slide.duration));
 }
 
+int SlideDriver::CellsReached(const Slide& slide, double travelled) {
+  // The view rounds its position to the nearest cell, halves to even, so a ball exactly halfway
+  // between two cells counts as on the even one: the parity of the start matters, not only the travel.
+  const bool alongX = slide.to.x != slide.from.x;
+  const int from = alongX ? slide.from.x : slide.from.y;
+  const int to = alongX ? slide.to.x : slide.to.y;
+  const double position = from + (to > from ? travelled : -travelled);
+  const auto cell = static_cast<long long>(std::nearbyint(position));
+  return static_cast<int>(std::clamp<long long>(std::llabs(cell - from), 0, slide.length));
+}
+
 void SlideDriver::ReportCells(std::size_t index, int upTo) {
   // Handlers of a report may start other slides, so the slide is looked up again each time.
   for (int i = slides_[index].reported; i < upTo; i = slides_[index].reported) {
@@ -66,8 +77,7 @@ void SlideDriver::Tick(const engine::FrameTime& time) {
     if (slides_[i].elapsed < slides_[i].duration) {
       const double t = slides_[i].elapsed;
       const double travelled = slides_[i].u * t + 0.5 * slides_[i].a * t * t;
-      const int reached = std::clamp(static_cast<int>(std::nearbyint(travelled)), 0, slides_[i].length);
-      ReportCells(i, reached);
+      ReportCells(i, CellsReached(slides_[i], travelled));
       continue;
     }
     ReportCells(i, slides_[i].length);

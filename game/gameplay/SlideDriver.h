@@ -3,8 +3,9 @@
 // tests play exactly what the game shows. Each slide starts at BallStartVelocity and accelerates
 // at BallAcceleration (read from the debug options when the slide starts) and lasts
 // T = (sqrt(u^2 + 2aL) - u) / a for L cells. On every frame's Tweens phase it advances each slide
-// by the scaled frame time and reports, in order, every cell the ball's travel has come nearer to
-// than to the previous one (the k-th once it has gone k - 0.5 cells, halves to even); on the frame
+// by the scaled frame time and reports, in order, every cell the ball has come nearer to than to
+// the previous one (the k-th once it has gone k - 0.5 cells; a position exactly halfway counts as
+// the even cell, as the view's rounding does); on the frame
 // the time is up it reports the rest and calls FinishMovement.
 // A slide is first advanced on the frame after the one it started in, so a slide never ends
 // inside the call that started it (the model settles a whole swipe before any slide ends).
@@ -59,6 +60,8 @@ class SlideDriver {
   void Watch(BallModel& ball);
   void OnMoveTriggered(BallModel& ball, GridVector from, GridVector to);
   void Tick(const engine::FrameTime& time);
+  // Cells after the start the ball counts as having reached once it has travelled that far.
+  static int CellsReached(const Slide& slide, double travelled);
   void ReportCells(std::size_t index, int upTo);
 
   static constexpr std::uint64_t kNotInFrame = ~std::uint64_t{0};

@@ -79,6 +79,38 @@ TEST(SlideDriver, SpeedAndAccelerationAreReadWhenEachSlideStarts) {
   EXPECT_FLOAT_EQ(durations[1], 1.0f);  // 4 cells at a constant 4 cells/s
 }
 
+// A ball exactly halfway between two cells counts as on the even one, as the view rounds its
+// position: at a constant 0.5 cells/s, one second in, a slide from an odd column has reached the
+// next cell and one from an even column has not.
+TEST(SlideDriver, HalfwayCountsAsTheEvenCell) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    GridVector direction;
+    std::vector<std::string> reportedAfterOneSecond;
+  };
+  const Case cases[] = {
+      {"odd start, right", {"#######", "#S....#", "#######"}, GridVector::Right, {"(2, 1)"}},
+      {"even start, right", {"#######", "##S...#", "#######"}, GridVector::Right, {}},
+      {"even start, left", {"#######", "#...S##", "#######"}, GridVector::Left, {}},
+      {"odd start, left", {"#######", "#..S###", "#######"}, GridVector::Left, {"(2, 1)"}},
+      {"odd start, up", {"###", "#.#", "#.#", "#S#", "###"}, GridVector::Up, {"(1, 2)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play play(c.rows);
+    play.options->SetBallStartVelocity(0.5f);
+    play.options->SetBallAcceleration(0);
+    BallModel& ball = *play.model->Balls()[0];
+    std::vector<std::string> reported;
+    auto conn = ball.MovedThroughCell.Connect([&](GridVector cell) { reported.push_back(ToString(cell)); });
+    play.model->MoveBall(c.direction);
+    play.loop.Step(0.5);
+    play.loop.Step(0.5);
+    EXPECT_EQ(reported, c.reportedAfterOneSecond);
+  }
+}
+
 // A continuation made when a slide ends inside a frame starts animating on the next frame.
 TEST(SlideDriver, ContinuationStartsOnTheNextFrame) {
   Play play({"######", "#.T..#", "#.##.#", "#S..C#", "######"});
