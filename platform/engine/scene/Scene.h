@@ -5,7 +5,8 @@
 // FramePhase::LateUpdate and frees what Destroy asked for in FramePhase::EndOfFrame. Components
 // added during a frame are first updated in the next frame. Destroy is always deferred, so code may
 // destroy a node from inside a callback (a tween's completion, a signal handler, its own Update);
-// the node and its components stay valid until the end of the frame, reporting IsDestroyRequested.
+// the node and its components stay valid until the end of the frame, reporting IsDestroyRequested,
+// but they are not updated again.
 //
 // Templates: a template is a C++ function registered by resource path ("UI/Popups/ShopPopup") that
 // builds a subtree under a root node it is handed. Instantiate builds it with lifecycle calls held
