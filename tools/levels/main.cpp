@@ -18,6 +18,7 @@
 #include "LevelSets.h"
 #include "LevelSolver.h"
 #include "engine/core/Log.h"
+#include "gameplay/LevelEffectApplier.h"
 
 using namespace BW;
 using namespace BW::LevelTools;
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
     const auto result = Solve(*level, static_cast<std::size_t>(IntOption(options, "max-states", 2'000'000)));
     std::printf("%s: %s after %zu states%s%s\n", argv[2], ToString(result.status), result.states,
                 result.moves.empty() ? "" : ", ", result.moves.c_str());
+    if (!level->ButtonTiles.empty() || !level->X3Tiles.empty())
+      std::printf("  (searched without its buttons and x3 tiles; `levels check` replays such levels instead)\n");
     return result.status == SolveResult::Status::Solved ? 0 : 1;
   }
   if (command == "hint" && argc >= 3) {
@@ -127,6 +130,11 @@ int main(int argc, char** argv) {
   if (command == "mirror" && argc >= 3) {
     auto level = Load(argv[2]);
     if (!level) return 1;
+    // The loop mirrors only the field and the start; tiles would be left where they were.
+    if (!Gameplay::LevelEffectApplier::Applicable(*level)) {
+      std::printf("%s: has special tiles, so the loop never mirrors it\n", argv[2]);
+      return 0;
+    }
     int bad = 0;
     static const char* const kFlips[] = {"", "horizontal", "vertical", "full"};
     for (int effect = 1; effect <= 3; ++effect) {
