@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,110 @@ TEST_F(LocalizationCatalogueTest, EveryEntryResolvesInItsOwnTable) {
     EXPECT_EQ(shared->EntryReference(), entry.key);
     if (!entry.formatted) {
       EXPECT_EQ(Localized::Get(i), *text);
+    }
+  }
+}
+
+// Each named accessor and shared reference must reach the entry its name says, whatever the order
+// of the catalogue; a slip of one index would show the neighbour's text.
+TEST_F(LocalizationCatalogueTest, NamedAccessorsReachTheirOwnEntries) {
+  using Plain = std::string (*)();
+  using Formatted = std::string (*)(const Localized::Arguments&);
+  struct Named {
+    std::string_view key;
+    const LocalizedStrings::Reference& (*shared)();
+    std::variant<Plain, Formatted> text;
+  };
+  const Named named[] = {
+      {LocalizationKeys::LEVEL_NUMBER, LocalizedStrings::LevelNumber, Localized::LevelNumber},
+      {LocalizationKeys::SHOP_BALL_TAB, LocalizedStrings::ShopBallTab, Localized::ShopBallTab},
+      {LocalizationKeys::SHOP_PAINT_TAB, LocalizedStrings::ShopPaintTab, Localized::ShopPaintTab},
+      {LocalizationKeys::SHOP_FIELD_TAB, LocalizedStrings::ShopFieldTab, Localized::ShopFieldTab},
+      {LocalizationKeys::APPLY_BUTTON, LocalizedStrings::ApplyButton, Localized::ApplyButton},
+      {LocalizationKeys::SHOP_ADD_COINS_BUTTON, LocalizedStrings::ShopAddCoinsButton, Localized::ShopAddCoinsButton},
+      {LocalizationKeys::HUD_ADD_COINS_BUBBLE, LocalizedStrings::HudAddCoinsBubble, Localized::HudAddCoinsBubble},
+      {LocalizationKeys::SHOP_LVLS_COUNT_SUFFIX, LocalizedStrings::ShopLvlsCountSuffix, Localized::ShopLvlsCountSuffix},
+      {LocalizationKeys::SHOP_ADS_COUNT_SUFFIX, LocalizedStrings::ShopAdsCountSuffix, Localized::ShopAdsCountSuffix},
+      {LocalizationKeys::SHOP_ALERT_LEVELS, LocalizedStrings::ShopAlertLevels, Localized::ShopAlertLevels},
+      {LocalizationKeys::SHOP_ALERT_KEYS, LocalizedStrings::ShopAlertKeys, Localized::ShopAlertKeys},
+      {LocalizationKeys::SAFE, LocalizedStrings::Safe, Localized::Safe},
+      {LocalizationKeys::SAFE_AWARDS_TITLE, LocalizedStrings::SafeAwardsTitle, Localized::SafeAwardsTitle},
+      {LocalizationKeys::SAFE_NEW_SKIN, LocalizedStrings::SafeNewSkin, Localized::SafeNewSkin},
+      {LocalizationKeys::SAFE_LOCKS_DESCRIPTION, LocalizedStrings::SafeLocksDescription, Localized::SafeLocksDescription},
+      {LocalizationKeys::SAFE_CONTINUE_BUTTON, LocalizedStrings::SafeContinueButton, Localized::SafeContinueButton},
+      {LocalizationKeys::FINISH_BUTTON, LocalizedStrings::FinishButton, Localized::FinishButton},
+      {LocalizationKeys::REWARD_MULTIPLIER_TITLE, LocalizedStrings::RewardMultiplierTitle, Localized::RewardMultiplierTitle},
+      {LocalizationKeys::REWARD_MULTIPLIER_MULTIPLY_BUTTON, LocalizedStrings::RewardMultiplierMultiplyButton, Localized::RewardMultiplierMultiplyButton},
+      {LocalizationKeys::CONTINUE_BUTTON, LocalizedStrings::ContinueButton, Localized::ContinueButton},
+      {LocalizationKeys::CONTENT_BAR_TITLE, LocalizedStrings::ContentBarTitle, Localized::ContentBarTitle},
+      {LocalizationKeys::CONTENT_BAR_CONGRATS, LocalizedStrings::ContentBarCongrats, Localized::ContentBarCongrats},
+      {LocalizationKeys::SETTINGS_TITLE, LocalizedStrings::SettingsTitle, Localized::SettingsTitle},
+      {LocalizationKeys::SETTINGS_SOUND, LocalizedStrings::SettingsSound, Localized::SettingsSound},
+      {LocalizationKeys::SETTINGS_VIBRO, LocalizedStrings::SettingsVibro, Localized::SettingsVibro},
+      {LocalizationKeys::SETTINGS_PRIVACY, LocalizedStrings::SettingsPrivacy, Localized::SettingsPrivacy},
+      {LocalizationKeys::SETTINGS_TERMS, LocalizedStrings::SettingsTerms, Localized::SettingsTerms},
+      {LocalizationKeys::SHOP_NEW_SKIN_TIP, LocalizedStrings::ShopNewSkinTip, Localized::ShopNewSkinTip},
+      {LocalizationKeys::RATE_US_TITLE, LocalizedStrings::RateUsTitle, Localized::RateUsTitle},
+      {LocalizationKeys::RATE_US_DESCRIPTION, LocalizedStrings::RateUsDescription, Localized::RateUsDescription},
+      {LocalizationKeys::RATE_SAD_TITLE, LocalizedStrings::RateSadTitle, Localized::RateSadTitle},
+      {LocalizationKeys::RATE_SAD_DESCRIPTION, LocalizedStrings::RateSadDescription, Localized::RateSadDescription},
+      {LocalizationKeys::OK_BUTTON, LocalizedStrings::OkButton, Localized::OkButton},
+      {LocalizationKeys::POPUP_ADS_VIDEO_COMING_SOON, LocalizedStrings::PopupAdsVideoComingSoon, Localized::PopupAdsVideoComingSoon},
+      {LocalizationKeys::POPUP_ADS_VIDEO_NOT_AVAILABLE, LocalizedStrings::PopupAdsVideoNotAvailable, Localized::PopupAdsVideoNotAvailable},
+      {LocalizationKeys::POPUP_ADS_WATCH_FULL_VIDEO, LocalizedStrings::PopupAdsWatchFullVideo, Localized::PopupAdsWatchFullVideo},
+      {LocalizationKeys::POPUP_CHECK_INTERNET_CONNECTION, LocalizedStrings::PopupCheckInternetConnection, Localized::PopupCheckInternetConnection},
+      {LocalizationKeys::TERMS_TITLE, LocalizedStrings::TermsTitle, Localized::TermsTitle},
+      {LocalizationKeys::TERMS_ACCEPT, LocalizedStrings::TermsAccept, Localized::TermsAccept},
+      {LocalizationKeys::TERMS_DESCRIPTION, LocalizedStrings::TermsDescription, Localized::TermsDescription},
+      {LocalizationKeys::LABEL_BONUS, LocalizedStrings::LabelBonus, Localized::LabelBonus},
+      {LocalizationKeys::LABEL_HARD, LocalizedStrings::LabelHard, Localized::LabelHard},
+      {LocalizationKeys::SKIP_BUTTON, LocalizedStrings::SkipButton, Localized::SkipButton},
+      {LocalizationKeys::RATING_TITLE, LocalizedStrings::RatingTitle, Localized::RatingTitle},
+      {LocalizationKeys::TIMER_DAYS_HOURS, LocalizedStrings::TimerDaysHours, Localized::TimerDaysHours},
+      {LocalizationKeys::TIMER_HOURS_MINUTES, LocalizedStrings::TimerHoursMinutes, Localized::TimerHoursMinutes},
+      {LocalizationKeys::TIMER_MINUTES_SECONDS, LocalizedStrings::TimerMinutesSeconds, Localized::TimerMinutesSeconds},
+      {LocalizationKeys::TIMER_SECONDS, LocalizedStrings::TimerSeconds, Localized::TimerSeconds},
+      {LocalizationKeys::LEAGUE_SAPPHIRE, LocalizedStrings::LeagueSapphire, Localized::LeagueSapphire},
+      {LocalizationKeys::LEAGUE_AMETHYST, LocalizedStrings::LeagueAmethyst, Localized::LeagueAmethyst},
+      {LocalizationKeys::LEAGUE_PURPLE, LocalizedStrings::LeaguePurple, Localized::LeaguePurple},
+      {LocalizationKeys::LEAGUE_CORAL, LocalizedStrings::LeagueCoral, Localized::LeagueCoral},
+      {LocalizationKeys::LEAGUE_JADE, LocalizedStrings::LeagueJade, Localized::LeagueJade},
+      {LocalizationKeys::LEAGUE_DIAMOND, LocalizedStrings::LeagueDiamond, Localized::LeagueDiamond},
+      {LocalizationKeys::RATING_ZONE_UP, LocalizedStrings::RatingZoneUp, Localized::RatingZoneUp},
+      {LocalizationKeys::RATING_ZONE_DOWN, LocalizedStrings::RatingZoneDown, Localized::RatingZoneDown},
+      {LocalizationKeys::RATING_PLAYER_UP_ZONE, LocalizedStrings::RatingPlayerUpZone, Localized::RatingPlayerUpZone},
+      {LocalizationKeys::RATING_PLAYER_DOWN_ZONE, LocalizedStrings::RatingPlayerDownZone, Localized::RatingPlayerDownZone},
+      {LocalizationKeys::TAP_TO_CONTINUE, LocalizedStrings::TapToContinue, Localized::TapToContinue},
+      {LocalizationKeys::RATING_OVER_TITLE, LocalizedStrings::RatingOverTitle, Localized::RatingOverTitle},
+      {LocalizationKeys::LEAGUE_END_BEST_PLAYERS, LocalizedStrings::LeagueEndBestPlayers, Localized::LeagueEndBestPlayers},
+      {LocalizationKeys::LEAGUE_END_UNCHANGED, LocalizedStrings::LeagueEndUnchanged, Localized::LeagueEndUnchanged},
+      {LocalizationKeys::EDIT_NAME_DESCRIPTION, LocalizedStrings::EditNameDescription, Localized::EditNameDescription},
+      {LocalizationKeys::EDIT_NAME_SAVE_BUTTON, LocalizedStrings::EditNameSaveButton, Localized::EditNameSaveButton},
+      {LocalizationKeys::EDIT_NAME_ERROR_LATIN_ONLY, LocalizedStrings::EditNameErrorLatinOnly, Localized::EditNameErrorLatinOnly},
+      {LocalizationKeys::EDIT_NAME_ERROR_MIN_LENGTH, LocalizedStrings::EditNameErrorMinLength, Localized::EditNameErrorMinLength},
+      {LocalizationKeys::EDIT_NAME_ERROR_MAX_LENGTH, LocalizedStrings::EditNameErrorMaxLength, Localized::EditNameErrorMaxLength},
+      {LocalizationKeys::RATING_INFO_TEXT1, LocalizedStrings::RatingInfoText1, Localized::RatingInfoText1},
+      {LocalizationKeys::RATING_INFO_TEXT2, LocalizedStrings::RatingInfoText2, Localized::RatingInfoText2},
+      {LocalizationKeys::RATING_INFO_TEXT3, LocalizedStrings::RatingInfoText3, Localized::RatingInfoText3},
+      {LocalizationKeys::RATING_INFO_TEXT4, LocalizedStrings::RatingInfoText4, Localized::RatingInfoText4},
+      {LocalizationKeys::GET_REWARD, LocalizedStrings::GetReward, Localized::GetReward},
+  };
+  ASSERT_EQ(std::size(named), LocalizationEntryCount);
+  const Localized::Arguments arguments = {7, 8};
+  for (const Named& entry : named) {
+    SCOPED_TRACE(std::string(entry.key));
+    const auto* catalogued = std::find_if(LocalizationCatalogue.begin(), LocalizationCatalogue.end(),
+                                          [&](const LocalizationEntry& e) { return e.key == entry.key; });
+    ASSERT_NE(catalogued, LocalizationCatalogue.end());
+    const auto index = static_cast<std::size_t>(catalogued - LocalizationCatalogue.begin());
+    EXPECT_EQ(entry.shared().get(), LocalizedStrings::All()[index].get());
+    EXPECT_EQ(entry.shared()->EntryReference(), entry.key);
+    EXPECT_EQ(std::holds_alternative<Formatted>(entry.text), catalogued->formatted);
+    if (const auto* plain = std::get_if<Plain>(&entry.text)) {
+      EXPECT_EQ((*plain)(), settings.GetLocalizedString(catalogued->table, entry.key));
+    } else {
+      EXPECT_EQ(std::get<Formatted>(entry.text)(arguments),
+                settings.GetLocalizedString(catalogued->table, entry.key, arguments));
     }
   }
 }

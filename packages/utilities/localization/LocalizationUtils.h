@@ -30,7 +30,7 @@ class LocalizationUtils {
   template <class TText>
   static engine::LocalizeStringEvent& Localize(TText& text, std::shared_ptr<engine::LocalizedString> reference,
                                                Arguments arguments) {
-    reference->SetArguments(std::move(arguments));
+    if (reference) reference->SetArguments(std::move(arguments));
     return Localize(text, std::move(reference));
   }
 

@@ -76,7 +76,10 @@ std::string FormatNumber(double value, bool integral, std::int64_t integer, std:
     case 'D':
       if (integral) {
         const int width = Precision(format, 0);
-        const std::string digits = fmt::format("{:0{}}", integer < 0 ? -integer : integer, width);
+        // The magnitude as unsigned, so the most negative value does not overflow on negation.
+        const std::uint64_t magnitude =
+            integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+        const std::string digits = fmt::format("{:0{}}", magnitude, width);
         return integer < 0 ? "-" + digits : digits;
       }
       break;

@@ -1,5 +1,6 @@
 #include "engine/localization/CompositeFormat.h"
 
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ TEST(CompositeFormatTest, FormatsItemsAndSpecifiers) {
       {"{0}:{1:D2}:{2:D2}", {1, 2, 5}, "1:02:05"},
       {"{1} before {0}", {"a", "b"}, "b before a"},
       {"{0:D3}", {-7}, "-007"},
+      {"{0:D2}", {INT64_MIN}, "-9223372036854775808"},
       {"Top {0}%", {12.5}, "Top 12.5%"},
       {"Top {0}%", {10.0}, "Top 10%"},
       {"{0:F1}", {2.26f}, "2.3"},
