@@ -14,6 +14,7 @@
 //   OnDestroy  once, when the node (or the component) is freed at the end of the frame.
 // A component is owned by its node; never delete one yourself, call Scene::Destroy.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class Component : public Referenceable {
   template <class T>
   T* GetComponent() const;
 
+  // A copy of this component for Scene::Clone, or nullptr when it cannot be copied (the default;
+  // derive from CloneableComponent<T> to allow it). The copy is not attached to any node.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
   // A checked reference to this component as its own type.
   template <class T>
   Ref<T> GetRef() {
@@ -74,6 +79,14 @@ class Component : public Referenceable {
   bool destroyRequested_ = false;
   bool destroyed_ = false;         // OnDestroy ran
   std::size_t tickSlot_ = static_cast<std::size_t>(-1);  // index in the scene's tick list
+};
+
+// A component copied member by member by Scene::Clone. Pointers it holds are copied as they are:
+// a copy still refers to what the original referred to.
+template <class T>
+class CloneableComponent : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
 
 }  // namespace engine

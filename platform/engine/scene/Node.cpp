@@ -207,8 +207,14 @@ void Node::UpdateWorld() const {
 }
 
 void Node::Attach(std::unique_ptr<Component> component) {
+  // A clone arrives with its original's bookkeeping: it starts its own life here.
   component->node_ = this;
   component->destroyRequested_ = false;
+  component->enabledAndActive_ = false;
+  component->live_ = false;
+  component->started_ = false;
+  component->destroyed_ = false;
+  component->tickSlot_ = static_cast<std::size_t>(-1);
   Component& c = *component;
   components_.push_back(std::move(component));
   if (live_) scene_->WakeComponent(c);

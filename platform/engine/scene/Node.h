@@ -108,6 +108,13 @@ class Node : public Referenceable {
     Attach(std::move(component));
     return ref;
   }
+  // Adds a component made elsewhere (a clone). Not attached to any node yet; nullptr is ignored.
+  Component* AddComponent(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
+    Component* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
   // First component of type T (or derived) on this node, destroyed-requested ones skipped.
   template <class T>
   T* GetComponent() const {

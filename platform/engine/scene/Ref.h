@@ -39,11 +39,12 @@ class Ref {
 };
 
 // Base of everything a Ref can point at. The anchor is made on the first request only.
+// A copy is a new object: it gets its own anchor, and Refs to the original keep pointing there.
 class Referenceable {
  public:
   Referenceable() = default;
-  Referenceable(const Referenceable&) = delete;
-  Referenceable& operator=(const Referenceable&) = delete;
+  Referenceable(const Referenceable&) {}
+  Referenceable& operator=(const Referenceable&) { return *this; }
   ~Referenceable() {
     if (anchor_) anchor_->alive = false;
   }

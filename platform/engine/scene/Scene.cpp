@@ -148,6 +148,36 @@ Node& Scene::Instantiate(const TemplateBuilder& build, std::string name, Node* p
   return *root;
 }
 
+namespace {
+void CopySubtree(const Node& from, Node& to) {
+  to.SetActive(from.ActiveSelf());
+  to.SetLocalPosition(from.LocalPosition());
+  to.SetLocalRotation(from.LocalRotation());
+  to.SetLocalScale(from.LocalScale());
+  for (const auto& c : from.Components()) {
+    if (c->IsDestroyRequested()) continue;
+    if (auto copy = c->Clone()) {
+      to.AddComponent(std::move(copy));
+    } else {
+      LogWarning("Scene::Clone: a component of \"" + from.Name() + "\" cannot be copied and is left out");
+    }
+  }
+  for (const Node* child : from.Children()) {
+    if (child->IsDestroyRequested()) continue;
+    CopySubtree(*child, to.GetScene().CreateNode(child->Name(), &to));
+  }
+}
+}  // namespace
+
+Node& Scene::Clone(const Node& source, Node* parent, const InstantiateArgs& args) {
+  const Ref<Node> original = source.GetRef();
+  return Instantiate(
+      [original](Node& root, const InstantiateArgs&) {
+        if (const Node* from = original.Get()) CopySubtree(*from, root);
+      },
+      source.Name(), parent, args);
+}
+
 void Scene::Inject(Node& node, const InstantiateArgs& args) {
   if (!injector_) return;
   for (std::size_t i = 0; i < node.components_.size(); ++i) injector_(*node.components_[i], args);

@@ -99,6 +99,11 @@ class Scene {
   Node& Instantiate(const TemplateBuilder& build, std::string name, Node* parent = nullptr,
                     const InstantiateArgs& args = {});
 
+  // Copies `source` and its subtree under `parent`: names, active flags, local transforms and
+  // every component that can be copied (Component::Clone); others are left out with a warning.
+  // Built, injected and woken like a template instance.
+  Node& Clone(const Node& source, Node* parent = nullptr, const InstantiateArgs& args = {});
+
   // --- destruction ------------------------------------------------------------------------------
   // Frees the node and its subtree at the end of the frame (the next FlushDestroyed). Asking twice
   // is harmless.

@@ -301,5 +301,50 @@ TEST_F(SceneFixture, ContainerInjectsTemplateComponentsBeforeTheirFirstEnable) {
   EXPECT_EQ(built.greeter->Greeting(), "hello");
 }
 
+// Copyable on purpose: the clone test copies it with its settings.
+class Tint : public CloneableComponent<Tint> {
+ public:
+  explicit Tint(Journal* journal = nullptr, int shade = 0) : shade(shade), journal_(journal) {}
+  int shade;
+
+ protected:
+  void OnEnable() override {
+    if (journal_) journal_->push_back(GetNode().Name() + " " + std::to_string(shade));
+  }
+
+ private:
+  Journal* journal_;
+};
+
+TEST_F(SceneFixture, CloneCopiesTheSubtreeWithItsCopyableComponents) {
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
+  Node& trail = scene.CreateNode("Trail");
+  trail.SetLocalPosition({1, 2, 3});
+  trail.AddComponent<Tint>(&journal, 7);
+  trail.AddComponent<Probe>(journal, "not copyable");
+  Node& tip = scene.CreateNode("Tip", &trail);
+  tip.SetActive(false);
+  tip.AddComponent<Tint>(&journal, 9);
+  journal.clear();
+
+  Node& parent = scene.CreateNode("Parent");
+  Node& copy = scene.Clone(trail, &parent);
+  EXPECT_EQ(copy.Parent(), &parent);
+  EXPECT_EQ(copy.LocalPosition(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(copy.GetComponent<Tint>()->shade, 7);
+  EXPECT_NE(copy.GetComponent<Tint>(), trail.GetComponent<Tint>());
+  EXPECT_EQ(copy.GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(sink->Contains("cannot be copied", LogLevel::Warning));
+  ASSERT_NE(copy.Find("Tip"), nullptr);
+  EXPECT_FALSE(copy.Find("Tip")->ActiveSelf());
+  EXPECT_EQ(journal, (Journal{"Trail 7"})) << "the copy wakes like a template instance";
+
+  // The copy lives on its own.
+  scene.Destroy(trail);
+  Step();
+  EXPECT_EQ(copy.GetComponent<Tint>()->shade, 7);
+}
+
 }  // namespace
 }  // namespace engine
