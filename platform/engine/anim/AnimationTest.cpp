@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/TimelineDirector.h"
 #include "engine/scene/Scene.h"
 
@@ -70,6 +71,38 @@ TEST_F(DirectorFixture, JumpingToTheEndStillFiresTheMarkersOnTheWay) {
   EXPECT_EQ(markers, (std::vector<std::string>{"start", "drop", "displayed"}));
   director.SetTime(0.5);  // backward: nothing fires again
   EXPECT_EQ(markers.size(), 3u);
+}
+
+TEST(Animator, TriggersWaitForATransitionAndClipsChainToTheirNextState) {
+  FrameLoop loop;
+  Scene scene;
+  scene.Attach(loop);
+  Node& portal = scene.CreateNode("Portal");
+  auto grow = std::make_shared<AnimationClip>(0.5f);
+  grow->AddTrack("", AnimationClip::Property::LocalScaleX, AnimationCurve::Linear(0, 0, 0.5f, 1));
+  auto& animator = portal.AddComponent<Animator>();
+  animator.AddState({"Hidden", nullptr, false, ""});
+  animator.AddState({"Enter", grow, false, "Idle"});
+  animator.AddState({"Idle", nullptr, true, ""});
+  animator.AddTransition("Enter", "Hidden", "Enter");
+  animator.AddTransition("Exit", "Idle", "Hidden");
+  std::vector<std::string> entered;
+  ScopedConnection c = animator.StateEntered.Connect([&](const std::string& s) { entered.push_back(s); });
+
+  animator.SetTrigger("Exit");  // no transition from Hidden: stays set
+  loop.Step(0.05);
+  EXPECT_EQ(animator.CurrentState(), "Hidden");
+  EXPECT_TRUE(animator.IsTriggerSet("Exit"));
+  animator.SetTrigger("Enter");
+  loop.Step(0.05);
+  EXPECT_EQ(animator.CurrentState(), "Enter");
+  for (int i = 0; i < 5; ++i) loop.Step(0.05);
+  EXPECT_NEAR(portal.LocalScale().x, 0.5f, 1e-4);
+  for (int i = 0; i < 5; ++i) loop.Step(0.05);  // the clip ends at 0.5 s
+  EXPECT_EQ(animator.CurrentState(), "Idle");
+  loop.Step(0.05);  // the waiting Exit trigger is used now
+  EXPECT_EQ(entered, (std::vector<std::string>{"Hidden", "Enter", "Idle", "Hidden"}));
+  EXPECT_FALSE(animator.IsTriggerSet("Exit"));
 }
 
 }  // namespace
