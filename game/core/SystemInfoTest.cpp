@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppDirectories.h"
+#include "core/DesktopNative.h"
 #include "engine/core/Log.h"
 #include "native/MockNativeShim.h"
 
@@ -48,6 +49,19 @@ TEST(SystemInfoTest, AnswersFromIdentityShimLocalisationAndDevice) {
   EXPECT_EQ(info.Idfa(), "");
   info.SetIdfa("abc");
   EXPECT_EQ(info.Idfa(), "abc");
+}
+
+TEST(SystemInfoTest, DesktopShimCarriesTheBuildNumberAndPackedFolder) {
+  const AppIdentity identity{"2.1.0", "57", "com.example.game", "Slide Paint"};
+  const Native::DesktopShim::Settings settings = DesktopShimSettings(identity, "/opt/game/assets");
+  EXPECT_EQ(settings.assetsDirectory, std::filesystem::path("/opt/game/assets"));
+  engine::LocalizationSettings localization;
+  SystemInfo info(identity, std::make_shared<Native::DesktopShim>(settings), localization);
+  EXPECT_EQ(info.AppVersion(), "2.1.0 (57)");
+  EXPECT_EQ(info.Platform(), Native::DesktopShim(settings).OperatingSystem());
+
+  // A build without a number keeps the shim's own answer.
+  EXPECT_EQ(DesktopShimSettings({"2.1.0", "", "", ""}, "assets").buildNumber, "unknown");
 }
 
 class AppDirectoriesTest : public ::testing::Test {
