@@ -5,6 +5,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/LightSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCamera.h"

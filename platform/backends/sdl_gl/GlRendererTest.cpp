@@ -13,6 +13,7 @@
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/LightSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCamera.h"

@@ -25,19 +25,4 @@ class SceneCamera : public Component {
   int depth_ = 0;
 };
 
-// The scene's directional light: it shines along the node's forward (+z) axis.
-class LightSource : public Component {
- public:
-  DirectionalLight& Light() { return light_; }
-  // The light with its direction taken from the node.
-  DirectionalLight Resolved() const {
-    DirectionalLight l = light_;
-    l.direction = GetNode().Forward();
-    return l;
-  }
-
- private:
-  DirectionalLight light_;
-};
-
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/SceneCollector.h"
 
+#include "engine/render/LightSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCamera.h"
