@@ -129,18 +129,21 @@ bool Node::IsChildOf(const Node& other) const {
 }
 
 void Node::SetLocalPosition(const glm::vec3& position) {
+  if (localPosition_ == position) return;  // unchanged: keep caches and versions
   localPosition_ = position;
   localVersion_ = ++g_transformCounter;
   MarkTransformDirty();
 }
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
+  if (localRotation_ == rotation) return;  // unchanged: keep caches and versions
   localRotation_ = rotation;
   localVersion_ = ++g_transformCounter;
   MarkTransformDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
+  if (localScale_ == scale) return;  // unchanged: keep caches and versions
   localScale_ = scale;
   localVersion_ = ++g_transformCounter;
   MarkTransformDirty();
