@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 
 namespace BW::Core {
@@ -36,6 +37,16 @@ DefaultPlayerPreferences DefaultPlayerPreferences::FromJson(const nlohmann::json
   for (engine::JsonReader& entry : reader.ObjectsOr("preferencePerPlatforms")) perPlatform.push_back(ReadRecord(entry));
   reader.LogErrors();
   return DefaultPlayerPreferences(std::move(fallback), std::move(perPlatform), std::move(runningPlatform));
+}
+
+DefaultPlayerPreferences DefaultPlayerPreferences::Load(const std::filesystem::path& file, std::string runningPlatform) {
+  nlohmann::json json;
+  std::string error;
+  if (!engine::TryReadJsonFile(file, json, error)) {
+    engine::LogError(error + "; using the shipped player settings");
+    return Shipped(std::move(runningPlatform));
+  }
+  return FromJson(json, file.string(), std::move(runningPlatform));
 }
 
 DefaultPlayerPreferences DefaultPlayerPreferences::Shipped(std::string runningPlatform) {

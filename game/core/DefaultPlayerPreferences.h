@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class DefaultPlayerPreferences {
   // source and field, and that field keeps the shipped default.
   static DefaultPlayerPreferences FromJson(const nlohmann::json& json, std::string_view source,
                                            std::string runningPlatform);
+  // Reads the defaults file (assets/settings/player_preferences.json); a file that is missing or
+  // not JSON is reported through LogError with its path, and the shipped defaults stand in.
+  static DefaultPlayerPreferences Load(const std::filesystem::path& file, std::string runningPlatform);
   // Sound, vibration and music on, no theme, normal font, for every platform.
   static DefaultPlayerPreferences Shipped(std::string runningPlatform);
 

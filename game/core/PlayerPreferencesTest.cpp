@@ -1,5 +1,8 @@
 #include "core/PlayerPreferences.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -68,6 +71,32 @@ TEST_F(PlayerPreferencesTest, BadAssetFieldIsReportedAndKeepsTheShippedDefault) 
       nlohmann::json::parse(R"({"defaultPreferences": {"IsSoundEnabled": "yes"}})"), "player_preferences.json", "X");
   EXPECT_TRUE(defaults.GetDefaultsForCurrentPlatform().IsSoundEnabled);
   EXPECT_TRUE(log->Contains("player_preferences.json: field 'defaultPreferences.IsSoundEnabled'", engine::LogLevel::Error));
+}
+
+TEST_F(PlayerPreferencesTest, DefaultsFileIsReadOrReportedAndReplaced) {
+  auto log = std::make_shared<engine::CapturingLogSink>();
+  engine::ScopedLogSink scoped(log);
+  const std::filesystem::path shipped = std::filesystem::path(BW_ASSETS_DIR) / "settings" / "player_preferences.json";
+  const DefaultPlayerPreferences defaults = DefaultPlayerPreferences::Load(shipped, "Desktop");
+  const PlayerPreferencePerPlatform& desktop = defaults.GetDefaultsForCurrentPlatform();
+  EXPECT_EQ(desktop.Platform, "Desktop");
+  EXPECT_TRUE(desktop.IsSoundEnabled);
+  EXPECT_TRUE(log->Entries().empty());
+
+  const std::filesystem::path bad = std::filesystem::path(BW_BINARY_DIR) / "player_preferences_bad.json";
+  for (const char* text : {"{\"defaultPreferences\": ", "[1, 2]"}) {
+    SCOPED_TRACE(text);
+    log->Clear();
+    std::ofstream(bad, std::ios::trunc) << text;
+    const auto defaults = DefaultPlayerPreferences::Load(bad, "Desktop");
+    EXPECT_TRUE(defaults.GetDefaultsForCurrentPlatform().IsMusicEnabled);
+    EXPECT_TRUE(log->Contains(bad.string(), engine::LogLevel::Error));
+  }
+  std::filesystem::remove(bad);
+  log->Clear();
+  const auto missing = DefaultPlayerPreferences::Load(bad, "Desktop");
+  EXPECT_TRUE(missing.GetDefaultsForCurrentPlatform().IsVibroEnabled);
+  EXPECT_TRUE(log->Contains(bad.string(), engine::LogLevel::Error));
 }
 
 TEST_F(PlayerPreferencesTest, CultureFollowsTheSelectedLocale) {
