@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferences.h"
@@ -174,16 +175,9 @@ TEST_F(PrefsSaveServiceTest, LoadAndSaveDefaultDateTimeStoresTheDefaultOnlyWhenU
   EXPECT_EQ(save.LoadAndSaveDefaultDateTime("kept", fallback), stored);
 }
 
-// The store file is written by a child process that is killed with SIGKILL right after the save
-// calls return; nothing gets a chance to flush on exit.
-TEST(PrefsSaveServiceDurabilityTest, ValuesAndDeletionsSurviveAKillOfTheWriter) {
-  const std::filesystem::path file = std::filesystem::path(BW_BINARY_DIR) / "save_service_kill_test.sqlite";
-  std::filesystem::remove(file);
-  {
-    auto store = std::make_shared<engine::SqlitePreferences>(file);
-    PrefsSaveService save(store);
-    save.Save("cleared.after.reward", 1);
-  }
+// Runs writes in a child process over the store file and kills it with SIGKILL once they have
+// returned, with the store still open: nothing gets a chance to flush on exit.
+void WriteThenGetKilled(const std::filesystem::path& file, const std::function<void(PrefsSaveService&)>& writes) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
@@ -191,13 +185,10 @@ TEST(PrefsSaveServiceDurabilityTest, ValuesAndDeletionsSurviveAKillOfTheWriter) 
   if (child == 0) {
     auto store = std::make_shared<engine::SqlitePreferences>(file);
     PrefsSaveService save(store);
-    save.Save("coins", 250);
-    save.Save("sound", true);
-    save.SaveJson("markers", std::vector<std::string>{"ball_3"});
-    save.RemoveKey("cleared.after.reward");
+    writes(save);
     const char byte = 1;
     if (write(ready[1], &byte, 1) != 1) _exit(2);
-    pause();  // killed here, with the store still open
+    pause();  // killed here
     _exit(3);
   }
   char byte = 0;
@@ -208,13 +199,43 @@ TEST(PrefsSaveServiceDurabilityTest, ValuesAndDeletionsSurviveAKillOfTheWriter) 
   close(ready[0]);
   close(ready[1]);
   ASSERT_TRUE(WIFSIGNALED(status));
+}
 
-  auto store = std::make_shared<engine::SqlitePreferences>(file);
-  PrefsSaveService save(store);
+class PrefsSaveServiceDurabilityTest : public ::testing::Test {
+ protected:
+  PrefsSaveServiceDurabilityTest() {
+    std::filesystem::remove(file);
+    auto store = std::make_shared<engine::SqlitePreferences>(file);
+    PrefsSaveService save(store);
+    save.Save("cleared.after.reward", 1);
+    save.Save("written.before", 9);
+  }
+  ~PrefsSaveServiceDurabilityTest() override { std::filesystem::remove(file); }
+  PrefsSaveService Reopen() { return PrefsSaveService(std::make_shared<engine::SqlitePreferences>(file)); }
+
+  const std::filesystem::path file = std::filesystem::path(BW_BINARY_DIR) / "save_service_kill_test.sqlite";
+};
+
+TEST_F(PrefsSaveServiceDurabilityTest, ValuesAndDeletionsSurviveAKillOfTheWriter) {
+  WriteThenGetKilled(file, [](PrefsSaveService& save) {
+    save.Save("coins", 250);
+    save.Save("sound", true);
+    save.SaveJson("markers", std::vector<std::string>{"ball_3"});
+    save.RemoveKey("cleared.after.reward");  // last: no later write could carry it to disk
+  });
+  const PrefsSaveService save = Reopen();
   EXPECT_EQ(save.LoadInt("coins", 0), 250);
   EXPECT_TRUE(save.LoadBool("sound", false));
   EXPECT_EQ(save.LoadJson<std::vector<std::string>>("markers"), std::vector<std::string>{"ball_3"});
   EXPECT_FALSE(save.HasKey("cleared.after.reward"));
+  EXPECT_EQ(save.LoadInt("written.before", 0), 9);
+}
+
+TEST_F(PrefsSaveServiceDurabilityTest, ClearingEverythingSurvivesAKillOfTheWriter) {
+  WriteThenGetKilled(file, [](PrefsSaveService& save) { save.ClearAllPrefs(); });
+  const PrefsSaveService save = Reopen();
+  EXPECT_FALSE(save.HasKey("cleared.after.reward"));
+  EXPECT_FALSE(save.HasKey("written.before"));
 }
 
 }  // namespace
