@@ -67,8 +67,8 @@ TEST(LevelDataAdapter, OpensTheCurrentLevelThroughTheLoop) {
   EXPECT_EQ(first->LevelNumber(), 1);
   EXPECT_EQ(first->InitData().LevelMarker, LevelMarker::None);
   EXPECT_EQ(first->Level().StartPosition, (GridVector{1, 1}));
-  EXPECT_EQ(first.get(), dynamic_cast<GameModel*>(o.adapter->LastLoadedGameModel().get()));
-  EXPECT_EQ(dynamic_cast<GameModel&>(*first).ResultType(), GameResultType::None);
+  EXPECT_EQ(first, o.adapter->LastLoadedGameModel());
+  EXPECT_EQ(first->ResultType(), GameResultType::None);
   EXPECT_TRUE(log.Contains("Level|Load 0: plain.json"));
 
   // Index 3 is past the end: the first pass of the loop replays entry 1, which has a tile, unmirrored.
