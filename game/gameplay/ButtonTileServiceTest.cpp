@@ -82,6 +82,23 @@ TEST(ButtonTile, BallRestingOnItKeepsItDownUntilItsNextSlide) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"Passed", "Activated"}));
 }
 
+// The drop runs on game time: at half speed a raised button stays up for six real seconds.
+TEST(ButtonTile, DropFollowsTheGameTimeScale) {
+  Play play({"#######", "##.####", "#######", "#S.B..#", "#######"});
+  play.loop.SetTimeScale(0.5f);
+  ButtonTileModel& button = *play.model->ButtonTiles()[0];
+  std::vector<double> unscaled;
+  engine::ConnectionBag connections;
+  connections += button.Activated.Connect([&] { unscaled.push_back(play.loop.Now(engine::Clock::Unscaled)); });
+  connections += button.Deactivated.Connect([&] { unscaled.push_back(play.loop.Now(engine::Clock::Unscaled)); });
+  play.driver->PlaySwipe(GridVector::Right, kDt);
+  ASSERT_EQ(unscaled.size(), 1u);
+  play.loop.RunFor(5.9, kDt);
+  EXPECT_TRUE(button.IsActive());
+  while (unscaled.size() < 2) play.loop.Step(kDt);
+  EXPECT_DOUBLE_EQ(unscaled[1] - unscaled[0], 6.0);
+}
+
 TEST(ButtonTile, DisposeStopsPendingDropsWithoutRunningThem) {
   Play play({"#######", "##.####", "#######", "#S.B..#", "#######"});
   ButtonTileModel& button = *play.model->ButtonTiles()[0];

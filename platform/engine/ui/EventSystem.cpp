@@ -35,6 +35,21 @@ H* FindHandler(Node* from, Node** where) {
   return nullptr;
 }
 
+// Sends to every handler of type H on the first node, from `from` upward, that has one (a scroll
+// view and its page snapper both hear the end of a drag). Returns that node.
+template <class H, class F>
+Node* Send(Node* from, F&& call) {
+  Node* where = nullptr;
+  if (!FindHandler<H>(from, &where)) return nullptr;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : where->Components())
+    if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+      targets.push_back(c->template GetRef<Component>());
+  for (auto& ref : targets)
+    if (Component* c = ref.Get()) call(*dynamic_cast<H*>(c));
+  return where;
+}
+
 template <class H>
 Node* HandlerNode(Node* from) {
   Node* where = nullptr;
@@ -110,13 +125,9 @@ void EventSystem::Down(glm::vec2 position) {
   // A press anywhere but on the focused field takes the focus away.
   if (InputField* focused = InputField::Focused(); focused && !node->IsChildOf(focused->GetNode()))
     focused->DeactivateInputField();
-  Node* downNode = nullptr;
-  if (auto* h = FindHandler<IPointerDownHandler>(node, &downNode)) {
-    pressNode_ = downNode->GetRef();
-    h->OnPointerDown(event_);
-  } else {
-    pressNode_ = {};
-  }
+  Node* downNode = HandlerNode<IPointerDownHandler>(node);
+  pressNode_ = downNode ? downNode->GetRef() : Ref<Node>{};
+  Send<IPointerDownHandler>(node, [this](IPointerDownHandler& h) { h.OnPointerDown(event_); });
 }
 
 void EventSystem::Move(glm::vec2 position) {
@@ -133,15 +144,14 @@ void EventSystem::Move(glm::vec2 position) {
     event_.dragged = dragNode;
     // A drag ends the press: the button under the finger is released and will not click.
     if (Node* press = pressNode_.Get())
-      if (auto* h = FindHandler<IPointerUpHandler>(press, nullptr)) h->OnPointerUp(event_);
+      Send<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(event_); });
     pressNode_ = {};
     clickNode_ = {};
     event_.pressed = nullptr;
-    if (auto* h = FindHandler<IBeginDragHandler>(dragNode, nullptr)) h->OnBeginDrag(event_);
+    Send<IBeginDragHandler>(dragNode, [this](IBeginDragHandler& h) { h.OnBeginDrag(event_); });
   }
   if (event_.dragging)
-    if (Node* d = dragNode_.Get())
-      if (auto* h = FindHandler<IDragHandler>(d, nullptr)) h->OnDrag(event_);
+    if (Node* d = dragNode_.Get()) Send<IDragHandler>(d, [this](IDragHandler& h) { h.OnDrag(event_); });
 }
 
 void EventSystem::Up(glm::vec2 position) {
@@ -153,16 +163,14 @@ void EventSystem::Up(glm::vec2 position) {
     return;
   }
   if (Node* press = pressNode_.Get())
-    if (auto* h = FindHandler<IPointerUpHandler>(press, nullptr)) h->OnPointerUp(event_);
+    Send<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(event_); });
   if (Node* click = clickNode_.Get()) {
     Graphic* hit = Raycast(position);
     Node* under = hit ? HandlerNode<IPointerClickHandler>(&hit->GetNode()) : nullptr;
-    if (under == click)
-      if (auto* h = FindHandler<IPointerClickHandler>(click, nullptr)) h->OnPointerClick(event_);
+    if (under == click) Send<IPointerClickHandler>(click, [this](IPointerClickHandler& h) { h.OnPointerClick(event_); });
   }
   if (event_.dragging)
-    if (Node* d = dragNode_.Get())
-      if (auto* h = FindHandler<IEndDragHandler>(d, nullptr)) h->OnEndDrag(event_);
+    if (Node* d = dragNode_.Get()) Send<IEndDragHandler>(d, [this](IEndDragHandler& h) { h.OnEndDrag(event_); });
   pressNode_ = {};
   clickNode_ = {};
   dragNode_ = {};

@@ -1,6 +1,7 @@
 #pragma once
-// Pointer events for UI components. The EventSystem sends each event to the first component, from
-// the hit graphic's node upward, that implements the handler and is active and enabled.
+// Pointer events for UI components. The EventSystem sends each event to the first node, from the
+// hit graphic's node upward, with an active and enabled component implementing the handler, and
+// there to every such component.
 
 #include <glm/vec2.hpp>
 
