@@ -38,28 +38,58 @@ Level LevelFromText(const std::vector<std::string>& rowsTopFirst, std::string id
   return level;
 }
 
-std::string RenderModelText(const IGameModel& model) {
-  const FieldGrid& cells = model.State().Cells();
-  std::vector<std::string> rows(static_cast<std::size_t>(cells.Height()), std::string(static_cast<std::size_t>(cells.Width()), '#'));
-  auto put = [&](GridVector c, char ch) {
-    if (cells.Contains(c)) rows[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.x)] = ch;
-  };
-  for (int y = 0; y < cells.Height(); ++y) {
-    for (int x = 0; x < cells.Width(); ++x) {
-      const FieldCell cell = cells.At(x, y);
-      put({x, y}, cell == FieldCell::Wall ? '#' : cell == FieldCell::Empty ? '.' : '+');
+namespace {
+
+// A picture of a grid's cells that marks can be drawn over; marks outside the grid are left out.
+class Picture {
+ public:
+  explicit Picture(const FieldGrid& cells) : height_(cells.Height()), width_(cells.Width()) {
+    rows_.assign(static_cast<std::size_t>(height_), std::string(static_cast<std::size_t>(width_), '#'));
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const FieldCell cell = cells.At(x, y);
+        Put({x, y}, cell == FieldCell::Wall ? '#' : cell == FieldCell::Empty ? '.' : '+');
+      }
     }
   }
-  for (const auto& button : model.ButtonTiles())
-    if (button->IsActive()) put(button->Position(), '^');
-  if (auto key = model.KeyPosition()) put(*key, 'k');
-  for (const auto& ball : model.Balls()) put(ball->Cell(), ball->Id() == 0 ? '@' : 'o');
-  std::string out;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    out += *it;
-    out += '\n';
+
+  void Put(GridVector cell, char mark) {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= width_ || cell.y >= height_) return;
+    rows_[static_cast<std::size_t>(height_ - 1 - cell.y)][static_cast<std::size_t>(cell.x)] = mark;
   }
-  return out;
+
+  std::string Text() const {
+    std::string out;
+    for (const auto& row : rows_) out += row + '\n';
+    return out;
+  }
+
+ private:
+  int height_;
+  int width_;
+  std::vector<std::string> rows_;
+};
+
+}  // namespace
+
+std::string LevelToText(const Level& level) {
+  Picture picture(level.Field);
+  for (GridVector c : level.StickyTiles) picture.Put(c, 'T');
+  for (GridVector c : level.CornerTiles) picture.Put(c, 'C');
+  for (GridVector c : level.ButtonTiles) picture.Put(c, 'B');
+  for (GridVector c : level.X3Tiles) picture.Put(c, 'X');
+  for (const auto& p : level.PortalTiles) picture.Put(p.Position, static_cast<char>('0' + (p.Id % 10 + 10) % 10));
+  picture.Put(level.StartPosition, 'S');
+  return picture.Text();
+}
+
+std::string RenderModelText(const IGameModel& model) {
+  Picture picture(model.State().Cells());
+  for (const auto& button : model.ButtonTiles())
+    if (button->IsActive()) picture.Put(button->Position(), '^');
+  if (auto key = model.KeyPosition()) picture.Put(*key, 'k');
+  for (const auto& ball : model.Balls()) picture.Put(ball->Cell(), ball->Id() == 0 ? '@' : 'o');
+  return picture.Text();
 }
 
 }  // namespace BW::Gameplay

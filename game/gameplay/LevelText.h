@@ -17,6 +17,10 @@ namespace BW::Gameplay {
 // The start is (0, 0) when the picture has no 'S'.
 Level LevelFromText(const std::vector<std::string>& rowsTopFirst, std::string id = "text");
 
+// The level's picture, one line per row ending in '\n' (the inverse of LevelFromText). Portal Ids
+// are shown by their last digit.
+std::string LevelToText(const Level& level);
+
 // The model's live cells as a picture, top row first: '#' wall, '.' empty, '+' painted, with the
 // balls drawn over them as 'o' (ball 0 as '@'), the key as 'k' and raised buttons as '^'.
 std::string RenderModelText(const IGameModel& model);

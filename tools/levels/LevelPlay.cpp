@@ -21,25 +21,6 @@ constexpr double kSettleLimit = 120.0;
 
 }  // namespace
 
-std::string RenderLevel(const Level& level) {
-  const int w = level.Width(), h = level.Height();
-  std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '#'));
-  auto put = [&](GridVector c, char ch) { rows[static_cast<std::size_t>(h - 1 - c.y)][static_cast<std::size_t>(c.x)] = ch; };
-  for (std::size_t i = 0; i < level.Field.CellCount(); ++i) {
-    const FieldCell cell = level.Field.Cells()[i];
-    put(level.Field.CellAt(i), cell == FieldCell::Wall ? '#' : cell == FieldCell::Empty ? '.' : '+');
-  }
-  for (GridVector c : level.StickyTiles) put(c, 'T');
-  for (GridVector c : level.CornerTiles) put(c, 'C');
-  for (GridVector c : level.ButtonTiles) put(c, 'B');
-  for (GridVector c : level.X3Tiles) put(c, 'X');
-  for (const auto& p : level.PortalTiles) put(p.Position, static_cast<char>('0' + (p.Id % 10 + 10) % 10));
-  put(level.StartPosition, 'S');
-  std::string text;
-  for (const auto& row : rows) text += row + "\n";
-  return text;
-}
-
 ReplayResult Replay(const Level& level, const std::string& moves, SwipePace pace, std::uint64_t seed) {
   ReplayResult result;
   engine::FrameLoop loop;

@@ -25,10 +25,6 @@ struct ReplayResult {
 // Plays `moves` on a fresh model of the level, the shared generator seeded with `seed`.
 ReplayResult Replay(const Gameplay::Level& level, const std::string& moves, SwipePace pace, std::uint64_t seed);
 
-// The level as text, top row first: '#' wall, '.' floor, '+' painted, 'S' start, 'T' sticky,
-// 'C' corner, 'B' button, 'X' x3, digits portals (the inverse of the game's LevelFromText).
-std::string RenderLevel(const Gameplay::Level& level);
-
 struct HintFollowResult {
   bool complete = false;
   std::string moves;   // the swipes the hint gave

@@ -83,7 +83,7 @@ TEST(LevelCheck, ButtonLevelsAreReplayedAtBothPaces) {
 TEST(LevelCheck, LoopLevelsMustSurviveEveryFlip) {
   // Mirrored, the start moves to the first floor cell in column order.
   const Level small = LevelFromText({"#####", "#S..#", "#.###", "#####"});
-  EXPECT_EQ(RenderLevel(Mirrored(small, 3)), "#####\n###.#\n#S..#\n#####\n");
+  EXPECT_EQ(LevelToText(Mirrored(small, 3)), "#####\n###.#\n#S..#\n#####\n");
   EXPECT_EQ(Mirrored(small, 2).StartPosition, (Gameplay::GridVector{1, 1}));
 
   // From every flipped start the ball runs to the far end of the long arm and cannot come back for

@@ -19,6 +19,7 @@
 #include "LevelSolver.h"
 #include "engine/core/Log.h"
 #include "gameplay/LevelEffectApplier.h"
+#include "gameplay/LevelText.h"
 
 using namespace BW;
 using namespace BW::LevelTools;
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   if (command == "render" && argc >= 3) {
     auto level = Load(argv[2]);
     if (!level) return 1;
-    std::printf("%s", RenderLevel(*level).c_str());
+    std::printf("%s", LevelToText(*level).c_str());
     return 0;
   }
   if (command == "generate") {

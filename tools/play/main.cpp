@@ -134,7 +134,9 @@ int main(int argc, char** argv) {
   GameModel model(std::move(*parsed.level), {}, {std::make_shared<engine::EngineRandom>(options.seed), &loop, debugOptions});
   SlideDriver driver(model, loop, debugOptions);
   model.Start();
-  if (!options.json) std::cout << RenderModelText(model) << "\n";
+  // The level with its tiles first (S start, T sticky, C corner, B button, X x3, digits portals),
+  // then the live cells after each swipe.
+  if (!options.json) std::cout << LevelToText(model.Level()) << "\n";
 
   for (char move : options.moves) {
     const int before = model.State().MovesDone();
