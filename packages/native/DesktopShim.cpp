@@ -39,8 +39,16 @@ std::optional<Container> ReadWhole(const std::filesystem::path& path) {
 DesktopShim::DesktopShim(Settings settings) : settings_(std::move(settings)) {}
 
 DesktopShim::~DesktopShim() {
-  const std::lock_guard lock(workersMutex_);
-  for (std::thread& worker : workers_) worker.join();
+  // Joined outside the lock, round by round: an answer may itself ask for the id again.
+  for (;;) {
+    std::vector<std::thread> finishing;
+    {
+      const std::lock_guard lock(workersMutex_);
+      finishing.swap(workers_);
+    }
+    if (finishing.empty()) return;
+    for (std::thread& worker : finishing) worker.join();
+  }
 }
 
 std::string DesktopShim::OperatingSystem() const {

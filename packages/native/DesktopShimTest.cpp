@@ -1,5 +1,6 @@
 #include "native/DesktopShim.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -90,6 +91,21 @@ TEST_F(DesktopShimTest, AdvertisingIdAnswersFromAnotherThread) {
   ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return answer.has_value(); }));
   EXPECT_EQ(*answer, "ad-id");
   EXPECT_NE(answeredOn, std::this_thread::get_id());
+}
+
+TEST_F(DesktopShimTest, AnAnswerMayAskAgainWhileTheShimGoesAway) {
+  std::atomic<int> answers{0};
+  {
+    DesktopShim shim(DesktopShim::Settings{});
+    shim.AdvertisingIdentifierAsync([&](std::optional<std::string>) {
+      ++answers;
+      shim.AdvertisingIdentifierAsync([&](std::optional<std::string> id) {
+        EXPECT_FALSE(id);  // no advertising id configured
+        ++answers;
+      });
+    });
+  }  // the destructor waits for both answers
+  EXPECT_EQ(answers.load(), 2);
 }
 
 }  // namespace
