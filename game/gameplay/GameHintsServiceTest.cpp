@@ -126,6 +126,16 @@ TEST(GameHintsService, NothingIsPaidWhileTheLevelCannotTakeTheHint) {
   late.ads->Finish(AdCallbackResult::Completed());
   EXPECT_EQ(late.hints->Count(), 1);
   EXPECT_TRUE(late.analytics->HintUses.empty());
+
+  // The player left the level (its model disposed) while the ad played: no skip, the hint is kept.
+  HintsFixture left(0, "0", 0);
+  left.model->Start();
+  left.service->UseSkipLevel(left.model);
+  left.model->Dispose();
+  left.ads->Finish(AdCallbackResult::Completed());
+  EXPECT_EQ(left.hints->Count(), 1);
+  EXPECT_TRUE(left.analytics->HintUses.empty());
+  EXPECT_EQ(left.model->ResultType(), GameResultType::Started);
 }
 
 }  // namespace
