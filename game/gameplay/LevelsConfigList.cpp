@@ -14,18 +14,6 @@ namespace BW::Gameplay {
 
 namespace {
 
-// Level files are named relative to the levels folder; nothing may reach outside it.
-bool IsPlainRelativePath(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos)
-    return false;
-  std::stringstream parts(path);
-  std::string part;
-  while (std::getline(parts, part, '/')) {
-    if (part.empty() || part == "." || part == "..") return false;
-  }
-  return true;
-}
-
 LevelAsset ReadAsset(const std::filesystem::path& root, const std::string& file) {
   LevelAsset asset{file, {}, {}};
   std::ifstream in(root / file, std::ios::binary);
@@ -40,6 +28,18 @@ LevelAsset ReadAsset(const std::filesystem::path& root, const std::string& file)
 }
 
 }  // namespace
+
+bool IsPlainRelativePath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos)
+    return false;
+  std::stringstream parts(path);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    if (part.empty() || part == "." || part == "..") return false;
+  }
+  return true;
+}
+
 
 std::shared_ptr<ILevelsConfig> LevelsConfigList::GetOrderSettings(LevelsConfigId id) const {
   for (const auto& config : configs_) {

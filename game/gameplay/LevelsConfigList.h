@@ -56,6 +56,10 @@ struct LevelsConfigListReadResult {
   bool Ok() const { return !list.LevelsConfigs().empty(); }
 };
 
+// Level files are named relative to the levels folder and may not reach outside it: no absolute
+// path, no "." or ".." part, no empty part, no backslash or drive colon.
+bool IsPlainRelativePath(const std::string& path);
+
 // Reads the manifest text; level files are read relative to `levelsRoot`. `manifestName` names
 // the manifest in the errors. Never throws on bad input.
 LevelsConfigListReadResult ReadLevelsConfigList(std::string_view manifestText, const std::filesystem::path& levelsRoot,

@@ -68,6 +68,13 @@ TEST(LevelsConfigList, ReadsConfigurationsAndReportsEveryBadField) {
   for (const auto& e : result.errors) EXPECT_EQ(e.rfind("levels_configs.json", 0), 0u) << e;
 }
 
+TEST(LevelsConfigList, LevelPathsStayInsideTheLevelsFolder) {
+  for (const char* path : {"default/level_0001.json", "a.json"}) EXPECT_TRUE(IsPlainRelativePath(path)) << path;
+  for (const char* path : {"", "/etc/passwd", "../x.json", "a/../../x", "./a.json", "a\\b.json", "c:x", "a//b"}) {
+    EXPECT_FALSE(IsPlainRelativePath(path)) << path;
+  }
+}
+
 TEST(LevelsConfigList, BrokenManifestGivesNoListAndAMessage) {
   LevelsFolder folder;
   for (const char* text : {"{", R"({"levelsConfigs":5})", R"({"levelsConfigs":[]})"}) {

@@ -52,17 +52,6 @@ void ForEachIndex(std::size_t count, int threads, Work&& work) {
 
 }  // namespace
 
-bool IsSafeRelativePath(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos) {
-    return false;
-  }
-  std::istringstream parts(path);
-  for (std::string part; std::getline(parts, part, '/');) {
-    if (part.empty() || part == "." || part == "..") return false;
-  }
-  return true;
-}
-
 std::optional<std::vector<ManifestConfig>> ReadManifest(const std::string& text, std::string& error) {
   const json root = json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
@@ -312,7 +301,7 @@ int CheckSets(const std::string& levelsDir, int threads) {
       const ManifestLevel& entry = config.levels[i];
       std::vector<std::string> problems;
       std::optional<Gameplay::Level> level;
-      if (!IsSafeRelativePath(entry.file)) {
+      if (!Gameplay::IsPlainRelativePath(entry.file)) {
         problems.push_back("file path must stay inside the levels folder");
       } else {
         bool read = false;

@@ -29,9 +29,6 @@ struct ManifestConfig {
 std::optional<std::vector<ManifestConfig>> ReadManifest(const std::string& text, std::string& error);
 std::string WriteManifest(const std::vector<ManifestConfig>& configs);
 
-// A manifest path may only lead into the levels folder.
-bool IsSafeRelativePath(const std::string& path);
-
 // What one planned level asks for, and its marker.
 struct PlannedLevel {
   LevelRecipe recipe;

@@ -116,7 +116,7 @@ TEST(LevelGenerator, SameSeedSameLevelAndItShips) {
   EXPECT_TRUE(CheckShippedLevel(first->level, first->solution, false).problems.empty());
 }
 
-TEST(LevelSets, ManifestErrorsNameTheFieldAndPathsStayInside) {
+TEST(LevelSets, ManifestErrorsNameTheFieldAndTheManifestRoundTrips) {
   std::string error;
   EXPECT_FALSE(ReadManifest("[1, 2", error));
   EXPECT_EQ(error, "not a JSON object");
@@ -131,10 +131,6 @@ TEST(LevelSets, ManifestErrorsNameTheFieldAndPathsStayInside) {
   EXPECT_EQ((*ok)[0].levels[1].marker, 0);
   EXPECT_EQ(ReadManifest(WriteManifest(*ok), error)->at(0).levels[0].file, "a/b.json");
 
-  for (const char* path : {"default/level_0001.json", "a.json"}) EXPECT_TRUE(IsSafeRelativePath(path)) << path;
-  for (const char* path : {"", "/etc/passwd", "../x.json", "a/../../x", "a\\b.json", "c:x", "a//b"}) {
-    EXPECT_FALSE(IsSafeRelativePath(path)) << path;
-  }
 }
 
 TEST(LevelSets, TheCheckNamesEveryLevelThatMayNotShip) {
