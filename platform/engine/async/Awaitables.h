@@ -37,9 +37,12 @@ inline SwitchToMainThreadAwaiter SwitchToMainThread() { return {}; }
 
 namespace detail {
 
-// Completes `target` with the outcome of the finished `source`.
+// Completes `target` with the outcome of the finished `source`. When the target has already ended
+// (a timeout or an external cancellation came first) a failure of the source is left unobserved, so
+// it is still logged rather than lost with nobody waiting for it.
 template <class T>
 void CopyOutcome(Core<T>& source, TaskCompletionSource<T>& target) {
+  if (target.IsCompleted()) return;
   switch (source.Status()) {
     case TaskStatus::Succeeded:
       if constexpr (std::is_void_v<T>)
@@ -139,7 +142,8 @@ Task<std::pair<std::size_t, T>> WhenAny(std::vector<Task<T>> tasks) {
 Task<std::size_t> WhenAny(std::vector<Task<>> tasks);
 
 // Ends with `task`'s outcome, or faults with TimeoutException once `seconds` pass on `clock`
-// first. The inner task is not stopped: it runs on and its continuations still execute.
+// first. The inner task is not stopped: it runs on and its continuations still execute; a failure
+// it ends with after the timeout is logged as unobserved.
 template <class T>
 Task<T> Timeout(Task<T> task, double seconds, Clock clock = Clock::Scaled) {
   if (task.IsCompleted()) return task;
@@ -162,7 +166,8 @@ Task<T> Timeout(Task<T> task, double seconds, Clock clock = Clock::Scaled) {
 }
 
 // Ends with `task`'s outcome, or cancelled as soon as `token` fires. Cancelling ends only the wait:
-// the inner task runs on and its continuations still execute.
+// the inner task runs on and its continuations still execute; a later failure of it is logged as
+// unobserved.
 template <class T>
 Task<T> AttachExternalCancellation(Task<T> task, CancellationToken token) {
   if (task.IsCompleted() || !token.CanBeCanceled()) return task;

@@ -222,6 +222,22 @@ TEST_F(AwaitablesTest, ExternalCancellationEndsTheWaitButTheInnerWorkRunsOn) {
   EXPECT_EQ(passed.Result(), 4);
 }
 
+TEST_F(AwaitablesTest, AFailureAfterTheWaitEndedIsStillLogged) {
+  auto timedOut = SuppressCancellationThrow(Timeout(Failing(2.0, "late after timeout"), 1.0));
+  CancellationTokenSource cts;
+  auto detached = SuppressCancellationThrow(AttachExternalCancellation(Failing(2.0, "late after cancel"), cts.Token()));
+  cts.Cancel();
+  loop.Step(1.0);
+  EXPECT_TRUE(timedOut.IsFaulted());
+  EXPECT_TRUE(detached.IsCompletedSuccessfully());
+  EXPECT_FALSE(log->Contains("late after"));
+
+  loop.Step(1.0);
+  EXPECT_TRUE(log->Contains("late after timeout", LogLevel::Exception));
+  EXPECT_TRUE(log->Contains("late after cancel", LogLevel::Exception));
+  timedOut.Exception();
+}
+
 TEST_F(AwaitablesTest, WhenAllKeepsArgumentOrderAndReportsTheFirstFailure) {
   auto all = WhenAll(std::vector<Task<int>>{DelayedValue(2.0, 1, trace), DelayedValue(1.0, 2, trace),
                                             FromResult(3)});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -117,6 +118,37 @@ TEST_F(TaskTest, CompletionFromAWorkerThreadResumesOnTheMainThreadInTheNextFrame
   ASSERT_TRUE(waiter.IsCompletedSuccessfully());
   EXPECT_EQ(waiter.Result(), 7);
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+Task<int> RecordWhereItResumes(Task<int> task, std::vector<std::thread::id>* where) {
+  const int value = co_await task;
+  where->push_back(std::this_thread::get_id());
+  co_return value;
+}
+
+// The worker completes while the main thread is still starting the awaits, so each one meets
+// either a pending or an already finished task; both must end on the main thread, once.
+TEST_F(TaskTest, CompletionsRacingTheirAwaitsResumeOnceEachOnTheMainThread) {
+  constexpr int kRounds = 200;
+  std::vector<TaskCompletionSource<int>> sources(kRounds);
+  std::vector<std::vector<std::thread::id>> resumedOn(kRounds);
+  std::atomic<bool> go{false};
+  std::thread worker([&sources, &go] {
+    while (!go.load()) std::this_thread::yield();
+    for (int i = 0; i < kRounds; ++i) sources[static_cast<std::size_t>(i)].TrySetResult(i);
+  });
+  std::vector<Task<int>> waiters;
+  go.store(true);
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    waiters.push_back(RecordWhereItResumes(sources[i].Task(), &resumedOn[i]));
+  worker.join();
+  loop.Step(0.1);
+
+  for (std::size_t i = 0; i < waiters.size(); ++i) {
+    ASSERT_TRUE(waiters[i].IsCompletedSuccessfully()) << i;
+    EXPECT_EQ(waiters[i].Result(), static_cast<int>(i));
+    EXPECT_EQ(resumedOn[i], std::vector<std::thread::id>{std::this_thread::get_id()}) << i;
+  }
 }
 
 TEST_F(TaskTest, SwitchToMainThreadHopsFromAWorkerAndIsFreeOnTheMainThread) {

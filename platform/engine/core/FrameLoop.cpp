@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -47,7 +50,7 @@ FrameLoop::~FrameLoop() {
 FrameLoop* FrameLoop::Current() { return g_current.load(); }
 
 void FrameLoop::SetTimeScale(float scale) {
-  if (scale < 0) throw std::invalid_argument("time scale must not be negative");
+  if (!(scale >= 0)) throw std::invalid_argument("time scale must be a non-negative number");
   time_.timeScale = scale;
 }
 
@@ -67,7 +70,17 @@ std::size_t FrameLoop::DrainMainQueue() {
     work.swap(queue_);
   }
   // Work posted while draining waits for the next frame, so a re-posting loop cannot stall a frame.
-  for (auto& item : work) item();
+  // One failing item must not drop the rest: they include task resumptions from other threads, and
+  // a dropped one would end its flow silently.
+  for (auto& item : work) {
+    try {
+      item();
+    } catch (const std::exception& error) {
+      LogException(std::string("Main-queue work failed: ") + error.what());
+    } catch (...) {
+      LogException("Main-queue work failed with an unknown exception");
+    }
+  }
   return work.size();
 }
 
@@ -76,8 +89,9 @@ void FrameLoop::Step(double dt) { Step(dt, dt); }
 void FrameLoop::Step(double dt, double realDt) {
   if (!IsMainThread()) throw std::logic_error("FrameLoop::Step called off the main thread");
   if (inFrame_) throw std::logic_error("FrameLoop::Step called from inside a frame");
-  if (dt < 0) dt = 0;
-  if (realDt < 0) realDt = 0;
+  // A backwards or unreadable clock reading counts as no time; NaN would stop every wait for good.
+  if (!(dt >= 0) || std::isinf(dt)) dt = 0;
+  if (!(realDt >= 0) || std::isinf(realDt)) realDt = 0;
   inFrame_ = true;
   struct FrameEnd {
     FrameLoop& loop;

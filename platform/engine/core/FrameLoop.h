@@ -66,12 +66,14 @@ class FrameLoop {
   bool InFrame() const { return inFrame_; }
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
-  // Queues work for the next drain on the main thread. Safe from any thread.
+  // Queues work for the next drain on the main thread. Safe from any thread. Work that throws is
+  // logged (LogException) and the rest of the queue still runs.
   void Post(std::function<void()> work);
 
   [[nodiscard]] Connection AddTicker(FramePhase phase, Ticker ticker);
 
-  // Runs one frame. realDt defaults to dt (headless: real time is stepped as well).
+  // Runs one frame. realDt defaults to dt (headless: real time is stepped as well). A negative,
+  // infinite or NaN delta counts as no time.
   void Step(double dt);
   void Step(double dt, double realDt);
 

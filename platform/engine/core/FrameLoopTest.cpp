@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -59,6 +63,33 @@ TEST(FrameLoopTest, PostIsSafeFromOtherThreads) {
   EXPECT_EQ(ran, 0) << "posted work only runs on the main thread";
   loop.Step(0.1);
   EXPECT_EQ(ran, 400);
+}
+
+TEST(FrameLoopTest, FailingPostedWorkIsLoggedAndTheRestOfTheQueueStillRuns) {
+  auto log = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scopedLog(log);
+  FrameLoop loop;
+  Trace trace;
+  loop.Post([&] { trace.push_back("first"); });
+  loop.Post([] { throw std::runtime_error("bad callback"); });
+  loop.Post([] { throw 7; });
+  loop.Post([&] { trace.push_back("last"); });
+  EXPECT_NO_THROW(loop.Step(0.1));
+  EXPECT_EQ(trace, (Trace{"first", "last"}));
+  EXPECT_TRUE(log->Contains("bad callback"));
+  EXPECT_TRUE(log->Contains("unknown exception"));
+}
+
+TEST(FrameLoopTest, UnreadableDeltasCountAsNoTime) {
+  FrameLoop loop;
+  loop.Step(0.5);
+  for (const double bad : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    loop.Step(bad, bad);
+    EXPECT_EQ(loop.Now(Clock::Scaled), 0.5) << bad;
+    EXPECT_EQ(loop.Now(Clock::Realtime), 0.5) << bad;
+  }
+  EXPECT_EQ(loop.Time().frameCount, 4u);
+  EXPECT_THROW(loop.SetTimeScale(std::numeric_limits<float>::quiet_NaN()), std::invalid_argument);
 }
 
 TEST(FrameLoopTest, ClocksAdvanceByTheirOwnDeltaUnderATimeScale) {

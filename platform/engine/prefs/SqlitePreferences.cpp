@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -57,8 +58,10 @@ class StatementUse {
 };
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  // SQLITE_STATIC: the view outlives the step, and copying would cost more than the insert.
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  // SQLITE_STATIC: the view outlives the step, and copying would cost more than the insert. An empty
+  // view may have no data pointer, which SQLite would bind as NULL: a key that can never be written.
+  sqlite3_bind_text(statement, index, text.data() != nullptr ? text.data() : "", static_cast<int>(text.size()),
+                    SQLITE_STATIC);
 }
 
 std::string UtcStamp() {
@@ -295,6 +298,8 @@ float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) cons
   StatementUse use(impl_->get);
   ValueType type{};
   if (!impl_->Find(key, impl_->get, type) || type != ValueType::Float) return defaultValue;
+  // SQLite stores a NaN as NULL; hand back what was written, as the memory store does.
+  if (sqlite3_column_type(impl_->get, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
   return static_cast<float>(sqlite3_column_double(impl_->get, 1));
 }
 

@@ -10,6 +10,8 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,17 @@ TYPED_TEST(PreferencesContractTest, ValuesComeBackExactlyUnderExactKeys) {
   EXPECT_EQ(prefs.GetString("Key"), "upper");
   EXPECT_EQ(prefs.GetString("key"), "lower");
   EXPECT_FALSE(prefs.HasKey("KEY"));
+
+  // Views without a data pointer are still empty texts, and a NaN comes back as a NaN.
+  prefs.SetInt(std::string_view{}, 9);
+  prefs.SetString("none", std::string_view{});
+  prefs.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  prefs.SetFloat("inf", -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(prefs.GetInt("", 7), 9);
+  EXPECT_TRUE(prefs.HasKey(std::string_view{}));
+  EXPECT_EQ(prefs.GetString("none", "default"), "");
+  EXPECT_TRUE(std::isnan(prefs.GetFloat("nan", 7.0f)));
+  EXPECT_EQ(prefs.GetFloat("inf", 7.0f), -std::numeric_limits<float>::infinity());
 }
 
 TYPED_TEST(PreferencesContractTest, MissingOrMistypedKeysGiveTheCallersDefault) {
