@@ -1,10 +1,14 @@
-// Slide Paint: picks the front end (window or --headless), builds the engine services, listens for
-// deep links and runs the frame loop. Until the game screen exists it shows the engine demo.
+// Slide Paint: picks the front end (window or --headless), builds the engine services the boot
+// relies on (frame loop, tweens, scene loader, input settings, frame rate, the native shim), listens
+// for deep links and runs the frame loop. Until the game screen exists it shows the engine demo.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DemoScene.h"
+#include "core/AppIdentity.h"
+#include "core/DesktopNative.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "backends/sdl_gl/SystemUrlOpener.h"
@@ -16,12 +20,17 @@
 #include "engine/debug/DebugOptions.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr long kDefaultHeadlessFrames = 60;
+// Room the boot reserves up front so the first busy screens do not grow the tween lists.
+constexpr std::size_t kTweenCapacity = 1500;
+constexpr std::size_t kSequenceCapacity = 50;
 
 void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loop, engine::AppLifecycle& lifecycle,
                            const engine::DeepLinks& links) {
@@ -48,17 +57,29 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before anything asks the native layer: the shim reports this build's number and reads our assets.
+  BW::Core::InstallDesktopShim(BW::Core::AppIdentity::FromBuild(), BW_ASSETS_DIR);
+
   engine::FrameLoop loop;
+  engine::TweenManager tweens(loop);
+  tweens.SetCapacity(kTweenCapacity, kSequenceCapacity);
+  engine::SceneLoader scenes(loop);
   engine::Input input;
+  input.SetMultiTouchEnabled(false);  // the game is played with one finger
   engine::Screen screen;
   engine::AppLifecycle lifecycle;
   engine::DeepLinks links;
   engine::UrlRegistry urls;
   auto debugOptions = std::make_shared<engine::DebugOptions>();
-  engine::Scene scene("Demo");
-  scene.Attach(loop);
   AddEngineDebugEntries(*debugOptions, loop, lifecycle, links);
   const auto sprites = engine::SpriteLibrary::WithDefaults();
+
+  // The demo is a scene like the game's will be: registered by name and loaded through the loader.
+  std::shared_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<demo::DemoScene> demoScene;
+  scenes.Register("Demo", [&](engine::Scene& scene) {
+    demoScene = std::make_unique<demo::DemoScene>(scene, audio, [&] { debugOptions->Toggle(); });
+  });
 
   // Our own links open inside the game, whichever way they come.
   urls.RegisterScheme("slidepaint", [&links](const std::string& url) { return links.Deliver(url); });
@@ -73,15 +94,21 @@ int main(int argc, char** argv) {
   std::printf("Slide Paint: the game screen is not built yet; showing the engine demo.\n");
   if (options.headless) {
     engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
-    demo::DemoScene demoScene(scene, platform.Audio(), [&] { debugOptions->Toggle(); });
+    audio = platform.Audio();
+    scenes.LoadScene("Demo");
+    // No display to ask: the rule gives 60 for an unknown refresh rate, the rate the clock steps at.
+    const int fps = options.fps.value_or(lifecycle.ConfigureFrameRateFromDisplay());
+    lifecycle.SetTargetFrameRate(fps);
     engine::EventSystem events;
     platform.Runner().SetEventSystem(&events);
-    platform.Runner().SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, sprites));
+    platform.Runner().SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
     const long ran = platform.Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
-    std::printf("Ran %ld headless frames (%.2f s of game time); last frame: %zu meshes, %zu trails, %zu particle systems, "
-                "%zu UI items; %d coins collected.\n",
-                ran, loop.Time().time, platform.Renderer().LastMeshCount(), platform.Renderer().LastTrailCount(),
-                platform.Renderer().LastParticleSystemCount(), platform.Renderer().LastUiCount(), demoScene.CoinsCollected());
+    std::printf("Ran %ld headless frames (%.2f s of game time, target %d fps); last frame: %zu meshes, %zu trails, "
+                "%zu particle systems, %zu UI items; %d corners reached, %d coins collected.\n",
+                ran, loop.Time().time, lifecycle.TargetFrameRate(), platform.Renderer().LastMeshCount(),
+                platform.Renderer().LastTrailCount(), platform.Renderer().LastParticleSystemCount(),
+                platform.Renderer().LastUiCount(), demoScene ? demoScene->CornersReached() : 0,
+                demoScene ? demoScene->CoinsCollected() : 0);
     return 0;
   }
 
@@ -91,13 +118,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slidepaint: no window could be opened; try --headless\n");
     return 1;
   }
-  lifecycle.SetTargetFrameRate(options.fps.value_or(lifecycle.RefreshRate()));
-  auto audio = engine::AudioSystem::Create(window->AudioBackend());
+  // Vsync is off in the window; frames are paced to the display's rate (60 above 91 Hz).
+  if (options.fps) lifecycle.SetTargetFrameRate(*options.fps);
+  else lifecycle.ConfigureFrameRateFromDisplay();
+  std::printf("Display %.2f Hz: target %d fps.\n", lifecycle.RefreshRate(), lifecycle.TargetFrameRate());
+  audio = engine::AudioSystem::Create(window->AudioBackend());
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
-  demo::DemoScene demoScene(scene, audio, [&] { debugOptions->Toggle(); });
+  scenes.LoadScene("Demo");
   engine::EventSystem events;
   runner.SetEventSystem(&events);
-  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, sprites));
+  runner.SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
   engine::ScopedConnection shotTicker;
   if (options.screenshot) {
     // Read-back is slow: only the frame that will be saved asks for it.

@@ -12,6 +12,7 @@
 #include "backends/sdl_gl/SdlMixerBackend.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/LightSource.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,8 +45,17 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // test machines have no sound card
     debugOptions->AddBool("Ball", "BallShine", true);
-    platform = SdlPlatform::Create({"window test", 400, 600, false}, lifecycle, screen, debugOptions);
-    if (!platform) GTEST_SKIP() << "no display or no GL 3.3 (run under xvfb-run)";
+    auto log = std::make_shared<CapturingLogSink>();
+    {
+      ScopedLogSink scoped(log);
+      platform = SdlPlatform::Create({"window test", 400, 600, false}, lifecycle, screen, debugOptions);
+    }
+    if (!platform) {
+      std::string why = "no display or no GL 3.3";
+      for (const auto& entry : log->Entries())
+        if (entry.level == LogLevel::Error) why = entry.message;
+      GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
+    }
     scene.Attach(loop);
   }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "backends/sdl_gl/SdlMixerBackend.h"
@@ -20,6 +22,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowSettings& settings,
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("Window: SDL could not start the video system: ") + SDL_GetError());
+    return nullptr;
+  }
+  // With no display SDL quietly falls back to an invisible driver; a window nobody can see would
+  // run for ever looking like success. Only a hidden window, or a driver asked for by name, may use it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!settings.hidden && !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    LogError("Window: there is no display to open a window on (SDL found only the \"" + driver +
+             "\" video driver); set DISPLAY or run under xvfb-run");
+    SDL_Quit();
     return nullptr;
   }
   std::unique_ptr<SdlPlatform> platform(new SdlPlatform());

@@ -31,6 +31,7 @@ struct WindowSettings {
 class SdlPlatform {
  public:
   // Opens the window and everything in it; nullptr (logged) when there is no display or no GL 3.3.
+  // A hidden window may also open on SDL's invisible "offscreen" driver.
   static std::unique_ptr<SdlPlatform> Create(const WindowSettings& settings, AppLifecycle& lifecycle, Screen& screen,
                                              std::shared_ptr<DebugOptions> debugOptions);
   ~SdlPlatform();

@@ -1,5 +1,7 @@
 #include "engine/app/AppLifecycle.h"
 
+#include <cmath>
+
 namespace engine {
 
 void AppLifecycle::SetFocus(bool focus) {
@@ -18,6 +20,18 @@ void AppLifecycle::RequestQuit() {
   if (quit_) return;
   quit_ = true;
   QuitRequested();
+}
+
+int AppLifecycle::FrameRateForDisplay(double refreshHz) {
+  if (!std::isfinite(refreshHz) || refreshHz <= 0) return 60;
+  if (refreshHz > 91.0) return 60;
+  return static_cast<int>(refreshHz);
+}
+
+int AppLifecycle::ConfigureFrameRateFromDisplay() {
+  const int fps = FrameRateForDisplay(RefreshRate());
+  SetTargetFrameRate(fps);
+  return fps;
 }
 
 }  // namespace engine

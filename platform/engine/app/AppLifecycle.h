@@ -23,8 +23,13 @@ class AppLifecycle {
   void RequestQuit();
 
   // The display's refresh rate in Hz as the front end reports it; 60 when unknown.
-  int RefreshRate() const { return refreshRate_ > 0 ? refreshRate_ : 60; }
-  void SetRefreshRate(int hz) { refreshRate_ = hz; }
+  double RefreshRate() const { return refreshRate_ > 0 ? refreshRate_ : 60.0; }
+  void SetRefreshRate(double hz) { refreshRate_ = hz; }
+  // Vsync stays off (the pacer paces frames); the target follows the display: fast displays
+  // (above 91 Hz) run at 60 to save battery, slower ones at their rate truncated (59.94 Hz gives 59).
+  static int FrameRateForDisplay(double refreshHz);
+  // Sets the target from the reported refresh rate; returns the rate chosen.
+  int ConfigureFrameRateFromDisplay();
   void SetTargetFrameRate(int fps) { pacer_.SetTargetFrameRate(fps); }
   int TargetFrameRate() const { return pacer_.TargetFrameRate(); }
   FramePacer& Pacer() { return pacer_; }
@@ -33,7 +38,7 @@ class AppLifecycle {
   bool focus_ = true;
   bool paused_ = false;
   bool quit_ = false;
-  int refreshRate_ = 0;
+  double refreshRate_ = 0;
   FramePacer pacer_;
 };
 

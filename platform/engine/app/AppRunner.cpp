@@ -3,6 +3,7 @@
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/UiCollector.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
@@ -25,6 +26,13 @@ AppRunner::AppRunner(FrameLoop& loop, Input& input, IInputSource& source, IRende
 AppRunner::FrameBuilder AppRunner::SceneAndUi(Scene& scene, std::shared_ptr<const SpriteLibrary> sprites) {
   return [&scene, resolver = SpriteLibrary::ResolverFor(std::move(sprites))](RenderFrame& frame, int widthPx, int heightPx) {
     SceneCollector::Collect(scene, frame, widthPx, heightPx);
+    UiCollector::Collect(frame, resolver);
+  };
+}
+
+AppRunner::FrameBuilder AppRunner::ActiveSceneAndUi(const SceneLoader& scenes, std::shared_ptr<const SpriteLibrary> sprites) {
+  return [&scenes, resolver = SpriteLibrary::ResolverFor(std::move(sprites))](RenderFrame& frame, int widthPx, int heightPx) {
+    if (Scene* scene = scenes.ActiveScene()) SceneCollector::Collect(*scene, frame, widthPx, heightPx);
     UiCollector::Collect(frame, resolver);
   };
 }

@@ -19,6 +19,7 @@ namespace engine {
 
 class EventSystem;
 class Scene;
+class SceneLoader;
 class SpriteLibrary;
 
 class AppRunner {
@@ -33,6 +34,8 @@ class AppRunner {
   // The usual frame: the scene's camera, meshes, trails and particles, then every canvas, with UI
   // sprites looked up in `sprites` (none: plain shapes).
   static FrameBuilder SceneAndUi(Scene& scene, std::shared_ptr<const SpriteLibrary> sprites = nullptr);
+  // The same for whichever scene the loader has active at each frame (only the UI when none).
+  static FrameBuilder ActiveSceneAndUi(const SceneLoader& scenes, std::shared_ptr<const SpriteLibrary> sprites = nullptr);
   // Pointer and typed text go to this event system each frame before the components run.
   void SetEventSystem(EventSystem* events) { events_ = events; }
   // Runs one frame of dt seconds (scaled by the loop's time scale for game time).

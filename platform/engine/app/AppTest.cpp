@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/AppLifecycle.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/DeepLinks.h"
@@ -54,6 +55,18 @@ TEST(FramePacer, SpacesFramesAtTheTargetAndRestartsAfterAHitch) {
   EXPECT_NEAR(pacer.NextFrameDelay(1.201), 0.019, 1e-12);
   pacer.SetTargetFrameRate(0);
   EXPECT_DOUBLE_EQ(pacer.NextFrameDelay(1.202), 0);
+}
+
+TEST(AppLifecycle, TheFrameRateFollowsTheDisplayUpTo91Hz) {
+  const std::pair<double, int> cases[] = {{60, 60}, {90, 90}, {59.94, 59}, {91, 91}, {91.5, 60},
+                                          {120, 60}, {144, 60}, {0, 60},   {-5, 60}, {30, 30}};
+  for (const auto& [hz, fps] : cases) EXPECT_EQ(AppLifecycle::FrameRateForDisplay(hz), fps) << hz << " Hz";
+  AppLifecycle lifecycle;
+  lifecycle.SetRefreshRate(75);
+  EXPECT_EQ(lifecycle.ConfigureFrameRateFromDisplay(), 75);
+  EXPECT_EQ(lifecycle.TargetFrameRate(), 75);
+  lifecycle.SetRefreshRate(0);  // unknown display: taken as 60 Hz
+  EXPECT_EQ(lifecycle.ConfigureFrameRateFromDisplay(), 60);
 }
 
 TEST(AppOptions, ParsesTheCommandLineAndNamesWhatIsWrong) {
@@ -141,18 +154,59 @@ TEST_F(DeepLinkSocketTest, RefusesADirectoryOthersCanWriteAndKeepsForeignFiles) 
   EXPECT_TRUE(std::filesystem::is_regular_file(DeepLinkSocket::SocketPath(dir)));
 }
 
-TEST_F(DeepLinkSocketTest, ReplacesTheSocketACrashedGameLeftBehind) {
-  ASSERT_TRUE(DeepLinkSocket::Open(dir, [](std::string) { return true; }));
-  // A killed game leaves its socket file behind with nobody listening on it.
+// What a killed game leaves behind: a socket file with nobody listening on it.
+void LeaveStaleSocket(const std::filesystem::path& dir) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, DeepLinkSocket::SocketPath(dir).c_str(), sizeof(address.sun_path) - 1);
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
   ::close(fd);
+}
+
+TEST_F(DeepLinkSocketTest, ReplacesTheSocketACrashedGameLeftBehind) {
+  ASSERT_TRUE(DeepLinkSocket::Open(dir, [](std::string) { return true; }));
+  LeaveStaleSocket(dir);
   auto second = DeepLinkSocket::Open(dir, [](std::string) { return true; });
   ASSERT_TRUE(second);
   EXPECT_TRUE(DeepLinkSocket::Send(dir, "slidepaint://again"));
+}
+
+TEST_F(DeepLinkSocketTest, LeavesASocketFileOfAnotherUserAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+  std::filesystem::create_directories(dir);
+  ::chmod(dir.c_str(), 0700);
+  LeaveStaleSocket(dir);
+  ASSERT_EQ(::chown(DeepLinkSocket::SocketPath(dir).c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(DeepLinkSocket::Open(dir, [](std::string) { return true; }));
+  EXPECT_TRUE(log->Contains("belongs to another user", LogLevel::Error));
+  EXPECT_TRUE(std::filesystem::is_socket(DeepLinkSocket::SocketPath(dir)));
+}
+
+TEST_F(DeepLinkSocketTest, OverlongOrMalformedLinksNeverReachTheGame) {
+  std::vector<std::string> taken;
+  auto socket = DeepLinkSocket::Open(dir, [&](std::string url) {
+    if (!DeepLinks::IsAcceptable(url)) return false;
+    taken.push_back(std::move(url));
+    return true;
+  });
+  ASSERT_TRUE(socket);
+  const std::string longest = "slidepaint://" + std::string(4096 - 13, 'a');
+  const std::pair<std::string, bool> cases[] = {
+      {longest, true},
+      {longest + "b", false},
+      {"slidepaint://" + std::string(100000, 'x'), false},
+      {std::string("slidepaint://a\0b", 16), false},
+      {"slidepaint://tab\tinside", false},
+      {"slidepaint://first\nslidepaint://second", true},  // one link per connection: the first line
+  };
+  for (const auto& [url, accepted] : cases) {
+    std::string reply;
+    EXPECT_EQ(DeepLinkSocket::Send(dir, url, &reply), accepted) << url.substr(0, 40);
+    EXPECT_EQ(reply, accepted ? "ok" : "rejected") << url.substr(0, 40);
+  }
+  EXPECT_EQ(taken, (std::vector<std::string>{longest, "slidepaint://first"}));
+  EXPECT_TRUE(DeepLinkSocket::Send(dir, "slidepaint://still-listening"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -30,6 +31,8 @@ bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address) {
   return true;
 }
 
+bool OwnedByUs(const struct stat& info) { return info.st_uid == ::geteuid(); }
+
 // The directory must be a real directory of ours that no one else can write to.
 bool CheckDirectory(const std::filesystem::path& directory) {
   std::error_code ec;
@@ -46,7 +49,7 @@ bool CheckDirectory(const std::filesystem::path& directory) {
     LogError("Link socket: " + directory.string() + " is not a directory");
     return false;
   }
-  if (info.st_uid != ::geteuid()) {
+  if (!OwnedByUs(info)) {
     LogError("Link socket: " + directory.string() + " belongs to another user");
     return false;
   }
@@ -77,21 +80,29 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
-// Reads up to a newline, EOF or the limit; false when the line is too long or the read failed.
-bool ReadLine(int fd, std::string& line) {
+// Reads one line (up to a newline or EOF) of at most kMaxLink bytes, within `deadline` in total,
+// so a client that trickles bytes cannot hold the only worker. False when too long, late or failed.
+bool ReadLine(int fd, std::string& line, std::chrono::steady_clock::duration deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
   char buffer[512];
-  while (line.size() <= kMaxLink) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
     const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
     if (n < 0) return false;
-    if (n == 0) return true;
+    if (n == 0) return line.size() <= kMaxLink;
     line.append(buffer, static_cast<std::size_t>(n));
     if (const auto newline = line.find('\n'); newline != std::string::npos) {
       line.resize(newline);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
+      return line.size() <= kMaxLink;
     }
+    if (line.size() > kMaxLink) return false;
   }
-  return false;
 }
 
 }  // namespace
@@ -108,6 +119,11 @@ std::unique_ptr<DeepLinkSocket> DeepLinkSocket::Open(const std::filesystem::path
   if (::lstat(path.c_str(), &existing) == 0) {
     if (!S_ISSOCK(existing.st_mode)) {
       LogError("Link socket: " + path.string() + " exists and is not a socket; leaving it alone");
+      return nullptr;
+    }
+    if (!OwnedByUs(existing)) {
+      // Not ours to probe or remove: links sent there would reach someone else's program.
+      LogError("Link socket: " + path.string() + " belongs to another user; leaving it alone");
       return nullptr;
     }
     // A listener that accepts the connection is a running game; a refused one is a leftover.
@@ -175,14 +191,14 @@ void DeepLinkSocket::Serve() {
 }
 
 void DeepLinkSocket::HandleClient(int fd) {
-  SetTimeouts(fd, 1);  // a client that connects and says nothing must not stall the next one
+  SetTimeouts(fd, 1);  // a client that never reads its answer must not stall the next one
   if (!PeerIsUs(fd)) {
     LogWarning("Link socket: refused a connection from another user");
     WriteAll(fd, "rejected\n");
     return;
   }
   std::string line;
-  if (!ReadLine(fd, line)) {
+  if (!ReadLine(fd, line, std::chrono::seconds(2))) {
     LogWarning("Link socket: dropped a link that was too long or not sent in time");
     WriteAll(fd, "rejected\n");
     return;
@@ -202,10 +218,11 @@ bool DeepLinkSocket::Send(const std::filesystem::path& directory, std::string_vi
   if (fd < 0) return false;
   SetTimeouts(fd, 2);
   bool ok = false;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+  // The listener must be our own game: a link can carry a player's data to whoever reads it.
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && PeerIsUs(fd)) {
     WriteAll(fd, std::string(url) + "\n");
     std::string answer;
-    if (ReadLine(fd, answer)) {
+    if (ReadLine(fd, answer, std::chrono::seconds(2))) {
       ok = answer == "ok";
       if (reply) *reply = answer;
     }

@@ -1,12 +1,14 @@
 #pragma once
 // Links sent to the running game over a Unix-domain socket in the data directory ("links.sock").
 // One line per connection: the client writes the URL (up to 4 KiB, ended by a newline or by closing
-// its side) and reads "ok" or "rejected" back.
+// its side, within 2 seconds) and reads "ok" or "rejected" back; a longer or later line is rejected
+// whole and never reaches the game.
 //
 // Only the user who runs the game may talk to it: the directory must belong to the user and must
 // not be writable by anyone else (it is created 0700 when missing), the socket file is made 0600,
 // and each peer's user id is checked again on the connection itself. A stale socket left by a crash
-// is replaced; a live one means the game already runs, and Open fails.
+// is replaced; a live one means the game already runs, and Open fails. A socket file that belongs to
+// another user is left alone (Open fails), and Send talks only to a listener run by the same user.
 //
 // Links are read on a worker thread and handed to `onLink` there; the app shell posts them on to the
 // main thread.

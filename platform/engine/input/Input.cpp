@@ -63,7 +63,7 @@ void Input::Feed(const InputEvent& e) {
   Pointer* touch = FindTouch(e.pointer);
   switch (e.type) {
     case Type::PointerDown:
-      if (!touch) {
+      if (!touch && (multiTouch_ || !AnyFingerHeld())) {
         Pointer p;
         p.id = e.pointer;
         p.position = p.frameStart = e.position;
@@ -87,6 +87,10 @@ void Input::Feed(const InputEvent& e) {
     default:
       return;
   }
+}
+
+bool Input::AnyFingerHeld() const {
+  return std::any_of(touches_.begin(), touches_.end(), [](const Pointer& p) { return !p.ended && !p.endPending; });
 }
 
 void Input::ReleaseAll() {

@@ -76,6 +76,11 @@ class Input {
   // The folded primary pointer, or nullopt when nothing is touching or clicking.
   std::optional<Touch> FirstTouch() const;
 
+  // With multi-touch off (the game plays with one finger) a finger that goes down while another is
+  // still down is ignored for its whole life. On by default.
+  void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+  bool MultiTouchEnabled() const { return multiTouch_; }
+
   // Text typed this frame (for the focused input field).
   const std::string& TypedText() const { return typed_; }
 
@@ -99,6 +104,7 @@ class Input {
   static bool ValidButton(int button) { return button >= 0 && button < 3; }
   static Touch ToTouch(const Pointer& p);
   Pointer* FindTouch(int id);
+  bool AnyFingerHeld() const;
 
   std::array<KeyState, static_cast<std::size_t>(KeyCode::Count)> keys_{};
   std::array<KeyState, 3> mouse_{};
@@ -107,6 +113,7 @@ class Input {
   bool mouseTapEnds_ = false;
   std::vector<Pointer> touches_;
   std::string typed_;
+  bool multiTouch_ = true;
 };
 
 }  // namespace engine

@@ -105,6 +105,25 @@ TEST(Input, TheEarliestFingerStaysFirstAndLosingFocusCancels) {
   EXPECT_FALSE(input.FirstTouch());
 }
 
+TEST(Input, WithMultiTouchOffASecondFingerIsIgnoredForItsWholeLife) {
+  Input input;
+  input.SetMultiTouchEnabled(false);
+  input.BeginFrame();
+  input.Feed(Finger(Type::PointerDown, 1, {0, 0}));
+  input.Feed(Finger(Type::PointerDown, 2, {50, 50}));
+  EXPECT_EQ(input.TouchCount(), 1);
+  input.BeginFrame();
+  input.Feed(Finger(Type::PointerUp, 1, {0, 0}));
+  input.Feed(Finger(Type::PointerMove, 2, {60, 60}));
+  EXPECT_EQ(input.FirstTouch()->phase, TouchPhase::Ended);
+  input.BeginFrame();
+  input.Feed(Finger(Type::PointerUp, 2, {60, 60}));  // the ignored finger lifts: nothing to end
+  EXPECT_EQ(input.TouchCount(), 0);
+  input.Feed(Finger(Type::PointerDown, 3, {9, 9}));  // once no finger is down, the next one counts
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.FirstTouch()->fingerId, 3);
+}
+
 TEST(Screen, UnknownOrZeroDensityFallsBack) {
   const std::pair<float, float> cases[] = {{0, kFallbackDpi}, {-1, kFallbackDpi}, {std::nanf(""), kFallbackDpi},
                                           {1e6f, kFallbackDpi}, {96, 96}, {401, 401}};
