@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class CloneMap;
 class Node;
 class Scene;
 
@@ -51,6 +52,9 @@ class Component : public Referenceable {
   // A copy of this component for Scene::Clone, or nullptr when it cannot be copied (the default;
   // derive from CloneableComponent<T> to allow it). The copy is not attached to any node.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+  // Called on a copy once Scene::Clone has copied the whole subtree, before injection and Awake:
+  // point what the original held inside its subtree at the copies (see CloneMap).
+  virtual void RemapReferences(const CloneMap& /*map*/) {}
 
   // A checked reference to this component as its own type.
   template <class T>
@@ -81,8 +85,8 @@ class Component : public Referenceable {
   std::size_t tickSlot_ = static_cast<std::size_t>(-1);  // index in the scene's tick list
 };
 
-// A component copied member by member by Scene::Clone. Pointers it holds are copied as they are:
-// a copy still refers to what the original referred to.
+// A component copied member by member by Scene::Clone. Pointers it holds are copied as they are
+// (a copy still refers to what the original referred to) unless RemapReferences moves them.
 template <class T>
 class CloneableComponent : public Component {
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/CloneMap.h"
 
 namespace engine {
 
@@ -149,22 +150,25 @@ Node& Scene::Instantiate(const TemplateBuilder& build, std::string name, Node* p
 }
 
 namespace {
-void CopySubtree(const Node& from, Node& to) {
+void CopySubtree(const Node& from, Node& to, CloneMap& map, std::vector<Component*>& copies) {
+  map.Add(&from, &to);
   to.SetActive(from.ActiveSelf());
   to.SetLocalPosition(from.LocalPosition());
   to.SetLocalRotation(from.LocalRotation());
   to.SetLocalScale(from.LocalScale());
   for (const auto& c : from.Components()) {
     if (c->IsDestroyRequested()) continue;
-    if (auto copy = c->Clone()) {
-      to.AddComponent(std::move(copy));
+    Component* copy = to.AddComponent(c->Clone());
+    map.Add(c.get(), copy);
+    if (copy) {
+      copies.push_back(copy);
     } else {
       LogWarning("Scene::Clone: a component of \"" + from.Name() + "\" cannot be copied and is left out");
     }
   }
   for (const Node* child : from.Children()) {
     if (child->IsDestroyRequested()) continue;
-    CopySubtree(*child, to.GetScene().CreateNode(child->Name(), &to));
+    CopySubtree(*child, to.GetScene().CreateNode(child->Name(), &to), map, copies);
   }
 }
 }  // namespace
@@ -173,7 +177,12 @@ Node& Scene::Clone(const Node& source, Node* parent, const InstantiateArgs& args
   const Ref<Node> original = source.GetRef();
   return Instantiate(
       [original](Node& root, const InstantiateArgs&) {
-        if (const Node* from = original.Get()) CopySubtree(*from, root);
+        const Node* from = original.Get();
+        if (!from) return;
+        CloneMap map;
+        std::vector<Component*> copies;
+        CopySubtree(*from, root, map, copies);
+        for (Component* copy : copies) copy->RemapReferences(map);
       },
       source.Name(), parent, args);
 }

@@ -101,6 +101,7 @@ class Scene {
 
   // Copies `source` and its subtree under `parent`: names, active flags, local transforms and
   // every component that can be copied (Component::Clone); others are left out with a warning.
+  // Copies that point into the subtree are moved onto the copies (Component::RemapReferences).
   // Built, injected and woken like a template instance.
   Node& Clone(const Node& source, Node* parent = nullptr, const InstantiateArgs& args = {});
 

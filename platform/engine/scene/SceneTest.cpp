@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
+#include "engine/scene/CloneMap.h"
 #include "engine/scene/Injection.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/NodeLifetime.h"
@@ -344,6 +345,49 @@ TEST_F(SceneFixture, CloneCopiesTheSubtreeWithItsCopyableComponents) {
   scene.Destroy(trail);
   Step();
   EXPECT_EQ(copy.GetComponent<Tint>()->shade, 7);
+}
+
+// Holds a node, a component inside its own subtree and one outside it, like a view wired to its
+// parts and to a shared service object.
+class Wiring : public CloneableComponent<Wiring> {
+ public:
+  Node* part = nullptr;
+  Tint* tint = nullptr;
+  Tint* outside = nullptr;
+  Probe* leftOut = nullptr;
+
+ protected:
+  void RemapReferences(const CloneMap& map) override {
+    leftOut = map.Map(leftOut);
+    part = map.Map(part);
+    tint = map.Map(tint);
+    outside = map.Map(outside);
+  }
+};
+
+TEST_F(SceneFixture, CloneMovesReferencesIntoTheSubtreeOntoTheCopies) {
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
+  Node& shared = scene.CreateNode("Shared");
+  Tint& sharedTint = shared.AddComponent<Tint>();
+  Node& panel = scene.CreateNode("Panel");
+  Node& icon = scene.CreateNode("Icon", &panel);
+  Tint& iconTint = icon.AddComponent<Tint>(nullptr, 3);
+  Node& label = scene.CreateNode("Label", &panel);
+  Probe& probe = label.AddComponent<Probe>(journal, "not copyable");
+  auto& wiring = panel.AddComponent<Wiring>();
+  wiring.part = &label;
+  wiring.tint = &iconTint;
+  wiring.outside = &sharedTint;
+  wiring.leftOut = &probe;
+
+  Node& copy = scene.Clone(panel);
+  const Wiring& copied = *copy.GetComponent<Wiring>();
+  EXPECT_EQ(copied.part, copy.Find("Label"));
+  EXPECT_EQ(copied.tint, copy.Find("Icon")->GetComponent<Tint>());
+  EXPECT_EQ(copied.outside, &sharedTint) << "what lies outside the copied subtree stays shared";
+  EXPECT_EQ(copied.leftOut, nullptr) << "a component left out of the copy is not reached in the original";
+  EXPECT_EQ(wiring.tint, &iconTint) << "the original keeps its own";
 }
 
 }  // namespace
