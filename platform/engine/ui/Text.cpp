@@ -24,6 +24,17 @@ glm::vec2 Text::MeasureText(std::string_view text, float fontSize) {
   return g_measure ? g_measure(text, fontSize) : Estimate(text, fontSize);
 }
 
+void Text::SetText(std::string text) {
+  if (text.find("<link=") == std::string::npos) {
+    text_ = std::move(text);
+    links_.clear();
+    return;
+  }
+  LinkedText parsed = ParseTextLinks(text);
+  text_ = std::move(parsed.text);
+  links_ = std::move(parsed.links);
+}
+
 glm::vec2 Text::PreferredSize() const { return MeasureText(text_, fontSize); }
 
 }  // namespace engine

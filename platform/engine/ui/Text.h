@@ -6,11 +6,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextLinks.h"
 
 namespace engine {
 
@@ -29,8 +31,12 @@ class Text : public Graphic {
   glm::vec4 outlineColor{0, 0, 0, 0};
   float outlineWidth = 0;
 
+  // The shown text (link tags taken out).
   const std::string& GetText() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  // Sets the text; spans marked <link="id">...</link> become Links (see TextLinks.h).
+  void SetText(std::string text);
+  // The marked spans of the current text, in order.
+  const std::vector<TextLink>& Links() const { return links_; }
   // The size the text would like, through the measuring hook.
   glm::vec2 PreferredSize() const;
 
@@ -40,6 +46,7 @@ class Text : public Graphic {
 
  private:
   std::string text_;
+  std::vector<TextLink> links_;
 };
 
 }  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/ui/TextLinks.h"
+
+#include <algorithm>
+
+#include <glm/vec3.hpp>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kOpen = "<link=\"";
+constexpr std::string_view kClose = "</link>";
+
+std::size_t CodePointLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+LinkedText ParseTextLinks(std::string_view markup) {
+  LinkedText out;
+  std::size_t i = 0;
+  while (i < markup.size()) {
+    const std::size_t open = markup.find(kOpen, i);
+    if (open == std::string_view::npos) break;
+    const std::size_t idEnd = markup.find("\">", open + kOpen.size());
+    const std::size_t close = idEnd == std::string_view::npos ? idEnd : markup.find(kClose, idEnd + 2);
+    if (close == std::string_view::npos) break;
+    out.text.append(markup.substr(i, open - i));
+    TextLink link;
+    link.id = std::string(markup.substr(open + kOpen.size(), idEnd - open - kOpen.size()));
+    link.begin = out.text.size();
+    out.text.append(markup.substr(idEnd + 2, close - idEnd - 2));
+    link.end = out.text.size();
+    out.links.push_back(std::move(link));
+    i = close + kClose.size();
+  }
+  out.text.append(markup.substr(std::min(i, markup.size())));
+  return out;
+}
+
+int FindIntersectingLink(const Text& text, glm::vec2 screen) {
+  const auto& links = text.Links();
+  if (links.empty() || !text.GetNode().ActiveInHierarchy()) return -1;
+  const RectTransform& rect = text.GetRectTransform();
+  const Rect area = rect.LocalRect();
+  const glm::vec3 local = text.GetNode().InverseTransformPoint({screen, 0});
+  const glm::vec2 p{local.x - area.x, local.y - area.y};
+
+  // Code points with the byte each starts at, so a glyph can be matched to a link's range.
+  const std::string& shown = text.GetText();
+  std::u32string chars;
+  std::vector<std::size_t> bytes;
+  std::vector<float> advances;
+  for (std::size_t b = 0; b < shown.size();) {
+    const std::size_t n = std::min(CodePointLength(static_cast<unsigned char>(shown[b])), shown.size() - b);
+    const std::string_view c(shown.data() + b, n);
+    // Only newlines and spaces matter to line breaking; any other value stands for "a glyph".
+    chars.push_back(c == "\n" ? U'\n' : c == " " ? U' ' : U'x');
+    bytes.push_back(b);
+    advances.push_back(c == "\n" ? 0.0f : Text::MeasureText(c, text.fontSize).x);
+    b += n;
+  }
+  const std::vector<TextLine> lines =
+      BreakTextLines(chars, [&](std::size_t i) { return advances[i]; }, area.width, text.wrap);
+
+  const float lineSkip = Text::MeasureText(" ", text.fontSize).y;
+  float top = area.height / 2 + lineSkip * static_cast<float>(lines.size()) / 2;
+  for (const TextLine& line : lines) {
+    if (p.y <= top && p.y >= top - lineSkip) {
+      float x = text.alignment == TextAlignment::Left    ? 0
+                : text.alignment == TextAlignment::Right ? area.width - line.width
+                                                         : (area.width - line.width) / 2;
+      for (std::size_t i = line.begin; i < line.end; ++i) {
+        if (p.x >= x && p.x < x + advances[i]) {
+          for (std::size_t l = 0; l < links.size(); ++l)
+            if (bytes[i] >= links[l].begin && bytes[i] < links[l].end) return static_cast<int>(l);
+          return -1;
+        }
+        x += advances[i];
+      }
+      return -1;
+    }
+    top -= lineSkip;
+  }
+  return -1;
+}
+
+}  // namespace engine
