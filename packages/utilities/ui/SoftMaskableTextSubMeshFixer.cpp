@@ -5,8 +5,9 @@
 namespace BW::Utilities {
 
 void SoftMaskableTextSubMeshFixer::Update(const engine::FrameTime&) {
-  if (!text) return;
-  engine::Node& node = text->GetNode();
+  engine::Text* watched = text.Get();
+  if (!watched) return;
+  engine::Node& node = watched->GetNode();
   const int count = static_cast<int>(node.ChildCount());
   if (count == lastChildCount_) return;
   lastChildCount_ = count;

@@ -16,8 +16,11 @@ class SoftMaskable : public engine::Component {};
 
 class SoftMaskableTextSubMeshFixer : public engine::Component {
  public:
-  explicit SoftMaskableTextSubMeshFixer(engine::Text* text = nullptr) : text(text) {}
-  engine::Text* text;
+  explicit SoftMaskableTextSubMeshFixer(engine::Text* text = nullptr) {
+    if (text) this->text = text->GetRef<engine::Text>();
+  }
+  // Checked: the text may sit on another node and go first.
+  engine::Ref<engine::Text> text;
 
  protected:
   void Update(const engine::FrameTime& time) override;

@@ -114,6 +114,14 @@ TEST(SoftMaskableTextSubMeshFixer, MarksActiveSubMeshesAtFirstSightAndOnEveryChi
   ui.Step();
   EXPECT_NE(hidden.GetComponent<SoftMaskable>(), nullptr);
   EXPECT_EQ(sub.GetComponents<SoftMaskable>().size(), 1u);
+
+  // A fixer elsewhere outlives the text it watches.
+  engine::Node& watcher = ui.scene.CreateNode("Watcher", ui.canvasNode);
+  watcher.AddComponent<SoftMaskableTextSubMeshFixer>(&text);
+  ui.scene.Destroy(label);
+  ui.Step();
+  ui.Step();
+  EXPECT_FALSE(watcher.GetComponent<SoftMaskableTextSubMeshFixer>()->text);
 }
 
 }  // namespace
