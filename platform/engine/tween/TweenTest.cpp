@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,27 @@ TEST_F(TweenFixture, ValuesAtSamplePointsFollowTheEaseAndNothingRunsAtCreation) 
     EXPECT_EQ(updates, 20);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
   }
+}
+
+TEST_F(TweenFixture, RotationsTurnAlongTheShortArcAndStayRigid) {
+  Node& ball = scene.CreateNode("Ball");
+  DoLocalRotate(ball, {0, 90, 0}, 1.0).SetEase(Ease::Linear);
+  Steps(10);
+  // Half way: a quarter turn halved, forward leaning toward +x (left-handed, y up).
+  const float s = std::sqrt(0.5f);
+  EXPECT_NEAR(ball.Forward().x, s, 1e-4);
+  EXPECT_NEAR(ball.Forward().z, s, 1e-4);
+  EXPECT_NEAR(glm::length(ball.LocalRotation()), 1.0f, 1e-5) << "interpolated rotations stay unit";
+  Steps(10);
+  EXPECT_NEAR(ball.Forward().x, 1, 1e-5);
+
+  // Three quarters of a turn arrives by the quarter turn the other way round.
+  Node& arrow = scene.CreateNode("Arrow");
+  DoRotate(arrow, {0, 270, 0}, 1.0).SetEase(Ease::Linear);
+  Steps(10);
+  EXPECT_NEAR(arrow.Forward().x, -s, 1e-4);
+  Steps(10);
+  EXPECT_NEAR(arrow.Forward().x, -1, 1e-5);
 }
 
 TEST_F(TweenFixture, DefaultEaseAndIntRounding) {
