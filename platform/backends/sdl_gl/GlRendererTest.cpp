@@ -19,6 +19,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Scene.h"
@@ -289,6 +290,55 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   // Outside the panel's rounded corner the background shows.
   const Pixel corner = At(*shot, {panelMin.x + 1, panelMax.y - 1});
   EXPECT_LT(corner.r + corner.g + corner.b, 100);
+}
+
+TEST_F(WindowTest, TextureTilingWrapsAndTheOffsetShiftsThePicture) {
+  Node& cameraNode = scene.CreateNode("Camera");
+  auto& camera = cameraNode.AddComponent<SceneCamera>();
+  camera.GetCamera().SetOrthographic(true);
+  camera.GetCamera().SetOrthographicSize(3);
+  camera.GetCamera().SetClearColor({0, 0, 0, 1});
+  // Left half red, right half blue; nearest filtering keeps the halves sharp.
+  auto picture = std::make_shared<Texture>(2, 1, "Halves");
+  picture->SetSmooth(false);
+  picture->SetPixel(0, 0, {255, 0, 0, 255});
+  picture->SetPixel(1, 0, {0, 0, 255, 255});
+  auto material = std::make_shared<Material>();
+  material->shader = ShaderKind::Unlit;
+  material->texture = picture;
+  Node& quad = scene.CreateNode("Quad");
+  quad.AddComponent<MeshRenderer>(MeshBuilder::Quad({4, 4}), material);
+  quad.SetPosition({0, 0, 5});
+  loop.Step(1.0 / 60);
+
+  auto& renderer = platform->Renderer();
+  const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
+  const auto shoot = [&] {
+    RenderFrame frame;
+    AppRunner::SceneAndUi(scene)(frame, w, h);
+    renderer.RequestScreenshot();
+    renderer.Render(frame);
+    auto shot = renderer.Screenshot();
+    EXPECT_TRUE(shot);
+    return std::make_pair(*shot, *frame.camera);
+  };
+  // Samples the quad at eighths of its width: 'r' red, 'b' blue, '?' anything else.
+  const auto colours = [](const RgbaImage& shot, const Camera& view) {
+    std::string out;
+    for (float u : {0.0625f, 0.1875f, 0.3125f, 0.4375f, 0.5625f, 0.6875f, 0.8125f, 0.9375f}) {
+      const Pixel p = At(shot, view.WorldToScreenPoint({-2 + 4 * u, 0, 5}));
+      out += p.r > 200 && p.b < 60 ? 'r' : p.b > 200 && p.r < 60 ? 'b' : '?';
+    }
+    return out;
+  };
+  auto [plain, view] = shoot();
+  EXPECT_EQ(colours(plain, view), "rrrrbbbb");
+  material->textureScale = {2, 1};
+  auto [tiled, view2] = shoot();
+  EXPECT_EQ(colours(tiled, view2), "rrbbrrbb") << "tiling repeats the picture";
+  material->textureOffset = {0.25f, 0};
+  auto [shifted, view3] = shoot();
+  EXPECT_EQ(colours(shifted, view3), "rbbrrbbr") << "the offset moves the picture by a quarter of a tile";
 }
 
 TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
