@@ -11,8 +11,18 @@
 namespace engine {
 
 std::shared_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
-  if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, kMixerBufferFrames) != 0) {
+  // Our clips are raw 44.1 kHz stereo handed to the mixer as they are, so the output format must not
+  // change under them (a mono or 48 kHz device would play them at the wrong pitch): SDL converts.
+  if (Mix_OpenAudioDevice(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, kMixerBufferFrames, nullptr, 0) != 0) {
     LogWarning(std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs silent");
+    return nullptr;
+  }
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency != kAudioSampleRate || format != AUDIO_S16SYS ||
+      channels != kAudioChannels) {
+    LogWarning("Audio: the sound device did not take 44100 Hz 16-bit stereo; the game runs silent");
+    Mix_CloseAudio();
     return nullptr;
   }
   auto backend = std::shared_ptr<SdlMixerBackend>(new SdlMixerBackend());
