@@ -70,10 +70,17 @@ class ObservableValue final : public IReadOnlyObservableValue<T> {
   };
 
   static Connection Subscribe(const std::shared_ptr<State>& state, std::function<void(const T&)> handler) {
-    // Copy first: the handler may change the value while it is told the current one.
+    // Connected before the first call, so a change the handler itself makes then (a clamp, a reset)
+    // reaches it too; the copy keeps the value it is told stable while that happens.
     const T current = state->value;
-    handler(current);
-    return state->changed.Connect(std::move(handler));
+    Connection connection = state->changed.Connect(handler);
+    try {
+      handler(current);
+    } catch (...) {
+      connection.Disconnect();
+      throw;
+    }
+    return connection;
   }
 
   std::shared_ptr<State> state_;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ TEST(ObservableValueTest, SubscribeGivesCurrentThenOnlyChangesInOrder) {
   value.SetValue(5);
   value.SetValueAndForceNotify(5);
   EXPECT_THAT(calls, ElementsAre("a3", "b3/3", "a4", "b4/4", "b5/5", "b5/5"));
+}
+
+TEST(ObservableValueTest, AChangeASubscriberMakesDuringItsFirstCallReachesItToo) {
+  ObservableValue<int> value(15);
+  std::vector<int> seen;
+  auto clamp = value.Subscribe([&](int v) {
+    seen.push_back(v);
+    if (v > 10) value.SetValue(10);
+  });
+  value.SetValue(20);
+  EXPECT_THAT(seen, ElementsAre(15, 10, 20, 10));
+  EXPECT_EQ(value.Value(), 10);
+
+  // A handler that throws on its first call is not left connected.
+  EXPECT_THROW((void)value.Subscribe([](int) { throw std::runtime_error("view failed"); }), std::runtime_error);
+  value.SetValue(3);
+  EXPECT_THAT(seen, ElementsAre(15, 10, 20, 10, 3));
 }
 
 TEST(ObservableValueTest, ReadOnlyViewAndStreamSeeTheSameValue) {
