@@ -374,6 +374,10 @@ TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
   std::vector<bool> pauses;
   auto p = lifecycle.PauseChanged.Connect([&](bool paused) { pauses.push_back(paused); });
   lifecycle.SetTargetFrameRate(100);
+  key.key.keysym.sym = SDLK_w;
+  SDL_PushEvent(&key);
+  EXPECT_EQ(platform->Run(runner, loop, 1), 1);
+  EXPECT_TRUE(input.GetKey(KeyCode::W));
   SDL_Event minimised{};
   minimised.type = SDL_WINDOWEVENT;
   minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
@@ -390,6 +394,7 @@ TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
   restorer.join();
   EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
   EXPECT_LT(loop.Time().time - before, 0.2);
+  EXPECT_FALSE(input.GetKey(KeyCode::W)) << "a key held when the window was minimised must not stay down";
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;

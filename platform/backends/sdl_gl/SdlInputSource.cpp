@@ -61,7 +61,10 @@ void SdlInputSource::Handle(const SDL_Event& event, Input& input) {
         input.ReleaseAll();  // keys released in another window never reach us
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_HIDDEN: lifecycle_.SetPaused(true); break;
+      case SDL_WINDOWEVENT_HIDDEN:
+        lifecycle_.SetPaused(true);
+        input.ReleaseAll();  // while paused the window's events are not fed to the game's input
+        break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_MAXIMIZED: lifecycle_.SetPaused(false); break;
