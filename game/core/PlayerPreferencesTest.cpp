@@ -10,6 +10,7 @@
 #include "core/PrefsSaveService.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace BW::Core {
 namespace {
@@ -83,7 +84,8 @@ TEST_F(PlayerPreferencesTest, DefaultsFileIsReadOrReportedAndReplaced) {
   EXPECT_TRUE(desktop.IsSoundEnabled);
   EXPECT_TRUE(log->Entries().empty());
 
-  const std::filesystem::path bad = std::filesystem::path(BW_BINARY_DIR) / "player_preferences_bad.json";
+  const engine::testing::TempDirectory dir{"player-preferences"};
+  const std::filesystem::path bad = dir / "player_preferences_bad.json";
   for (const char* text : {"{\"defaultPreferences\": ", "[1, 2]"}) {
     SCOPED_TRACE(text);
     log->Clear();
@@ -92,7 +94,6 @@ TEST_F(PlayerPreferencesTest, DefaultsFileIsReadOrReportedAndReplaced) {
     EXPECT_TRUE(defaults.GetDefaultsForCurrentPlatform().IsMusicEnabled);
     EXPECT_TRUE(log->Contains(bad.string(), engine::LogLevel::Error));
   }
-  std::filesystem::remove(bad);
   log->Clear();
   const auto missing = DefaultPlayerPreferences::Load(bad, "Desktop");
   EXPECT_TRUE(missing.GetDefaultsForCurrentPlatform().IsVibroEnabled);

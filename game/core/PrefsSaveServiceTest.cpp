@@ -17,6 +17,7 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/time/DateTime.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace BW::Core {
 namespace {
@@ -204,16 +205,15 @@ void WriteThenGetKilled(const std::filesystem::path& file, const std::function<v
 class PrefsSaveServiceDurabilityTest : public ::testing::Test {
  protected:
   PrefsSaveServiceDurabilityTest() {
-    std::filesystem::remove(file);
     auto store = std::make_shared<engine::SqlitePreferences>(file);
     PrefsSaveService save(store);
     save.Save("cleared.after.reward", 1);
     save.Save("written.before", 9);
   }
-  ~PrefsSaveServiceDurabilityTest() override { std::filesystem::remove(file); }
   PrefsSaveService Reopen() { return PrefsSaveService(std::make_shared<engine::SqlitePreferences>(file)); }
 
-  const std::filesystem::path file = std::filesystem::path(BW_BINARY_DIR) / "save_service_kill_test.sqlite";
+  const engine::testing::TempDirectory dir{"save-service-kill"};
+  const std::filesystem::path file = dir / "save_service_kill_test.sqlite";
 };
 
 TEST_F(PrefsSaveServiceDurabilityTest, ValuesAndDeletionsSurviveAKillOfTheWriter) {

@@ -8,6 +8,7 @@
 #include "core/DesktopNative.h"
 #include "engine/core/Log.h"
 #include "native/MockNativeShim.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace BW::Core {
 namespace {
@@ -66,9 +67,8 @@ TEST(SystemInfoTest, DesktopShimCarriesTheBuildNumberAndPackedFolder) {
 
 class AppDirectoriesTest : public ::testing::Test {
  protected:
-  AppDirectoriesTest() { std::filesystem::remove_all(root); }
-  ~AppDirectoriesTest() override { std::filesystem::remove_all(root); }
-  std::filesystem::path root = std::filesystem::path(BW_BINARY_DIR) / "app_directories_test";
+  engine::testing::TempDirectory dir{"app-directories"};
+  std::filesystem::path root = dir.Path();
   std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
   engine::ScopedLogSink scopedLog{log};
   NiceMock<Native::MockNativeShim> shim;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "gameplay/GameplayTestFixture.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace BW::Gameplay {
 namespace {
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 
 // A levels folder in the build tree with two small level files.
 struct LevelsFolder {
-  fs::path root = fs::path(BW_BINARY_DIR) / "test_data" / "levels_config_list";
+  engine::testing::TempDirectory dir{"levels-config-list"};
+  fs::path root = dir.Path();
   LevelsFolder() {
-    fs::remove_all(root);
     fs::create_directories(root / "set");
     Write("set/a.json", R"({"id":"a","start_position":{"x":1,"y":1},"field":[[0,0,0],[0,1,0],[0,0,0]]})");
     Write("set/b.json", "not json");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace BW::Native {
 namespace {
@@ -27,9 +28,8 @@ class DesktopShimTest : public ::testing::Test {
     std::ofstream(root / "assets" / "remote_config_defaults.json") << R"({"a":1})";
     std::ofstream(root / "loose.txt") << "loose";
   }
-  ~DesktopShimTest() override { std::filesystem::remove_all(root); }
-
-  std::filesystem::path root = std::filesystem::path(BW_BINARY_DIR) / "desktop_shim_test";
+  engine::testing::TempDirectory dir{"desktop-shim"};
+  std::filesystem::path root = dir.Path();
   std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
   engine::ScopedLogSink scopedLog{log};
 };
