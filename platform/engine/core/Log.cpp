@@ -68,7 +68,13 @@ std::shared_ptr<ILogSink> SetLogSink(std::shared_ptr<ILogSink> sink) {
 
 void Log(LogLevel level, std::string_view message) {
   std::lock_guard lock(SinkMutex());
-  CurrentSink()->Write(level, message);
+  // Logging runs in destructors and noexcept paths (an unobserved task failure is reported from
+  // its state's destructor), so a sink that throws must not take the program down with it.
+  try {
+    CurrentSink()->Write(level, message);
+  } catch (...) {
+    std::fputs("log sink failed; message dropped\n", stderr);
+  }
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The engine console: log, warning, error and exception entries go to one replaceable sink.
 // The default sink writes to stderr. Tests install a CapturingLogSink to read what was written.
-// Safe to call from any thread; the sink is called under a lock.
+// Safe to call from any thread; the sink is called under a lock, so it must not log itself. Logging
+// never throws: a sink that throws loses that one message.
 
 #include <memory>
 #include <mutex>
