@@ -11,7 +11,7 @@ using engine::ScrollRect;
 
 glm::vec2 ScrollViewExtensions::CalculateFocusedScrollPosition(const ScrollRect& scrollView, glm::vec2 focusPoint) {
   glm::vec2 position = scrollView.NormalizedPosition();
-  const RectTransform* content = scrollView.content;
+  const RectTransform* content = scrollView.content.Get();
   if (!content) return position;
   const RectTransform* viewport = content->ParentRect();
   if (!viewport) return position;
@@ -27,7 +27,7 @@ glm::vec2 ScrollViewExtensions::CalculateFocusedScrollPosition(const ScrollRect&
 }
 
 glm::vec2 ScrollViewExtensions::CalculateFocusedScrollPosition(const ScrollRect& scrollView, const RectTransform& item) {
-  const RectTransform* content = scrollView.content;
+  const RectTransform* content = scrollView.content.Get();
   if (!content) return scrollView.NormalizedPosition();
   const glm::vec3 world = item.GetNode().TransformPoint(glm::vec3(item.LocalRect().Center(), 0));
   const glm::vec2 inContent(content->GetNode().InverseTransformPoint(world));

@@ -20,10 +20,14 @@ class Ref {
   Ref() = default;
   Ref(std::shared_ptr<const detail::RefAnchor> anchor, T* target)
       : anchor_(std::move(anchor)), target_(target) {}
+  // From a plain pointer to a scene object (a reference wired up when a view is built); nullptr
+  // gives an empty Ref.
+  Ref(T* target);
 
   // The object, or nullptr once it was freed (or when empty).
   T* Get() const { return anchor_ && anchor_->alive ? target_ : nullptr; }
   T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   // True when this ever pointed at something (even if it is gone now).
   bool WasSet() const { return anchor_ != nullptr; }
@@ -41,6 +45,9 @@ class Ref {
 // Base of everything a Ref can point at. The anchor is made on the first request only.
 // A copy is a new object: it gets its own anchor, and Refs to the original keep pointing there.
 class Referenceable {
+  template <class T>
+  friend class Ref;
+
  public:
   Referenceable() = default;
   Referenceable(const Referenceable&) {}
@@ -58,5 +65,10 @@ class Referenceable {
  private:
   mutable std::shared_ptr<detail::RefAnchor> anchor_;
 };
+
+template <class T>
+Ref<T>::Ref(T* target) : target_(target) {
+  if (target) anchor_ = static_cast<const Referenceable*>(target)->Anchor();
+}
 
 }  // namespace engine

@@ -26,8 +26,8 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   // Characters allowed in all; 0 for no limit.
   int characterLimit = 0;
-  // Where the text is shown (kept up to date); may be null.
-  Text* textComponent = nullptr;
+  // Where the text is shown (kept up to date); may be empty, and goes empty if the text is freed.
+  Ref<Text> textComponent;
 
   const std::string& GetText() const { return text_; }
   // Replaces the text (trimmed to the limit), caret to the end, and raises ValueChanged if it changed.

@@ -92,4 +92,13 @@ TEST_F(InputFieldFixture, SetTextTrimsToTheLimitAndBrokenUtf8IsReplaced) {
 }
 
 }  // namespace
+TEST_F(InputFieldFixture, TypingGoesOnWhenItsLabelIsFreedFirst) {
+  ui.scene.Destroy(label->GetNode());
+  ui.Step();
+  EXPECT_FALSE(field->textComponent);
+  field->ActivateInputField();
+  field->Type("Ann");
+  EXPECT_EQ(field->GetText(), "Ann");
+}
+
 }  // namespace engine

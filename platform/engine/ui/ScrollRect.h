@@ -17,9 +17,10 @@ class RectTransform;
 
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
  public:
-  RectTransform* content = nullptr;
+  // Both checked: a content freed before the view leaves it empty instead of dangling.
+  Ref<RectTransform> content;
   // The visible window; its own rect when not set.
-  RectTransform* viewport = nullptr;
+  Ref<RectTransform> viewport;
   bool horizontal = false;
   bool vertical = true;
   bool inertia = true;

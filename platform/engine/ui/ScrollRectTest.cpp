@@ -65,6 +65,15 @@ TEST_F(ScrollFixture, LayoutStacksRowsAndCullingFollowsTheViewport) {
   EXPECT_EQ(events.Raycast({540, rowRect.Max().y - 1}), nullptr);
 }
 
+TEST_F(ScrollFixture, ContentFreedBeforeTheViewLeavesItEmpty) {
+  ui.scene.Destroy(content->GetNode());
+  ui.Step();
+  EXPECT_FALSE(scroll->content);
+  ui.Step();  // culling and layout run without a content
+  scroll->SetNormalizedPosition({0, 0.5f});
+  EXPECT_EQ(scroll->ContentBounds().Size(), glm::vec2(0));
+}
+
 TEST_F(ScrollFixture, ContentSmallerThanTheViewportDoesNotScroll) {
   for (int i = 2; i < 10; ++i) rows[static_cast<std::size_t>(i)]->GetNode().SetActive(false);
   ui.Step();
