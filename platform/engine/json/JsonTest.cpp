@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -115,6 +116,29 @@ TEST(JsonTest, ReaderGivesFallbacksAndNamesEveryBadField) {
   ScopedLogSink scoped(sink);
   EXPECT_FALSE(reader.LogErrors());
   EXPECT_TRUE(sink->Contains("level_3.json: field 'tags[1]' must be text", LogLevel::Error));
+}
+
+// Outside numbers at and past the edges of each type are reported, never wrapped or truncated.
+TEST(JsonTest, NumbersPastTheirTypesRangeAreReportedNotWrapped) {
+  json value;
+  std::string error;
+  ASSERT_TRUE(TryParseJson(R"({"u64": 18446744073709551615, "i64max": 9223372036854775807,
+      "belowInt": -2147483649, "intMin": -2147483648, "hugeFloat": 1e300, "bigIntegral": 1e19,
+      "fraction": 2.5, "nearMax": 1e308})", value, error, "remote"));
+  JsonReader reader(value, "remote");
+  EXPECT_EQ(reader.Int64("u64", -1), -1);
+  EXPECT_EQ(reader.Int64("i64max"), INT64_MAX);
+  EXPECT_EQ(reader.Int("belowInt", -1), -1);
+  EXPECT_EQ(reader.Int("intMin"), INT32_MIN);
+  EXPECT_EQ(reader.Float("hugeFloat", -1.0f), -1.0f);
+  EXPECT_EQ(reader.Int64("bigIntegral", -1), -1);
+  EXPECT_EQ(reader.Int("fraction", -1), -1);
+  EXPECT_EQ(reader.Double("nearMax"), 1e308);
+  EXPECT_EQ(reader.Errors().size(), 5u) << reader.ErrorText();
+
+  // Past double's range the text is refused as a whole, with the reason.
+  EXPECT_FALSE(TryParseJson(R"({"a": 1e400})", value, error, "remote"));
+  EXPECT_NE(error.find("remote: not valid JSON: number overflow"), std::string::npos) << error;
 }
 
 TEST(JsonTest, ReaderOverANonObjectReportsOnceAndLongValuesAreCut) {
