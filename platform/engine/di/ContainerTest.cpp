@@ -277,5 +277,36 @@ TEST_F(ContainerTest, SignalBusReachesLiveChildHandlersOnly) {
   EXPECT_THROW(project.BindSignal<Unused>([] {}), ContainerError);
 }
 
+struct WalletUser {
+  explicit WalletUser(std::shared_ptr<IWallet> wallet) : wallet(std::move(wallet)) {}
+  std::shared_ptr<IWallet> wallet;
+};
+
+// A scene container must not be kept alive, or keep its services alive, through the project's
+// bus or the project services its own services hold.
+TEST_F(ContainerTest, DestroyingAChildReleasesWhatItMadeAndOnlyThat) {
+  Container project;
+  project.DeclareSignal<DebugLevelStart>();
+  project.Bind<Wallet>().As<IWallet>();
+  const auto wallet = project.Resolve<IWallet>();
+  std::weak_ptr<Receiver> receiver;
+  std::weak_ptr<WalletUser> user;
+  {
+    auto scene = project.CreateChild();
+    scene->Bind<Receiver>().NonLazy();
+    scene->Bind<WalletUser>().NonLazy();
+    scene->BindSignalTo<DebugLevelStart, Receiver>(&Receiver::OnStart);
+    scene->Initialize();
+    receiver = scene->Resolve<Receiver>();
+    user = scene->Resolve<WalletUser>();
+    project.Resolve<SignalBus>()->Fire(DebugLevelStart{2});
+    EXPECT_THAT(receiver.lock()->levels, ElementsAre(2));
+    EXPECT_EQ(wallet.use_count(), 3);
+  }
+  EXPECT_TRUE(receiver.expired());
+  EXPECT_TRUE(user.expired());
+  EXPECT_EQ(wallet.use_count(), 2) << "the project's own binding and this test";
+}
+
 }  // namespace
 }  // namespace engine
