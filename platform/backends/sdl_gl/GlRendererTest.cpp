@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/sdl_gl/GlyphAtlas.h"
 #include "backends/sdl_gl/SdlMixerBackend.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "engine/audio/ClipSynth.h"
@@ -290,6 +291,20 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   // Outside the panel's rounded corner the background shows.
   const Pixel corner = At(*shot, {panelMin.x + 1, panelMax.y - 1});
   EXPECT_LT(corner.r + corner.g + corner.b, 100);
+}
+
+TEST_F(WindowTest, AFullGlyphAtlasStartsOverAndAGlyphBiggerThanItIsSkipped) {
+  GlyphAtlas atlas(kDefaultFontPath, 64);
+  ASSERT_TRUE(atlas.Ready());
+  // Far more glyphs than 64 x 64 pixels hold: the atlas starts over, and the last layout still
+  // places one quad per visible character.
+  const std::string text = "The quick brown fox jumps over the lazy dog";
+  EXPECT_EQ(atlas.Layout(text, 20, TextAlign::Left, {4000, 100}, false).size(), text.size() - 8);
+  // A 200 px "W" cannot fit even an empty atlas: it is not drawn, but it still takes its room.
+  EXPECT_TRUE(atlas.Layout("W", 200, TextAlign::Left, {400, 400}).empty());
+  EXPECT_GT(atlas.Measure("W", 200).x, 100);
+  // Broken UTF-8 shows as replacement characters, one per bad byte.
+  EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xFF\xE2\x82"), (std::u32string{U'a', U'\u00E9', U'\uFFFD', U'\uFFFD', U'\uFFFD'}));
 }
 
 TEST_F(WindowTest, TextureTilingWrapsAndTheOffsetShiftsThePicture) {

@@ -33,7 +33,7 @@ std::u32string DecodeUtf8(std::string_view text) {
   return out;
 }
 
-GlyphAtlas::GlyphAtlas(std::string fontPath) : fontPath_(std::move(fontPath)) {
+GlyphAtlas::GlyphAtlas(std::string fontPath, int atlasSize) : fontPath_(std::move(fontPath)), size_(std::max(atlasSize, 16)) {
   if (!TTF_WasInit()) {
     if (TTF_Init() != 0) {
       LogError(std::string("Text: SDL2_ttf failed to start: ") + TTF_GetError());
@@ -96,7 +96,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::GlyphFor(int pixelSize, char32_t codepoint)
     SDL_Surface* raw = TTF_RenderGlyph32_Blended(face->font, cp, SDL_Color{255, 255, 255, 255});
     SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
-    if (surface && surface->w > 0 && surface->h > 0) {
+    // A glyph bigger than the whole atlas keeps its advance but is not drawn (a reset would not help).
+    if (surface && surface->w > 0 && surface->h > 0 && surface->w + 1 <= size_ && surface->h + 1 <= size_) {
       if (shelfX_ + surface->w + 1 > size_) shelfX_ = 0, shelfY_ += shelfHeight_ + 1, shelfHeight_ = 0;
       if (shelfY_ + surface->h + 1 > size_) {
         // Full: start over. Glyphs are re-rastered on demand as they are drawn again.

@@ -32,7 +32,8 @@ struct GlyphQuad {
 
 class GlyphAtlas {
  public:
-  explicit GlyphAtlas(std::string fontPath = kDefaultFontPath);
+  // `atlasSize` is the square atlas texture's side in pixels.
+  explicit GlyphAtlas(std::string fontPath = kDefaultFontPath, int atlasSize = 1024);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
