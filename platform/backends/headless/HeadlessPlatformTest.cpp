@@ -8,6 +8,7 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -72,6 +73,28 @@ TEST_F(HeadlessPlatformTest, EveryFrameIsDrawnFromTheSceneAndAudioFollowsTheCloc
   ASSERT_NE(platform.Runner().LastFrame().camera, nullptr);
   EXPECT_EQ(platform.Runner().LastFrame().camera->PixelWidth(), 720);
   EXPECT_EQ(screen.Width(), 720);
+}
+
+TEST_F(HeadlessPlatformTest, TheLoadersActiveSceneIsWhatIsDrawn) {
+  SceneLoader scenes(loop);
+  const auto boxes = [](int count) {
+    return [count](Scene& s) {
+      s.CreateNode("Camera").AddComponent<SceneCamera>();
+      for (int i = 0; i < count; ++i)
+        s.CreateNode("Box").AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), std::make_shared<Material>());
+    };
+  };
+  scenes.Register("One", boxes(1));
+  scenes.Register("Three", boxes(3));
+  platform.Runner().SetFrameBuilder(AppRunner::ActiveSceneAndUi(scenes));
+  platform.Run(1);
+  EXPECT_EQ(platform.Renderer().LastMeshCount(), 0u);  // nothing loaded yet: an empty frame, no crash
+  scenes.LoadScene("One");
+  platform.Run(1);
+  EXPECT_EQ(platform.Renderer().LastMeshCount(), 1u);
+  scenes.LoadScene("Three");
+  platform.Run(2);
+  EXPECT_EQ(platform.Renderer().LastMeshCount(), 3u);
 }
 
 TEST_F(HeadlessPlatformTest, AQuitRequestStopsTheRun) {
