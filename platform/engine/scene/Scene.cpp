@@ -277,12 +277,21 @@ void Scene::Destroy(Node& node) {
 }
 
 void Scene::Destroy(Component& component) {
+  if (&component.GetScene() != this) {
+    LogError("Scene::Destroy: a component of \"" + component.GetNode().Name() + "\" belongs to another scene");
+    return;
+  }
   if (component.IsDestroyRequested()) return;
   component.destroyRequested_ = true;
   destroyComponents_.push_back(component.GetRef<Component>());
 }
 
 void Scene::DestroyImmediate(Node& node) {
+  // Freeing through another scene would free that scene's node stored in the same slot.
+  if (&node.GetScene() != this) {
+    LogError("Scene::DestroyImmediate: node \"" + node.Name() + "\" belongs to another scene");
+    return;
+  }
   if (ticking_ || freeing_ || building_ > 0 || callbacks_ > 0) {
     LogWarning("Scene::DestroyImmediate: \"" + node.Name() + "\" is freed at the end of the frame instead");
     Destroy(node);
@@ -356,7 +365,8 @@ void Scene::FreeComponent(Component& component) {
     component.destroyed_ = true;
     component.OnDestroy();
   }
-  RemoveTick(component);
+  // Its node may have moved to another scene since the request: that scene holds its tick.
+  node.GetScene().RemoveTick(component);
   auto it = std::find_if(node.components_.begin(), node.components_.end(),
                          [&](const auto& c) { return c.get() == &component; });
   if (it != node.components_.end()) node.components_.erase(it);

@@ -107,7 +107,7 @@ class Scene {
 
   // --- destruction ------------------------------------------------------------------------------
   // Frees the node and its subtree at the end of the frame (the next FlushDestroyed). Asking twice
-  // is harmless.
+  // is harmless; asking through a scene that does not own it is refused (logged).
   void Destroy(Node& node);
   void Destroy(Component& component);
   // Frees now. Not allowed from inside this scene's callbacks (logged, falls back to Destroy).

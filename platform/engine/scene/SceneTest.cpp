@@ -129,6 +129,39 @@ TEST_F(SceneFixture, DestroyIsDeferredToTheEndOfTheFrameAndFreesTheSubtree) {
   EXPECT_EQ(scene.Roots(), (std::vector<Node*>{&other}));
 }
 
+TEST_F(SceneFixture, DestroyImmediateFreesAtOnceOutsideCallbacksOnlyAndOnlyItsOwnNodes) {
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
+  Node& gone = scene.CreateNode("Gone");
+  gone.AddComponent<Probe>(journal, "gone");
+  journal.clear();
+  scene.DestroyImmediate(gone);
+  EXPECT_EQ(journal, (Journal{"gone.OnDisable", "gone.OnDestroy"}));
+  EXPECT_EQ(scene.NodeCount(), 0u);
+
+  // From inside an update it waits for the end of the frame.
+  Node& self = scene.CreateNode("Self");
+  Probe& p = self.AddComponent<Probe>(journal, "self");
+  Ref<Node> selfRef = self.GetRef();
+  p.onUpdate = [&] {
+    scene.DestroyImmediate(self);
+    EXPECT_TRUE(selfRef) << "still there for the rest of the frame";
+  };
+  Step();
+  EXPECT_FALSE(selfRef);
+  EXPECT_TRUE(sink->Contains("freed at the end of the frame", LogLevel::Warning));
+
+  // A node of another scene is refused; neither scene loses anything.
+  Scene other("Other");
+  Node& mine = scene.CreateNode("Mine");
+  Node& theirs = other.CreateNode("Theirs");
+  scene.DestroyImmediate(theirs);
+  EXPECT_TRUE(sink->Contains("belongs to another scene", LogLevel::Error));
+  EXPECT_EQ(scene.Find("Mine"), &mine);
+  EXPECT_EQ(other.Find("Theirs"), &theirs);
+  EXPECT_EQ(other.NodeCount(), 1u);
+}
+
 TEST_F(SceneFixture, DestroyingOneComponentLeavesItsNode) {
   Node& node = scene.CreateNode("N");
   Probe& first = node.AddComponent<Probe>(journal, "x");
@@ -139,6 +172,30 @@ TEST_F(SceneFixture, DestroyingOneComponentLeavesItsNode) {
   Step();
   EXPECT_EQ(journal, (Journal{"y.Start", "y.Update", "y.LateUpdate", "x.OnDisable", "x.OnDestroy"}));
   EXPECT_EQ(node.Components().size(), 1u);
+}
+
+TEST_F(SceneFixture, AComponentAskedToGoStillGoesWhenItsNodeMovesScenesThatFrame) {
+  Scene other("Other");
+  other.Attach(loop);
+  other.CreateNode("Resident").AddComponent<Probe>(journal, "resident");
+  Node& node = scene.CreateNode("Kept");
+  Probe& leaving = node.AddComponent<Probe>(journal, "leaving");
+  node.AddComponent<Probe>(journal, "staying");
+  Step();
+  scene.Destroy(leaving);
+  scene.MoveToScene(node, other);
+  Step();
+  journal.clear();
+  Step();
+  EXPECT_EQ(journal, (Journal{"resident.Update", "staying.Update", "resident.LateUpdate", "staying.LateUpdate"}));
+  EXPECT_EQ(node.Components().size(), 1u);
+
+  // Another scene's component is not taken.
+  auto sink = std::make_shared<CapturingLogSink>();
+  ScopedLogSink scoped(sink);
+  scene.Destroy(*node.GetComponent<Probe>());
+  EXPECT_FALSE(node.GetComponent<Probe>()->IsDestroyRequested());
+  EXPECT_TRUE(sink->Contains("belongs to another scene", LogLevel::Error));
 }
 
 TEST_F(SceneFixture, TemplatesAreInjectedBeforeAnyComponentWakes) {
