@@ -157,7 +157,7 @@ void InputField::OnPointerClick(PointerEventData&) {
 void InputField::OnDisable() { DeactivateInputField(); }
 
 void InputField::ShowText() {
-  if (textComponent) textComponent->SetText(text_);
+  if (textComponent) textComponent->SetPlainText(text_);
 }
 
 }  // namespace engine

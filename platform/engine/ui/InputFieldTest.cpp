@@ -101,4 +101,11 @@ TEST_F(InputFieldFixture, TypingGoesOnWhenItsLabelIsFreedFirst) {
   EXPECT_EQ(field->GetText(), "Ann");
 }
 
+TEST_F(InputFieldFixture, TypedMarkupIsShownAsTyped) {
+  field->ActivateInputField();
+  field->Type("<link=\"x\">me</link>");
+  EXPECT_EQ(label->GetText(), "<link=\"x\">me</link>");
+  EXPECT_TRUE(label->Links().empty());
+}
+
 }  // namespace engine

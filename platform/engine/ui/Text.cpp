@@ -25,11 +25,7 @@ glm::vec2 Text::MeasureText(std::string_view text, float fontSize) {
 }
 
 void Text::SetText(std::string text) {
-  if (text.find("<link=") == std::string::npos) {
-    text_ = std::move(text);
-    links_.clear();
-    return;
-  }
+  if (text.find("<link=") == std::string::npos) return SetPlainText(std::move(text));
   LinkedText parsed = ParseTextLinks(text);
   text_ = std::move(parsed.text);
   links_ = std::move(parsed.links);

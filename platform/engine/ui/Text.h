@@ -35,6 +35,11 @@ class Text : public Graphic {
   const std::string& GetText() const { return text_; }
   // Sets the text; spans marked <link="id">...</link> become Links (see TextLinks.h).
   void SetText(std::string text);
+  // Sets the text shown exactly as given, tags included (what a player typed).
+  void SetPlainText(std::string text) {
+    text_ = std::move(text);
+    links_.clear();
+  }
   // The marked spans of the current text, in order.
   const std::vector<TextLink>& Links() const { return links_; }
   // The size the text would like, through the measuring hook.
