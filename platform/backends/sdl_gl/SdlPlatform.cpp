@@ -55,7 +55,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowSettings& settings,
     return nullptr;
   }
   SDL_GL_MakeCurrent(platform->window_, platform->context_);
-  SDL_GL_SetSwapInterval(0);  // frame pacing is ours
+  platform->ApplyVSync();  // off unless the game asked for it: frame pacing is ours
   platform->renderer_ = std::make_unique<GlRenderer>(platform->window_);
   if (!platform->renderer_->Ready()) LogError("Window: the GL renderer is not ready; only clearing the screen");
   platform->input_ = std::make_unique<SdlInputSource>(platform->window_, lifecycle);
@@ -86,6 +86,13 @@ SdlPlatform::~SdlPlatform() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
+}
+
+void SdlPlatform::ApplyVSync() {
+  appliedVSync_ = lifecycle_->VSyncCount();
+  // GL swaps wait for one refresh at most; more than one is treated as one.
+  if (SDL_GL_SetSwapInterval(appliedVSync_ > 0 ? 1 : 0) != 0 && appliedVSync_ > 0)
+    LogWarning(std::string("Window: the driver will not wait for the display: ") + SDL_GetError());
 }
 
 int SdlPlatform::DisplayRefreshRate() const {
@@ -130,7 +137,9 @@ long SdlPlatform::Run(AppRunner& runner, FrameLoop& loop, std::optional<long> ma
       last = seconds();
       continue;
     }
-    const double wait = lifecycle_->Pacer().NextFrameDelay(seconds());
+    if (lifecycle_->VSyncCount() != appliedVSync_) ApplyVSync();
+    // With vsync on the swap waits for the display; pacing on top would halve the rate.
+    const double wait = appliedVSync_ > 0 ? 0.0 : lifecycle_->Pacer().NextFrameDelay(seconds());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     const double now = seconds();
     // A long stall (a debugger, a dragged window) counts as one short frame, not a jump in time.

@@ -1,8 +1,8 @@
 #pragma once
 // The window front end: an SDL2 window (portrait by default, resizable, HiDPI-aware) with a GL 3.3
-// core context and vsync off, the GL renderer, SDL input, the SDL_mixer backend (or the null mixer
-// when there is no sound device) and the debug panel. Run() paces frames to the target frame rate
-// and hands each one to the shared AppRunner.
+// core context, vsync as the lifecycle asks (off by default), the GL renderer, SDL input, the
+// SDL_mixer backend (or the null mixer when there is no sound device) and the debug panel. Run()
+// paces frames to the target frame rate and hands each one to the shared AppRunner.
 
 #include <memory>
 #include <optional>
@@ -55,10 +55,12 @@ class SdlPlatform {
 
  private:
   SdlPlatform() = default;
+  void ApplyVSync();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   AppLifecycle* lifecycle_ = nullptr;
+  int appliedVSync_ = 0;
   Screen* screen_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<SdlInputSource> input_;

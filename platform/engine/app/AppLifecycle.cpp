@@ -29,6 +29,7 @@ int AppLifecycle::FrameRateForDisplay(double refreshHz) {
 }
 
 int AppLifecycle::ConfigureFrameRateFromDisplay() {
+  SetVSyncCount(0);
   const int fps = FrameRateForDisplay(RefreshRate());
   SetTargetFrameRate(fps);
   return fps;

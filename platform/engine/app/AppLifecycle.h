@@ -25,10 +25,14 @@ class AppLifecycle {
   // The display's refresh rate in Hz as the front end reports it; 60 when unknown.
   double RefreshRate() const { return refreshRate_ > 0 ? refreshRate_ : 60.0; }
   void SetRefreshRate(double hz) { refreshRate_ = hz; }
-  // Vsync stays off (the pacer paces frames); the target follows the display: fast displays
-  // (above 91 Hz) run at 60 to save battery, slower ones at their rate truncated (59.94 Hz gives 59).
+  // Vertical sync: 0 (the default) leaves pacing to the pacer; 1 or more waits for that many
+  // display refreshes per frame. The window applies a change before its next frame.
+  int VSyncCount() const { return vSyncCount_; }
+  void SetVSyncCount(int count) { vSyncCount_ = count < 0 ? 0 : count; }
+  // The boot's rule: fast displays (above 91 Hz) run at 60 to save battery, slower ones at their
+  // rate truncated (59.94 Hz gives 59); an unknown rate counts as 60 Hz.
   static int FrameRateForDisplay(double refreshHz);
-  // Sets the target from the reported refresh rate; returns the rate chosen.
+  // Switches vsync off and sets the target from the reported refresh rate; returns the rate chosen.
   int ConfigureFrameRateFromDisplay();
   void SetTargetFrameRate(int fps) { pacer_.SetTargetFrameRate(fps); }
   int TargetFrameRate() const { return pacer_.TargetFrameRate(); }
@@ -39,6 +43,7 @@ class AppLifecycle {
   bool paused_ = false;
   bool quit_ = false;
   double refreshRate_ = 0;
+  int vSyncCount_ = 0;
   FramePacer pacer_;
 };
 

@@ -62,9 +62,11 @@ TEST(AppLifecycle, TheFrameRateFollowsTheDisplayUpTo91Hz) {
                                           {120, 60}, {144, 60}, {0, 60},   {-5, 60}, {30, 30}};
   for (const auto& [hz, fps] : cases) EXPECT_EQ(AppLifecycle::FrameRateForDisplay(hz), fps) << hz << " Hz";
   AppLifecycle lifecycle;
+  lifecycle.SetVSyncCount(1);
   lifecycle.SetRefreshRate(75);
   EXPECT_EQ(lifecycle.ConfigureFrameRateFromDisplay(), 75);
   EXPECT_EQ(lifecycle.TargetFrameRate(), 75);
+  EXPECT_EQ(lifecycle.VSyncCount(), 0);
   lifecycle.SetRefreshRate(0);  // unknown display: taken as 60 Hz
   EXPECT_EQ(lifecycle.ConfigureFrameRateFromDisplay(), 60);
 }
