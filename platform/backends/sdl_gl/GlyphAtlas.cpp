@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -159,41 +160,13 @@ std::vector<GlyphQuad> GlyphAtlas::LayoutOnce(const std::u32string& chars, int p
   Face* face = FaceFor(px);
   if (!face) return quads;
 
-  // Break into lines: explicit newlines, and word wrap at the rect's width.
-  struct Line {
-    std::size_t begin, end;
-    float width;
-  };
-  std::vector<Line> lines;
+  // The same breaking the UI's link hit-test uses, so taps land on the words drawn.
   const auto advance = [&](char32_t c) {
     const Glyph* g = GlyphFor(px, c);
     return g ? static_cast<float>(g->advance) : 0.0f;
   };
-  std::size_t start = 0;
-  while (start <= chars.size()) {
-    float width = 0;
-    std::size_t i = start, lastSpace = std::string::npos;
-    float widthAtSpace = 0;
-    for (; i < chars.size() && chars[i] != U'\n'; ++i) {
-      const float a = advance(chars[i]);
-      if (chars[i] == U' ') lastSpace = i, widthAtSpace = width;
-      if (wrap && width + a > rectSize.x && width > 0 && rectSize.x > 0) {
-        if (lastSpace != std::string::npos && lastSpace > start) {
-          lines.push_back({start, lastSpace, widthAtSpace});
-          start = lastSpace + 1;
-        } else {
-          lines.push_back({start, i, width});
-          start = i;
-        }
-        goto next_line;
-      }
-      width += a;
-    }
-    lines.push_back({start, i, width});
-    if (i >= chars.size()) break;
-    start = i + 1;
-  next_line:;
-  }
+  const std::vector<TextLine> lines =
+      BreakTextLines(chars, [&](std::size_t i) { return advance(chars[i]); }, rectSize.x, wrap);
 
   const float lineSkip = static_cast<float>(face->lineSkip);
   const float total = lineSkip * static_cast<float>(lines.size());
