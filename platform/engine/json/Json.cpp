@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -139,6 +140,12 @@ bool TryParseJson(std::string_view text, json& out, std::string& error, std::str
 }
 
 bool TryReadJsonFile(const std::filesystem::path& path, json& out, std::string& error) {
+  // A directory opens like an empty file here and would be reported as broken JSON.
+  if (std::error_code ignored; std::filesystem::is_directory(path, ignored)) {
+    out = nullptr;
+    error = path.string() + ": is a directory, not a file";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     out = nullptr;

@@ -24,7 +24,8 @@ namespace engine {
 inline constexpr int kMaxJsonDepth = 256;
 bool TryParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source);
 
-// Reads a whole file and parses it as above; the source in messages is the path.
+// Reads a whole file and parses it as above; the source in messages is the path. A missing,
+// unreadable or directory path is reported as such, not as broken JSON.
 bool TryReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
 
 // Compact JSON text (no spaces). Invalid UTF-8 in strings is replaced by U+FFFD instead of throwing.

@@ -49,6 +49,8 @@ TEST(JsonTest, ReadingAFileNamesThePath) {
   const auto missing = std::filesystem::temp_directory_path() / "no-such-dir-for-json" / "level.json";
   EXPECT_FALSE(TryReadJsonFile(missing, value, error));
   EXPECT_EQ(error, missing.string() + ": cannot be opened");
+  EXPECT_FALSE(TryReadJsonFile(missing.parent_path().parent_path(), value, error));
+  EXPECT_EQ(error, missing.parent_path().parent_path().string() + ": is a directory, not a file");
 
   const auto file = std::filesystem::temp_directory_path() / ("json-test-" + std::to_string(getpid()) + ".json");
   std::ofstream(file) << R"({"width": 3})";
