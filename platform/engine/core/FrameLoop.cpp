@@ -112,6 +112,8 @@ void FrameLoop::Step(double dt, double realDt) {
 }
 
 void FrameLoop::RunFor(double seconds, double dt) {
+  // A step that adds no time would never reach the end.
+  if (!(dt > 0) || std::isinf(dt)) throw std::invalid_argument("RunFor needs a finite step above zero");
   const double end = time_.unscaledTime + seconds - 1e-9;
   while (time_.unscaledTime < end) Step(dt);
 }

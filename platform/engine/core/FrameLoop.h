@@ -77,7 +77,8 @@ class FrameLoop {
   void Step(double dt);
   void Step(double dt, double realDt);
 
-  // Steps frames of dt until at least `seconds` of unscaled time have passed.
+  // Steps frames of dt until at least `seconds` of unscaled time have passed. dt must be finite and
+  // above zero (std::invalid_argument otherwise).
   void RunFor(double seconds, double dt = 1.0 / 60.0);
 
   // Runs queued main-thread work now; returns how many items ran. Also the first phase of Step.

@@ -90,6 +90,9 @@ TEST(FrameLoopTest, UnreadableDeltasCountAsNoTime) {
   }
   EXPECT_EQ(loop.Time().frameCount, 4u);
   EXPECT_THROW(loop.SetTimeScale(std::numeric_limits<float>::quiet_NaN()), std::invalid_argument);
+  // Such a step would never end a RunFor.
+  EXPECT_THROW(loop.RunFor(1.0, 0.0), std::invalid_argument);
+  EXPECT_THROW(loop.RunFor(1.0, std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
 }
 
 TEST(FrameLoopTest, ClocksAdvanceByTheirOwnDeltaUnderATimeScale) {
