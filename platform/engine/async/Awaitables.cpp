@@ -1,5 +1,7 @@
 #include "engine/async/Awaitables.h"
 
+#include <cmath>
+
 #include "engine/async/TaskScheduler.h"
 
 namespace engine {
@@ -34,6 +36,8 @@ Task<> StartFrameWait(std::function<bool(const FrameTime&)> ready, const Cancell
 }  // namespace
 
 Task<> Delay(double seconds, Clock clock, CancellationToken token) {
+  // A NaN (a bad remote value, 0/0) would never be reached and would stall its flow for good.
+  if (std::isnan(seconds)) seconds = 0;
   FrameLoop* loop = FrameLoop::Current();
   const double due = (loop ? loop->Now(clock) : 0.0) + seconds;
   return StartFrameWait(

@@ -18,7 +18,8 @@
 namespace engine {
 
 // Ends once `seconds` have passed on `clock`, measured from the clock's reading now (inside a frame:
-// that frame's time). Never ends in the frame that started it, even for zero seconds.
+// that frame's time). Never ends in the frame that started it, even for zero seconds. NaN counts
+// as zero.
 Task<> Delay(double seconds, Clock clock = Clock::Scaled, CancellationToken token = {});
 // Ends in the Tasks phase of the next frame.
 Task<> NextFrame(CancellationToken token = {});

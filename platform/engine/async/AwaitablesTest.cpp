@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -73,6 +74,12 @@ TEST_F(AwaitablesTest, DelaysCountTheirOwnClockUnderATimeScale) {
     ASSERT_TRUE(task.IsCompletedSuccessfully()) << static_cast<int>(c.clock);
     EXPECT_NEAR(seen->unscaled, c.expectedUnscaled, 1e-9) << static_cast<int>(c.clock);
   }
+
+  // A NaN delay counts as zero: it ends in the next frame instead of never.
+  auto nan = StampAfter(Delay(std::numeric_limits<double>::quiet_NaN()), stamp);
+  loop.Step(0.1);
+  EXPECT_TRUE(nan.IsCompletedSuccessfully());
+  EXPECT_EQ(stamp->frame, 0u);
 }
 
 TEST_F(AwaitablesTest, FrameWaitsResumeInTheTasksPhaseOfALaterFrame) {

@@ -159,7 +159,7 @@ void CancellationTokenSource::Dispose() { state_->Dispose(); }
 
 void CancellationTokenSource::CancelAfter(double seconds, Clock clock) {
   if (state_->IsFinished()) return;
-  if (seconds <= 0) {
+  if (!(seconds > 0)) {  // NaN too: a timer that can never fire would leave its wait unbounded
     state_->SetTimer({});
     Cancel();
     return;

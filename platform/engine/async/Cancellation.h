@@ -85,7 +85,8 @@ class CancellationTokenSource {
   // Requests cancellation; no-op when already cancelled or disposed.
   void Cancel();
   // Cancels once `seconds` have passed on `clock`, checked in the frame's Tasks phase. A new call
-  // replaces the previous timer; seconds <= 0 cancels at once. Main thread only, needs a FrameLoop.
+  // replaces the previous timer; seconds <= 0 or NaN cancels at once. Main thread only, needs a
+  // FrameLoop.
   void CancelAfter(double seconds, Clock clock = Clock::Scaled);
   // Drops callbacks and timers; the source can no longer be cancelled. Idempotent.
   void Dispose();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,9 +136,11 @@ TEST_F(CancellationTest, CancelAfterCountsTheChosenClockInTheTasksPhase) {
   for (int i = 0; i < 5; ++i) loop.Step(0.1);
   EXPECT_TRUE(scaled.IsCancellationRequested()) << "1 s of game time at half speed";
 
-  CancellationTokenSource now;
+  CancellationTokenSource now, notANumber;
   now.CancelAfter(0);
+  notANumber.CancelAfter(std::numeric_limits<double>::quiet_NaN());
   EXPECT_TRUE(now.IsCancellationRequested());
+  EXPECT_TRUE(notANumber.IsCancellationRequested());
 }
 
 }  // namespace
