@@ -3,8 +3,11 @@
 // offset, and whether it blends. Materials are values: a renderer that must not change others copies
 // its shared material (MakeInstance) the way the game gives each tile its own tiling.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -27,6 +30,14 @@ struct Material {
   glm::vec2 textureOffset{0, 0};
   // Drawn after opaque geometry in this order (lower first); ties keep submission order.
   int renderQueue = 0;
+  // Named float parameters of the shader ("_Progress" of a reveal effect); unknown names read 0.
+  std::map<std::string, float, std::less<>> floats;
+
+  void SetFloat(std::string_view property, float value) { floats.insert_or_assign(std::string(property), value); }
+  float GetFloat(std::string_view property) const {
+    auto it = floats.find(property);
+    return it == floats.end() ? 0.0f : it->second;
+  }
 
   // A copy the caller may change without touching the source.
   static std::shared_ptr<Material> MakeInstance(const Material& source) { return std::make_shared<Material>(source); }

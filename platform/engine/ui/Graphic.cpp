@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/MaterialModifier.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,6 +29,14 @@ std::optional<Rect> Graphic::ClipRect() const {
     clip = clip ? clip->Intersect(r) : r;
   }
   return clip;
+}
+
+std::shared_ptr<Material> Graphic::MaterialForRendering() const {
+  std::shared_ptr<Material> current = material;
+  for (const auto& c : GetNode().Components())
+    if (auto* modifier = dynamic_cast<IMaterialModifier*>(c.get()); modifier && !c->IsDestroyRequested())
+      current = modifier->GetModifiedMaterial(std::move(current));
+  return current;
 }
 
 bool Graphic::HitTest(glm::vec2 screen) const {

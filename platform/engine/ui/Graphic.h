@@ -3,10 +3,12 @@
 // clipped. The renderer reads graphics as data (engine/ui/UiCollector.h turns them into draw
 // commands); nothing here draws.
 
+#include <memory>
 #include <optional>
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
 
@@ -18,6 +20,8 @@ class RectTransform;
 class Graphic : public Component {
  public:
   glm::vec4 color{1, 1, 1, 1};
+  // Drawn with this material; none: the UI's default.
+  std::shared_ptr<Material> material;
   // Catches the pointer (and so counts for "pointer over UI").
   bool raycastTarget = true;
 
@@ -31,6 +35,9 @@ class Graphic : public Component {
   // Set by scroll views for graphics wholly outside their viewport: not drawn, not hit.
   bool IsCulled() const { return culled_; }
   void SetCulled(bool culled) { culled_ = culled; }
+
+  // The material after every IMaterialModifier on this node had its say; what the UI draws with.
+  std::shared_ptr<Material> MaterialForRendering() const;
 
   // True when a screen point hits this graphic: active, a raycast target, not culled, inside its
   // rectangle and its clip, and no canvas group above stops raycasts.
