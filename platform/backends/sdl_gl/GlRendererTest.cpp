@@ -140,6 +140,12 @@ TEST_F(WindowTest, TheMixerPlaysOnGrowingVoicesAndStops) {
   EXPECT_TRUE(sources.front()->IsPlaying());
   sources.front().reset();  // a released source stops its voice
   EXPECT_FALSE(mixer->IsPlaying(0));
+  // Sources may outlive the window (the scenes go last): the closed mixer stays silent and safe.
+  platform.reset();
+  last->Play();
+  EXPECT_FALSE(last->IsPlaying());
+  EXPECT_EQ(last->Time(), 0);
+  sources.push_back(audio->CreateSource());
 }
 
 TEST_F(WindowTest, TheDebugPanelDrawsOnlyWhileShown) {

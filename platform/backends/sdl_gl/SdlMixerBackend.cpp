@@ -31,14 +31,21 @@ std::shared_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
   return backend;
 }
 
-SdlMixerBackend::~SdlMixerBackend() {
+SdlMixerBackend::~SdlMixerBackend() { Close(); }
+
+void SdlMixerBackend::Close() {
+  if (closed_) return;
+  closed_ = true;
   Mix_HaltChannel(-1);
   for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
+  chunks_.clear();
   Mix_CloseAudio();
+  channels_ = 0;  // every voice is out of range from now on
+  voices_.clear();
 }
 
 void SdlMixerBackend::EnsureVoices(int count) {
-  if (count <= channels_) return;
+  if (closed_ || count <= channels_) return;
   int wanted = std::max(count, channels_ * 2);
   channels_ = Mix_AllocateChannels(wanted);
   voices_.resize(static_cast<std::size_t>(channels_));

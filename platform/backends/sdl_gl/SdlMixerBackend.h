@@ -21,6 +21,9 @@ class SdlMixerBackend final : public IAudioBackend {
   // null mixer. SDL's audio subsystem must be initialised.
   static std::shared_ptr<SdlMixerBackend> Open();
   ~SdlMixerBackend() override;
+  // Stops every voice and closes the device; afterwards the mixer is silent and every call does
+  // nothing. The window calls it before SDL shuts down, since sources may keep the mixer longer.
+  void Close();
 
   void EnsureVoices(int count) override;
   void Start(int voice, std::shared_ptr<const AudioClip> clip, float gain, bool loop) override;
@@ -43,6 +46,7 @@ class SdlMixerBackend final : public IAudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
   int channels_ = 0;
+  bool closed_ = false;
   std::vector<Voice> voices_;
   std::map<std::uint64_t, Chunk> chunks_;
 };

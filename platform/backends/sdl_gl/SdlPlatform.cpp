@@ -82,6 +82,7 @@ SdlPlatform::~SdlPlatform() {
   Text::SetMeasure(nullptr);
   panel_.reset();
   renderer_.reset();
+  if (auto mixer = std::dynamic_pointer_cast<SdlMixerBackend>(audio_)) mixer->Close();
   audio_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
