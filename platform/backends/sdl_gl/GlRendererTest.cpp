@@ -372,6 +372,13 @@ TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
   EXPECT_EQ(platform->Run(runner, loop, 5), 5);
   EXPECT_EQ(built, 5);
   // Losing focus lets go of held keys (their release happens in another window) and is reported once.
+  // Whether the window starts focused depends on the display's window manager, so give it focus first.
+  SDL_Event gained{};
+  gained.type = SDL_WINDOWEVENT;
+  gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  gained.window.windowID = SDL_GetWindowID(platform->Window());
+  SDL_PushEvent(&gained);
+  EXPECT_EQ(platform->Run(runner, loop, 1), 1);
   std::vector<bool> focus;
   auto c = lifecycle.FocusChanged.Connect([&](bool f) { focus.push_back(f); });
   SDL_Event key{};
