@@ -3,35 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "utilities/ExceptionText.h"
 
 namespace BW::Core {
-namespace {
-
-// Collects the parser's own error text without letting it throw; every other event is accepted.
-class ErrorCapturingSax final : public nlohmann::json::json_sax_t {
- public:
-  std::string error;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& ex) override {
-    error = fmt::format("nlohmann::json::parse_error: {}", ex.what());
-    return false;
-  }
-};
-
-}  // namespace
 
 void ISaveService::ReportSaveJsonError(std::string_view key, const std::exception& error) {
   // Straight to the engine console: the logging facade is silent in shipped builds.
@@ -47,9 +22,9 @@ std::optional<nlohmann::json> ISaveService::ParseStoredJson(std::string_view key
   if (!json.is_discarded()) {
     return json;
   }
-  ErrorCapturingSax sax;
-  nlohmann::json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, false);
-  ReportLoadJsonError(key, sax.error.empty() ? std::string("invalid JSON text") : sax.error);
+  const std::string complaint = engine::JsonParserComplaint(text);
+  ReportLoadJsonError(key, complaint.empty() ? std::string("invalid JSON text")
+                                             : fmt::format("nlohmann::json::parse_error: {}", complaint));
   return std::nullopt;
 }
 

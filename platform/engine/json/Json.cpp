@@ -33,10 +33,6 @@ class ErrorOnlySax final : public nlohmann::json_sax<json> {
   bool end_array() override { return true; }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
     message = error.what();
-    // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
-    if (const auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-      message.erase(0, close + 2);
-    }
     return false;
   }
   std::string message;
@@ -121,6 +117,12 @@ std::optional<std::int32_t> ParseInt32Key(const std::string& key) {
 
 }  // namespace
 
+std::string JsonParserComplaint(std::string_view text) {
+  ErrorOnlySax sax;
+  json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);
+  return sax.message;
+}
+
 bool TryParseJson(std::string_view text, json& out, std::string& error, std::string_view source) {
   if (NestingDepth(text) > kMaxJsonDepth) {
     out = nullptr;
@@ -133,9 +135,12 @@ bool TryParseJson(std::string_view text, json& out, std::string& error, std::str
     return true;
   }
   out = nullptr;
-  ErrorOnlySax sax;
-  json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);
-  error = std::string(source) + ": not valid JSON: " + (sax.message.empty() ? "unreadable text" : sax.message);
+  std::string complaint = JsonParserComplaint(text);
+  // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
+  if (const auto close = complaint.find("] "); complaint.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
+    complaint.erase(0, close + 2);
+  }
+  error = std::string(source) + ": not valid JSON: " + (complaint.empty() ? "unreadable text" : complaint);
   return false;
 }
 

@@ -24,6 +24,10 @@ namespace engine {
 inline constexpr int kMaxJsonDepth = 256;
 bool TryParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source);
 
+// The parser's own complaint about a text that is not JSON, as the parser words it
+// ("[json.exception.parse_error.101] parse error at line 1, ..."); empty when the text parses.
+std::string JsonParserComplaint(std::string_view text);
+
 // Reads a whole file and parses it as above; the source in messages is the path. A missing,
 // unreadable or directory path is reported as such, not as broken JSON.
 bool TryReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
