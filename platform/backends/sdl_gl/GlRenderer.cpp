@@ -133,7 +133,11 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
 GLuint Link(const std::string& vertex, const std::string& fragment, const char* what) {
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
-  if (!vs || !fs) return 0;
+  if (!vs || !fs) {
+    glDeleteShader(vs);  // deleting shader 0 is a no-op
+    glDeleteShader(fs);
+    return 0;
+  }
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
