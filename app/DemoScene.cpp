@@ -1,11 +1,17 @@
 #include "DemoScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/audio/ClipSynth.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/random/EngineRandom.h"
 #include "engine/render/LightSource.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneCamera.h"
@@ -18,59 +24,220 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/Level.h"
+#include "gameplay/LevelsConfigList.h"
+#include "gameplay/SlideDriver.h"
+#include "servicemenu/DebugOptions.h"
 
 namespace demo {
 
 using namespace engine;
+using BW::Gameplay::FieldCell;
+using BW::Gameplay::GameResultType;
+using BW::Gameplay::GridVector;
 
-struct DemoScene::State {
-  std::shared_ptr<AudioSystem> audio;
+namespace {
+
+constexpr double kNextLevelPause = 0.7;  // seconds between a solved level and the next one
+constexpr float kSwipeInches = 0.2f;     // the shortest drag that counts as a swipe
+// Room the field may take on the floor, in world units: the panel sits above, the button below.
+constexpr float kFieldWidth = 9.0f, kFieldDepth = 12.0f, kMaxCellSize = 1.8f;
+
+const glm::vec4 kBallColor{0.9f, 0.2f, 0.35f, 1};
+const glm::vec4 kPaintColor{0.96f, 0.5f, 0.6f, 1};
+const glm::vec4 kFloorColor{0.98f, 0.96f, 0.93f, 1};
+const glm::vec4 kWallColor{0.3f, 0.32f, 0.4f, 1};
+
+std::shared_ptr<Material> Colored(glm::vec4 color, ShaderKind shader = ShaderKind::Lit) {
+  auto material = std::make_shared<Material>();
+  material->color = color;
+  material->shader = shader;
+  return material;
+}
+
+// One level in play: the model and the driver that animates it (declared after, so it goes first).
+struct Session {
+  Session(BW::Gameplay::Level level, BW::Gameplay::GameModelInitData init, BW::Gameplay::GameModelServices services,
+          FrameLoop& loop)
+      : model(std::move(level), init, services), driver(model, loop, services.options) {}
+  BW::Gameplay::GameModel model;
+  BW::Gameplay::SlideDriver driver;
+};
+
+}  // namespace
+
+struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
+  Scene* scene = nullptr;
+  Services services;
+  std::shared_ptr<BW::ServiceMenu::DebugOptions> options = std::make_shared<BW::ServiceMenu::DebugOptions>();
+  std::shared_ptr<IRandom> random = std::make_shared<EngineRandom>(1);
+  std::shared_ptr<BW::Gameplay::ILevelsConfig> config;
+  std::string loadError;  // why no level can be played; empty when one can
+  int levelIndex = 0;
+  int completed = 0;
+  bool advancing = false;  // a solved level is waiting for the next one
+  std::shared_ptr<Session> session;
+  Node* field = nullptr;
+  std::vector<std::pair<GridVector, MeshRenderer*>> floorTiles;
+  CancellationTokenSource pause;
+
   std::shared_ptr<AudioSource> source;
   std::shared_ptr<AudioClip> hit;
   std::shared_ptr<AudioClip> coin;
-  int corners = 0;
   int coins = 0;
+  Text* title = nullptr;
+  Text* hint = nullptr;
+  Text* note = nullptr;
   Image* progress = nullptr;
   Text* counter = nullptr;
   ParticleEmitter* coinBurst = nullptr;
+  ParticleEmitter* sparks = nullptr;
   ScopedConnection arrivals;
   ScopedConnection clicks;
+  ScopedConnection gameOver;
+  ScopedConnection ballAdded;
+
+  int FloorCells() const {
+    return session ? static_cast<int>(floorTiles.size()) : 0;
+  }
+  int PaintedCells() const {
+    return session ? session->model.State().Cells().Count(FieldCell::Filled) : 0;
+  }
+  glm::vec3 CellPosition(GridVector cell) const {
+    const auto& level = session->model.Level();
+    return {cell.x - (level.Width() - 1) * 0.5f, 0, cell.y - (level.Height() - 1) * 0.5f};
+  }
+  void OpenLevel(int index);
+  void BuildField();
+  void OnSolved();
+  void Refresh();
 };
 
 namespace {
 
-// Rolls its node round a square, one side per second, and bursts sparks at every corner.
-class BallRoller : public Component {
+// Puts its ball where the slide driver has it: the same start speed and acceleration, advanced by
+// the scaled frame time from the frame after the slide began, snapped to the cell when it ends or
+// the ball jumps (a portal).
+class BallView : public Component {
  public:
-  BallRoller(ParticleEmitter* sparks, std::shared_ptr<void> state, std::function<void()> onCorner)
-      : sparks_(sparks), state_(std::move(state)), onCorner_(std::move(onCorner)) {}
+  BallView(std::shared_ptr<BW::Gameplay::BallModel> ball, std::shared_ptr<BW::ServiceMenu::DebugOptions> options,
+           std::function<glm::vec3(GridVector)> place, std::function<void(glm::vec3)> onStop)
+      : ball_(std::move(ball)), options_(std::move(options)), place_(std::move(place)), onStop_(std::move(onStop)) {
+    connections_ += ball_->MoveTweenStarted.Connect([this](GridVector from, GridVector to, float) {
+      slide_ = Slide{from, to, options_->BallStartVelocity(), options_->BallAcceleration(),
+                     std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)), 0, startFrame_};
+    });
+    connections_ += ball_->MoveTweenFinished.Connect([this] { Snap(); });
+    connections_ += ball_->Translated.Connect([this] {
+      Snap();
+      if (trail_) trail_->Clear();
+    });
+    connections_ += ball_->MoveCompleted.Connect([this] {
+      if (onStop_) onStop_(GetNode().LocalPosition());
+    });
+  }
+  void SetTrail(TrailRenderer* trail) { trail_ = trail; }
 
  protected:
-  void Update(const FrameTime& time) override {
-    const float half = 3;
-    const glm::vec3 corners[4] = {{-half, 0.5f, -half}, {-half, 0.5f, half}, {half, 0.5f, half}, {half, 0.5f, -half}};
-    const double t = time.time;
-    const int side = static_cast<int>(std::floor(t)) % 4;
-    const float f = static_cast<float>(t - std::floor(t));
-    const glm::vec3 from = corners[side], to = corners[(side + 1) % 4];
-    GetNode().SetPosition(from + (to - from) * f);
-    GetNode().SetRotation(EulerDegrees(static_cast<float>(t) * 360, 0, 0));
-    if (side != lastSide_) {
-      lastSide_ = side;
-      sparks_->GetNode().SetPosition(from);
-      sparks_->Play();
-      if (onCorner_) onCorner_();
-    }
+  void Start() override { Snap(); }
+  void Update(const FrameTime& time) override { startFrame_ = time.frameCount; }
+  void LateUpdate(const FrameTime& time) override {
+    if (!slide_ || time.frameCount <= slide_->startFrame) return;
+    slide_->elapsed += time.deltaTime;
+    const double t = slide_->elapsed;
+    const double travelled = std::min<double>(slide_->length, slide_->u * t + 0.5 * slide_->a * t * t);
+    const glm::vec3 from = place_(slide_->from), to = place_(slide_->to);
+    const float f = slide_->length > 0 ? static_cast<float>(travelled / slide_->length) : 1.0f;
+    GetNode().SetLocalPosition(from + (to - from) * f + glm::vec3(0, kRadius, 0));
   }
 
  private:
-  ParticleEmitter* sparks_;
-  std::shared_ptr<void> state_;
-  std::function<void()> onCorner_;
-  int lastSide_ = -1;
+  static constexpr float kRadius = 0.4f;
+  struct Slide {
+    GridVector from, to;
+    double u, a;
+    int length;
+    double elapsed;
+    std::uint64_t startFrame;
+  };
+  void Snap() {
+    slide_.reset();
+    GetNode().SetLocalPosition(place_(ball_->Cell()) + glm::vec3(0, kRadius, 0));
+  }
+
+  std::shared_ptr<BW::Gameplay::BallModel> ball_;
+  std::shared_ptr<BW::ServiceMenu::DebugOptions> options_;
+  std::function<glm::vec3(GridVector)> place_;
+  std::function<void(glm::vec3)> onStop_;
+  std::optional<Slide> slide_;
+  std::uint64_t startFrame_ = 0;
+  TrailRenderer* trail_ = nullptr;
+  ConnectionBag connections_;
 };
 
-}  // namespace
+// Turns this frame's keys and swipes into moves of the level in play. A move asked for while the
+// balls still slide waits for them to stop, so quick players lose no swipe.
+class PlayerInput : public Component {
+ public:
+  explicit PlayerInput(std::shared_ptr<DemoScene::State> state) : state_(std::move(state)) {}
+
+ protected:
+  void Update(const FrameTime&) override {
+    DemoScene::State& s = *state_;
+    if (const Input* input = s.services.input) {
+      if (input->TypedText().find_first_of("rR") != std::string::npos) {
+        pending_.reset();
+        s.OpenLevel(s.levelIndex);
+        return;
+      }
+      if (auto direction = KeyDirection(*input)) pending_ = direction;
+      if (auto direction = SwipeDirection(*input)) pending_ = direction;
+    }
+    if (!s.session || !pending_ || s.advancing) return;
+    auto& model = s.session->model;
+    if (s.session->driver.IsSliding() || model.IsAnyBallMoving()) return;
+    if (model.ResultType() == GameResultType::Started) model.MoveBall(*pending_);
+    pending_.reset();
+  }
+  void LateUpdate(const FrameTime&) override { state_->Refresh(); }
+
+ private:
+  static std::optional<GridVector> KeyDirection(const Input& input) {
+    if (input.GetKeyDown(KeyCode::W) || input.GetKeyDown(KeyCode::Up)) return GridVector::Up;
+    if (input.GetKeyDown(KeyCode::S) || input.GetKeyDown(KeyCode::Down)) return GridVector::Down;
+    if (input.GetKeyDown(KeyCode::A) || input.GetKeyDown(KeyCode::Left)) return GridVector::Left;
+    if (input.GetKeyDown(KeyCode::D) || input.GetKeyDown(KeyCode::Right)) return GridVector::Right;
+    return std::nullopt;
+  }
+  // Judged at release, on the whole drag: screen y grows upward like the field's rows.
+  std::optional<GridVector> SwipeDirection(const Input& input) {
+    const auto touch = input.FirstTouch();
+    if (!touch) return std::nullopt;
+    if (touch->phase == TouchPhase::Began) swipeStart_ = touch->position;
+    if (touch->phase == TouchPhase::Canceled) swipeStart_.reset();
+    if (touch->phase != TouchPhase::Ended || !swipeStart_) return std::nullopt;
+    const glm::vec2 drag = touch->position - *swipeStart_;
+    swipeStart_.reset();
+    const float dpi = state_->services.screen ? state_->services.screen->Dpi() : kFallbackDpi;
+    if (std::hypot(drag.x, drag.y) < kSwipeInches * dpi) return std::nullopt;
+    if (std::abs(drag.x) >= std::abs(drag.y)) return drag.x > 0 ? GridVector::Right : GridVector::Left;
+    return drag.y > 0 ? GridVector::Up : GridVector::Down;
+  }
+
+  std::shared_ptr<DemoScene::State> state_;
+  std::optional<GridVector> pending_;
+  std::optional<glm::vec2> swipeStart_;
+};
+
+// Waits the pause after a solved level, then opens the next one (the list starts over at its end).
+Task<> NextLevelAfterPause(std::shared_ptr<DemoScene::State> state, CancellationToken token) {
+  auto wait = Delay(kNextLevelPause, Clock::Scaled, token);
+  co_await wait;
+  if (token.IsCancellationRequested()) co_return;
+  const int count = state->config ? static_cast<int>(state->config->Settings().Levels().size()) : 0;
+  state->OpenLevel(count > 0 ? (state->levelIndex + 1) % count : 0);
+}
 
 RectTransform& Place(Scene& scene, Node& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax) {
   Node& node = scene.CreateNode(std::move(name), &parent);
@@ -93,15 +260,16 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   canvasNode.AddComponent<CanvasScaler>();
   canvasNode.AddComponent<Canvas>();
 
-  RectTransform& panel = Place(scene, canvasNode, "Panel", {0.06f, 0.83f}, {0.94f, 0.96f});
+  RectTransform& panel = Place(scene, canvasNode, "Panel", {0.04f, 0.82f}, {0.96f, 0.97f});
   auto& panelImage = panel.GetNode().AddComponent<Image>();
   panelImage.shape = Image::Shape::RoundedRectangle;
   panelImage.cornerRadius = 24;
   panelImage.color = {1, 1, 1, 0.92f};
   panelImage.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
-  AddText(Place(scene, panel.GetNode(), "Title", {0, 0.45f}, {1, 1}), "Slide Paint", 96, {1, 1, 1, 1});
-  AddText(Place(scene, panel.GetNode(), "Note", {0, 0}, {1, 0.45f}), "Engine demo: the game screen is not built yet", 40,
-          {0.85f, 0.88f, 1, 1});
+  state.title = &AddText(Place(scene, panel.GetNode(), "Title", {0, 0.55f}, {1, 1}), "Slide Paint", 80, {1, 1, 1, 1});
+  state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.28f}, {1, 0.55f}), "", 40, {0.85f, 0.88f, 1, 1});
+  state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.04f}, {1, 0.28f}),
+                        "The full game screen (shop, popups, ads) is not built yet", 32, {0.7f, 0.74f, 0.88f, 1});
 
   RectTransform& counter = Place(scene, canvasNode, "Coins", {0.72f, 0.76f}, {0.94f, 0.81f});
   auto& coinIcon = counter.GetNode().AddComponent<Image>();
@@ -145,6 +313,7 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   RectTransform& burst = Place(scene, canvasNode, "CoinBurst", {0.5f, 0.5f}, {0.5f, 0.5f});
   auto& emitter = burst.GetNode().AddComponent<ParticleEmitter>(coins);
   emitter.SetPlayOnEnable(false);
+  emitter.Stop(true);  // the canvas may already be live, in which case enabling has started it
   emitter.SetClock(Clock::Unscaled);
   emitter.System().GetMaterial()->texture = Texture::SoftDot(32, "Coin");
   state.coinBurst = &emitter;
@@ -161,17 +330,159 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   });
 }
 
-DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio, std::function<void()> onButton)
-    : scene_(scene), state_(std::make_shared<State>()) {
-  state_->audio = std::move(audio);
-  if (state_->audio) {
-    state_->source = state_->audio->CreateSource();
-    for (auto& clip : ClipSynth::DefaultSet()) {
-      if (clip->Name() == "hit") state_->hit = clip;
-      if (clip->Name() == "coin") state_->coin = clip;
+
+}  // namespace
+
+void DemoScene::State::OpenLevel(int index) {
+  pause.Cancel();
+  pause = CancellationTokenSource();
+  advancing = false;
+  gameOver = {};
+  ballAdded = {};
+  if (session) session->model.Dispose();
+  session.reset();
+  floorTiles.clear();
+  if (field) scene->Destroy(*field);
+  field = nullptr;
+  if (!config) return;
+
+  const auto& levels = config->Settings().Levels();
+  if (levels.empty()) return;
+  if (index < 0 || index >= static_cast<int>(levels.size())) index = 0;
+  levelIndex = index;
+  const auto& entry = levels[static_cast<std::size_t>(index)];
+  auto parsed = entry.Asset.ReadError.empty() ? BW::Gameplay::ParseLevel(entry.Asset.Text, entry.Asset.Name)
+                                              : BW::Gameplay::LevelParseResult{std::nullopt, entry.Asset.ReadError};
+  if (!parsed.Ok()) {
+    // One broken file must not end the run: say which, and go on to the next level.
+    LogError("Level " + std::to_string(index + 1) + " is skipped: " + parsed.error);
+    loadError = parsed.error;
+    if (index + 1 < static_cast<int>(levels.size())) OpenLevel(index + 1);
+    return;
+  }
+  loadError.clear();
+  session = std::make_shared<Session>(std::move(*parsed.level),
+                                      BW::Gameplay::GameModelInitData{index, BW::Gameplay::LevelCategory::Regular, entry.Marker},
+                                      BW::Gameplay::GameModelServices{random, FrameLoop::Current(), options},
+                                      *FrameLoop::Current());
+  gameOver = session->model.GameOver.Connect([this] { OnSolved(); });
+  BuildField();
+  session->model.Start();
+}
+
+void DemoScene::State::OnSolved() {
+  if (advancing) return;
+  advancing = true;
+  ++completed;
+  if (services.onLevelCompleted) services.onLevelCompleted(levelIndex);
+  if (coinBurst) coinBurst->Play();
+  NextLevelAfterPause(shared_from_this(), pause.Token()).Forget();
+}
+
+void DemoScene::State::BuildField() {
+  const auto& model = session->model;
+  const auto& level = model.Level();
+  const float cell = std::min({kFieldWidth / level.Width(), kFieldDepth / level.Height(), kMaxCellSize});
+  field = &scene->CreateNode("Field");
+  field->SetLocalScale({cell, cell, cell});
+
+  auto floorMesh = MeshBuilder::Plane({0.94f, 0.94f}, "FloorCell");
+  auto wallMesh = MeshBuilder::Box({1, 0.6f, 1}, "Wall");
+  auto wallMaterial = Colored(kWallColor);
+  const auto& cells = model.State().Cells();
+  // The grout between floor cells.
+  auto& base = scene->CreateNode("Base", field);
+  base.AddComponent<MeshRenderer>(MeshBuilder::Plane({static_cast<float>(level.Width()), static_cast<float>(level.Height())}),
+                                  Colored({0.75f, 0.72f, 0.68f, 1}));
+  base.SetLocalPosition({0, -0.01f, 0});
+  for (int y = 0; y < cells.Height(); ++y) {
+    for (int x = 0; x < cells.Width(); ++x) {
+      const GridVector at{x, y};
+      if (IsFloor(cells.At(x, y))) {
+        Node& node = scene->CreateNode("Cell", field);
+        auto& renderer = node.AddComponent<MeshRenderer>(floorMesh, Colored(kFloorColor));
+        node.SetLocalPosition(CellPosition(at));
+        floorTiles.emplace_back(at, &renderer);
+      } else {
+        Node& node = scene->CreateNode("Wall", field);
+        node.AddComponent<MeshRenderer>(wallMesh, wallMaterial);
+        node.SetLocalPosition(CellPosition(at) + glm::vec3(0, 0.3f, 0));
+      }
     }
   }
-  BuildCanvas(scene, *state_, std::move(onButton));
+
+  // Tiles are flat marks on their cells, one colour per kind.
+  auto markMesh = MeshBuilder::Plane({0.5f, 0.5f}, "TileMark");
+  auto mark = [&](GridVector at, glm::vec4 color, const char* name) {
+    Node& node = scene->CreateNode(name, field);
+    node.AddComponent<MeshRenderer>(markMesh, Colored(color, ShaderKind::Unlit));
+    node.SetLocalPosition(CellPosition(at) + glm::vec3(0, 0.02f, 0));
+  };
+  for (const auto& at : level.StickyTiles) mark(at, {0.55f, 0.35f, 0.75f, 1}, "Sticky");
+  for (const auto& at : level.CornerTiles) mark(at, {0.95f, 0.55f, 0.15f, 1}, "Corner");
+  for (const auto& at : level.ButtonTiles) mark(at, {0.85f, 0.25f, 0.2f, 1}, "Button");
+  for (const auto& portal : level.PortalTiles) mark(portal.Position, {0.2f, 0.7f, 0.85f, 1}, "Portal");
+  for (const auto& at : level.X3Tiles) mark(at, {1, 0.8f, 0.2f, 1}, "X3");
+  if (auto key = model.KeyPosition()) mark(*key, {1, 0.85f, 0.1f, 1}, "Key");
+
+  auto ballMesh = MeshBuilder::Sphere(0.4f, 16, 24, "Ball");
+  auto ballMaterial = Colored(kBallColor);
+  auto addBall = [this, ballMesh, ballMaterial](std::shared_ptr<BW::Gameplay::BallModel> model) {
+    Node& ball = scene->CreateNode("Ball", field);
+    ball.AddComponent<MeshRenderer>(ballMesh, ballMaterial);
+    auto& view = ball.AddComponent<BallView>(
+        std::move(model), options, [this](GridVector at) { return CellPosition(at); },
+        [this](glm::vec3 where) {
+          if (sparks) {
+            sparks->GetNode().SetPosition(field->TransformPoint(where));
+            sparks->Play();
+          }
+          if (source && hit) source->PlayOneShot(hit, 0.6f);
+        });
+    Node& trailNode = scene->CreateNode("Trail", &ball);
+    auto& trail = trailNode.AddComponent<TrailRenderer>();
+    trail.GetTrail().SetTime(0.5f);
+    trail.GetTrail().SetWidths(0.6f, 0.1f);
+    trail.GetTrail().SetColors({0.9f, 0.2f, 0.35f, 0.8f}, {1, 0.6f, 0.7f, 0.2f});
+    trailNode.SetLocalPosition({0, -0.35f, 0});
+    view.SetTrail(&trail);
+  };
+  for (const auto& ball : model.Balls()) addBall(ball);
+  ballAdded = session->model.BallAdded.Connect([addBall, this](BW::Gameplay::BallModel& added) {
+    for (const auto& ball : session->model.Balls())
+      if (ball.get() == &added) addBall(ball);
+  });
+  Refresh();
+}
+
+void DemoScene::State::Refresh() {
+  if (!session) {
+    title->SetText("Slide Paint");
+    hint->SetText(loadError.empty() ? "No level to play" : loadError);
+    progress->fillAmount = 0;
+    return;
+  }
+  const auto& cells = session->model.State().Cells();
+  for (auto& [at, renderer] : floorTiles)
+    renderer->GetMaterial()->color = cells.At(at.x, at.y) == FieldCell::Filled ? kPaintColor : kFloorColor;
+  const int count = static_cast<int>(config->Settings().Levels().size());
+  title->SetText("Level " + std::to_string(levelIndex + 1) + (advancing ? " complete!" : " of " + std::to_string(count)));
+  hint->SetText("Swipe or W/A/S/D to slide, R to restart");
+  progress->fillAmount = floorTiles.empty() ? 0 : static_cast<float>(PaintedCells()) / static_cast<float>(floorTiles.size());
+}
+
+DemoScene::DemoScene(Scene& scene, Services services) : state_(std::make_shared<State>()) {
+  State& s = *state_;
+  s.scene = &scene;
+  s.services = std::move(services);
+  if (s.services.audio) {
+    s.source = s.services.audio->CreateSource();
+    for (auto& clip : ClipSynth::DefaultSet()) {
+      if (clip->Name() == "hit") s.hit = clip;
+      if (clip->Name() == "coin") s.coin = clip;
+    }
+  }
+  BuildCanvas(scene, s, s.services.onButton);
 
   Node& cameraNode = scene.CreateNode("Main Camera");
   auto& camera = cameraNode.AddComponent<SceneCamera>();
@@ -187,61 +498,44 @@ DemoScene::DemoScene(Scene& scene, std::shared_ptr<AudioSystem> audio, std::func
   lightNode.AddComponent<LightSource>().Light().color = {1, 0.97f, 0.92f, 1};
   lightNode.SetRotation(EulerDegrees(55, -30, 0));
 
-  auto floorMaterial = std::make_shared<Material>();
-  floorMaterial->texture = Texture::GridCell(64, 3, {0.75f, 0.72f, 0.68f, 1}, {0.98f, 0.96f, 0.93f, 1});
-  floorMaterial->textureScale = {8, 8};
-  scene.CreateNode("Floor").AddComponent<MeshRenderer>(MeshBuilder::Plane({8, 8}), floorMaterial);
-
-  auto ringMaterial = std::make_shared<Material>();
-  ringMaterial->color = {0.36f, 0.55f, 0.78f, 1};
-  scene.CreateNode("Background").AddComponent<MeshRenderer>(MeshBuilder::Ring(6, 9, 48, "Background"), ringMaterial);
-
-  auto wallMaterial = std::make_shared<Material>();
-  wallMaterial->color = {0.3f, 0.32f, 0.4f, 1};
-  Node& wall = scene.CreateNode("Wall");
-  wall.AddComponent<MeshRenderer>(MeshBuilder::Box({2, 1, 2}), wallMaterial);
-  wall.SetPosition({0, 0.5f, 0});
-
-  auto arrowMaterial = std::make_shared<Material>();
-  arrowMaterial->shader = ShaderKind::Unlit;
-  arrowMaterial->color = {1, 0.55f, 0.1f, 1};
-  Node& arrow = scene.CreateNode("Arrow");
-  arrow.AddComponent<MeshRenderer>(MeshBuilder::Arrow(2.5f, 0.3f, 0.8f, 0.9f), arrowMaterial);
-  arrow.SetPosition({-1, 0.02f, -2});
-  arrow.SetRotation(EulerDegrees(0, 90, 0));
-
-  const ParticleSettings sparks{.duration = 0.5f,
-                                .startLifetime = {0.4f, 0.8f},
-                                .startSpeed = {1.5f, 3.5f},
-                                .startSize = {0.25f, 0.45f},
+  const ParticleSettings sparks{.duration = 0.3f,
+                                .startLifetime = {0.3f, 0.6f},
+                                .startSpeed = {1.5f, 3.0f},
+                                .startSize = {0.15f, 0.3f},
                                 .startColor = {1, 0.8f, 0.2f, 1},
                                 .gravityModifier = 0.3f,
-                                .bursts = {{0, 24, 1, 0}},
+                                .bursts = {{0, 12, 1, 0}},
                                 .shape = ParticleShape::Sphere};
-  Node& sparkNode = scene.CreateNode("Sparks");
-  auto& emitter = sparkNode.AddComponent<ParticleEmitter>(sparks);
+  auto& emitter = scene.CreateNode("Sparks").AddComponent<ParticleEmitter>(sparks);
   emitter.SetPlayOnEnable(false);
+  emitter.Stop(true);
+  s.sparks = &emitter;
 
-  auto ballMaterial = std::make_shared<Material>();
-  ballMaterial->color = {0.9f, 0.2f, 0.35f, 1};
-  Node& ball = scene.CreateNode("Ball");
-  ball.AddComponent<MeshRenderer>(MeshBuilder::Sphere(0.5f, 16, 24, "Ball"), ballMaterial);
-  auto state = state_;
-  ball.AddComponent<BallRoller>(&emitter, state_, [state] {
-    ++state->corners;
-    if (state->source && state->hit) state->source->PlayOneShot(state->hit, 0.6f);
-    state->progress->fillAmount = static_cast<float>(state->corners % 9) / 8.0f;
-    if (state->corners % 4 == 0) state->coinBurst->Play();
-  });
-  Node& trailNode = scene.CreateNode("Trail", &ball);
-  auto& trail = trailNode.AddComponent<TrailRenderer>();
-  trail.GetTrail().SetTime(0.8f);
-  trail.GetTrail().SetWidths(0.7f, 0.1f);
-  trail.GetTrail().SetColors({0.9f, 0.2f, 0.35f, 0.8f}, {1, 0.6f, 0.7f, 0.2f});
-  trailNode.SetLocalPosition({0, -0.45f, 0});
+  scene.CreateNode("Player").AddComponent<PlayerInput>(state_);
+
+  auto read = BW::Gameplay::ReadLevelsConfigListFromFolder(s.services.levelsRoot);
+  for (const auto& error : read.errors) LogError(error);
+  s.config = read.list.GetOrderSettings(BW::Gameplay::LevelsConfigId::Default);
+  if (!s.config) s.loadError = "No levels could be read from " + (s.services.levelsRoot / "levels_configs.json").string();
+  s.OpenLevel(s.services.startLevel);
+  s.Refresh();
 }
 
-int DemoScene::CornersReached() const { return state_->corners; }
-int DemoScene::CoinsCollected() const { return state_->coins; }
+DemoScene::~DemoScene() {
+  state_->pause.Cancel();
+  if (state_->session) state_->session->model.Dispose();
+}
+
+int DemoScene::LevelIndex() const { return state_->levelIndex; }
+int DemoScene::LevelCount() const {
+  return state_->config ? static_cast<int>(state_->config->Settings().Levels().size()) : 0;
+}
+int DemoScene::FloorCells() const { return state_->FloorCells(); }
+int DemoScene::PaintedCells() const { return state_->PaintedCells(); }
+int DemoScene::LevelsCompleted() const { return state_->completed; }
+int DemoScene::MovesDone() const { return state_->session ? state_->session->model.State().MovesDone() : 0; }
+std::string DemoScene::PanelText() const {
+  return state_->title->GetText() + "\n" + state_->hint->GetText() + "\n" + state_->note->GetText();
+}
 
 }  // namespace demo

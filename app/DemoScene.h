@@ -1,29 +1,52 @@
 #pragma once
-// What the program shows until the game screen exists: a lit ball rolling round a floor with a
-// trail, sparks at each corner, and a UI canvas with a panel of text, a progress bar, a button that
-// opens the debug options, and coins that fly to a counter. It exercises every piece of the
-// engine's drawing so a broken backend shows at a glance.
+// What the program shows until the full game screen exists: the shipped levels, playable. The
+// field is built from the game model of the current level (floor, walls, painted cells, tiles, the
+// balls with their trails); keys and swipes move the balls through the model, the slide driver
+// animates them on the frame loop, and a solved level gives way to the next one after a short
+// pause. A UI canvas says which level this is and how to play; its button opens the debug options.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
 
 namespace demo {
 
 class DemoScene {
  public:
-  // Builds the demo into `scene`; `audio` may be null (no sounds). The button calls `onButton`.
-  DemoScene(engine::Scene& scene, std::shared_ptr<engine::AudioSystem> audio, std::function<void()> onButton);
+  struct Services {
+    std::shared_ptr<engine::AudioSystem> audio;  // may be null: no sounds
+    const engine::Input* input = nullptr;        // null: nothing is played
+    const engine::Screen* screen = nullptr;      // for the swipe distance; null: the fallback density
+    std::filesystem::path levelsRoot;            // the folder holding levels_configs.json
+    int startLevel = 0;                          // index into the list; out of range starts at 0
+    std::function<void()> onButton;              // the debug button
+    std::function<void(int)> onLevelCompleted;   // index of each level solved (for keeping progress)
+  };
 
-  int CornersReached() const;
-  int CoinsCollected() const;
+  // Builds the scene into `scene` and opens the start level. A missing or broken levels list is
+  // logged and leaves an empty floor with the reason on the panel.
+  DemoScene(engine::Scene& scene, Services services);
+  ~DemoScene();
 
-  struct State;  // what the demo's views share
+  // Index of the level being played, its number of floor cells and how many are painted.
+  int LevelIndex() const;
+  int LevelCount() const;
+  int FloorCells() const;
+  int PaintedCells() const;
+  int LevelsCompleted() const;
+  int MovesDone() const;
+  // The panel's lines, as shown.
+  std::string PanelText() const;
+
+  struct State;  // what the scene's views share
 
  private:
-  engine::Scene& scene_;
   std::shared_ptr<State> state_;
 };
 

@@ -1,5 +1,16 @@
 # Runs PROGRAM with ARGS (a ;-list) and checks both its exit code (EXPECT_CODE) and that its output
 # matches EXPECT_OUTPUT; CTest's own regular-expression check alone would ignore the exit code.
+# Each check starts from an empty data directory, so progress a previous run kept cannot leak in;
+# FIRST_ARGS, when given, runs the program once before, in that same directory (a run before a restart).
+if(DEFINED ENV{SLIDEPAINT_DATA_DIR})
+  file(REMOVE_RECURSE "$ENV{SLIDEPAINT_DATA_DIR}")
+endif()
+if(FIRST_ARGS)
+  execute_process(COMMAND ${PROGRAM} ${FIRST_ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code STREQUAL "0")
+    message(FATAL_ERROR "the first run ended with ${code}\n${out}${err}")
+  endif()
+endif()
 execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL EXPECT_CODE)
   message(FATAL_ERROR "exit code ${code}, wanted ${EXPECT_CODE}\n${out}${err}")

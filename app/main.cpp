@@ -1,7 +1,11 @@
 // Slide Paint: picks the front end (window or --headless), builds the engine services the boot
 // relies on (frame loop, tweens, scene loader, input settings, frame rate, the native shim), listens
-// for deep links and runs the frame loop. Until the game screen exists it shows the engine demo.
+// for deep links and runs the frame loop. Until the full game screen exists it plays the shipped
+// levels on a plain field, keeping the level reached in the preferences store.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "backends/sdl_gl/SystemUrlOpener.h"
+#include "core/PrefsSaveService.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/DeepLinks.h"
@@ -19,10 +24,13 @@
 #include "engine/core/Log.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/SqlitePreferences.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "gameplay/ProgressStorage.h"
+#include "gameplay/UserProgressService.h"
 
 namespace {
 
@@ -42,11 +50,72 @@ void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loo
   [[maybe_unused]] auto connection = timeScale.Changed.Connect([&loop](const float& v) { loop.SetTimeScale(v); });
 }
 
+// Headless play for checks and trials: "--script A,S,D" presses one key per step, 40 frames apart
+// from frame 10 (a slide asked for while the balls move waits for them). Steps are W, A, S, D, Up,
+// Down, Left, Right, R (restart) and SwipeUp/SwipeDown/SwipeLeft/SwipeRight (a one-inch drag).
+constexpr long kScriptFirstFrame = 10;
+constexpr long kScriptSpacing = 40;
+
+bool QueueScript(const std::string& script, engine::ScriptedInputSource& source, const engine::Screen& screen,
+                 std::string& error) {
+  using engine::KeyCode;
+  const std::pair<const char*, KeyCode> keys[] = {{"W", KeyCode::W},   {"A", KeyCode::A},         {"S", KeyCode::S},
+                                                  {"D", KeyCode::D},   {"Up", KeyCode::Up},       {"Down", KeyCode::Down},
+                                                  {"Left", KeyCode::Left}, {"Right", KeyCode::Right}};
+  const std::pair<const char*, glm::vec2> swipes[] = {
+      {"SwipeUp", {0, 1}}, {"SwipeDown", {0, -1}}, {"SwipeLeft", {-1, 0}}, {"SwipeRight", {1, 0}}};
+  long frame = kScriptFirstFrame;
+  std::size_t begin = 0;
+  while (begin <= script.size()) {
+    const std::size_t end = std::min(script.find(',', begin), script.size());
+    const std::string step = script.substr(begin, end - begin);
+    begin = end + 1;
+    bool known = false;
+    for (const auto& [name, key] : keys) {
+      if (step == name) {
+        source.Tap(frame, key);
+        known = true;
+      }
+    }
+    for (const auto& [name, direction] : swipes) {
+      if (step == name) {
+        const glm::vec2 centre{540, 960};
+        source.Swipe(frame, centre, centre + direction * screen.InchesToPixels(1), 6);
+        known = true;
+      }
+    }
+    if (step == "R") {
+      source.At(frame, engine::InputEvent::Typed("r"));
+      known = true;
+    }
+    if (!known) {
+      error = "--script step \"" + step + "\" is not one of W, A, S, D, Up, Down, Left, Right, R, SwipeUp, SwipeDown, "
+              "SwipeLeft, SwipeRight";
+      return false;
+    }
+    frame += kScriptSpacing;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto parsed = engine::AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+  // The play script is this program's own option; the rest are the engine's.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<std::string> script;
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    if (*it != "--script") continue;
+    if (std::next(it) == args.end()) {
+      std::fprintf(stderr, "slidepaint: --script needs a list of steps, such as A,S,D\n");
+      return 2;
+    }
+    script = *std::next(it);
+    args.erase(it, it + 2);
+    break;
+  }
+  const auto parsed = engine::AppOptions::Parse(args, error);
   if (!parsed) {
     std::fprintf(stderr, "slidepaint: %s\n%s\n", error.c_str(), engine::AppOptions::Usage());
     return 2;
@@ -74,11 +143,23 @@ int main(int argc, char** argv) {
   AddEngineDebugEntries(*debugOptions, loop, lifecycle, links);
   const auto sprites = engine::SpriteLibrary::WithDefaults();
 
-  // The demo is a scene like the game's will be: registered by name and loaded through the loader.
+  // The level reached survives a restart: it is kept in the preferences store of the data directory.
+  auto saves = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<engine::SqlitePreferences>());
+  auto progress = std::make_shared<BW::Gameplay::UserProgressService>(std::make_shared<BW::Gameplay::ProgressStorage>(saves));
+
+  // The play scene is a scene like the game's will be: registered by name and loaded through the loader.
   std::shared_ptr<engine::AudioSystem> audio;
   std::unique_ptr<demo::DemoScene> demoScene;
   scenes.Register("Demo", [&](engine::Scene& scene) {
-    demoScene = std::make_unique<demo::DemoScene>(scene, audio, [&] { debugOptions->Toggle(); });
+    demo::DemoScene::Services services;
+    services.audio = audio;
+    services.input = &input;
+    services.screen = &screen;
+    services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
+    services.startLevel = progress->GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular);
+    services.onButton = [&] { debugOptions->Toggle(); };
+    services.onLevelCompleted = [&](int) { progress->NotifyLevelCompleted(BW::Gameplay::LevelCategory::Regular); };
+    demoScene = std::make_unique<demo::DemoScene>(scene, std::move(services));
   });
 
   // Our own links open inside the game, whichever way they come.
@@ -91,10 +172,14 @@ int main(int argc, char** argv) {
     return true;
   });
 
-  std::printf("Slide Paint: the game screen is not built yet; showing the engine demo.\n");
+  std::printf("Slide Paint: the full game screen (shop, popups, ads) is not built yet; playing the levels on a plain field.\n");
   if (options.headless) {
     engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
     audio = platform.Audio();
+    if (script && !QueueScript(*script, platform.Script(), screen, error)) {
+      std::fprintf(stderr, "slidepaint: %s\n", error.c_str());
+      return 2;
+    }
     scenes.LoadScene("Demo");
     // No display to ask: the rule gives 60 for an unknown refresh rate, the rate the clock steps at.
     const int fps = options.fps.value_or(lifecycle.ConfigureFrameRateFromDisplay());
@@ -104,14 +189,19 @@ int main(int argc, char** argv) {
     platform.Runner().SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
     const long ran = platform.Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
     std::printf("Ran %ld headless frames (%.2f s of game time, target %d fps); last frame: %zu meshes, %zu trails, "
-                "%zu particle systems, %zu UI items; %d corners reached, %d coins collected.\n",
+                "%zu particle systems, %zu UI items.\n",
                 ran, loop.Time().time, lifecycle.TargetFrameRate(), platform.Renderer().LastMeshCount(),
                 platform.Renderer().LastTrailCount(), platform.Renderer().LastParticleSystemCount(),
-                platform.Renderer().LastUiCount(), demoScene ? demoScene->CornersReached() : 0,
-                demoScene ? demoScene->CoinsCollected() : 0);
+                platform.Renderer().LastUiCount());
+    if (demoScene) {
+      std::printf("Level %d of %d: %d of %d floor cells painted in %d moves; %d levels completed.\n",
+                  demoScene->LevelIndex() + 1, demoScene->LevelCount(), demoScene->PaintedCells(),
+                  demoScene->FloorCells(), demoScene->MovesDone(), demoScene->LevelsCompleted());
+    }
     return 0;
   }
 
+  if (script) std::printf("--script plays only with --headless; the window takes the keyboard and mouse.\n");
   engine::SystemUrlOpener::RegisterDefaults(urls);
   auto window = engine::SdlPlatform::Create({"Slide Paint", options.width, options.height, false}, lifecycle, screen, debugOptions);
   if (!window) {
