@@ -41,8 +41,10 @@ namespace {
 
 constexpr double kNextLevelPause = 0.7;  // seconds between a solved level and the next one
 constexpr float kSwipeInches = 0.2f;     // the shortest drag that counts as a swipe
-// Room the field may take on the floor, in world units: the panel sits above, the button below.
-constexpr float kFieldWidth = 9.0f, kFieldDepth = 12.0f, kMaxCellSize = 1.8f;
+// Room the field may take on the floor, in world units, and where its centre sits: below the
+// middle of the screen, clear of the panel and the coin counter above and of the button below.
+constexpr float kFieldWidth = 9.0f, kFieldDepth = 10.5f, kMaxCellSize = 1.8f;
+const glm::vec3 kFieldCentre{0, 0, -0.6f};
 
 const glm::vec4 kBallColor{0.9f, 0.2f, 0.35f, 1};
 const glm::vec4 kPaintColor{0.96f, 0.5f, 0.6f, 1};
@@ -108,7 +110,16 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
     const auto& level = session->model.Level();
     return {cell.x - (level.Width() - 1) * 0.5f, 0, cell.y - (level.Height() - 1) * 0.5f};
   }
+  // Opens the level of a progress index: past the end of the list, play goes round the loop from
+  // the configuration's loop offset, as the full game does.
   void OpenLevel(int index);
+  int ListIndex(int progressIndex) const {
+    const int count = static_cast<int>(config->Settings().Levels().size());
+    const int offset = std::clamp(config->Settings().LoopOffset(), 0, count - 1);
+    if (progressIndex < 0) return 0;
+    if (progressIndex < count) return progressIndex;
+    return offset + (progressIndex - count) % (count - offset);
+  }
   void BuildField();
   void OnSolved();
   void Refresh();
@@ -125,8 +136,9 @@ class BallView : public Component {
            std::function<glm::vec3(GridVector)> place, std::function<void(glm::vec3)> onStop)
       : ball_(std::move(ball)), options_(std::move(options)), place_(std::move(place)), onStop_(std::move(onStop)) {
     connections_ += ball_->MoveTweenStarted.Connect([this](GridVector from, GridVector to, float) {
+      const FrameLoop* loop = FrameLoop::Current();
       slide_ = Slide{from, to, options_->BallStartVelocity(), options_->BallAcceleration(),
-                     std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)), 0, startFrame_};
+                     std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)), 0, loop ? loop->Time().frameCount : 0};
     });
     connections_ += ball_->MoveTweenFinished.Connect([this] { Snap(); });
     connections_ += ball_->Translated.Connect([this] {
@@ -141,7 +153,6 @@ class BallView : public Component {
 
  protected:
   void Start() override { Snap(); }
-  void Update(const FrameTime& time) override { startFrame_ = time.frameCount; }
   void LateUpdate(const FrameTime& time) override {
     if (!slide_ || time.frameCount <= slide_->startFrame) return;
     slide_->elapsed += time.deltaTime;
@@ -171,7 +182,6 @@ class BallView : public Component {
   std::function<glm::vec3(GridVector)> place_;
   std::function<void(glm::vec3)> onStop_;
   std::optional<Slide> slide_;
-  std::uint64_t startFrame_ = 0;
   TrailRenderer* trail_ = nullptr;
   ConnectionBag connections_;
 };
@@ -230,13 +240,12 @@ class PlayerInput : public Component {
   std::optional<glm::vec2> swipeStart_;
 };
 
-// Waits the pause after a solved level, then opens the next one (the list starts over at its end).
+// Waits the pause after a solved level, then opens the next one.
 Task<> NextLevelAfterPause(std::shared_ptr<DemoScene::State> state, CancellationToken token) {
   auto wait = Delay(kNextLevelPause, Clock::Scaled, token);
   co_await wait;
   if (token.IsCancellationRequested()) co_return;
-  const int count = state->config ? static_cast<int>(state->config->Settings().Levels().size()) : 0;
-  state->OpenLevel(count > 0 ? (state->levelIndex + 1) % count : 0);
+  state->OpenLevel(state->levelIndex + 1);
 }
 
 RectTransform& Place(Scene& scene, Node& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax) {
@@ -348,7 +357,7 @@ void DemoScene::State::OpenLevel(int index) {
 
   const auto& levels = config->Settings().Levels();
   if (levels.empty()) return;
-  if (index < 0 || index >= static_cast<int>(levels.size())) index = 0;
+  index = ListIndex(index);
   levelIndex = index;
   const auto& entry = levels[static_cast<std::size_t>(index)];
   auto parsed = entry.Asset.ReadError.empty() ? BW::Gameplay::ParseLevel(entry.Asset.Text, entry.Asset.Name)
@@ -357,7 +366,7 @@ void DemoScene::State::OpenLevel(int index) {
     // One broken file must not end the run: say which, and go on to the next level.
     LogError("Level " + std::to_string(index + 1) + " is skipped: " + parsed.error);
     loadError = parsed.error;
-    if (index + 1 < static_cast<int>(levels.size())) OpenLevel(index + 1);
+    if (index + 1 < static_cast<int>(levels.size())) OpenLevel(index + 1);  // the loop is not retried
     return;
   }
   loadError.clear();
@@ -385,6 +394,7 @@ void DemoScene::State::BuildField() {
   const float cell = std::min({kFieldWidth / level.Width(), kFieldDepth / level.Height(), kMaxCellSize});
   field = &scene->CreateNode("Field");
   field->SetLocalScale({cell, cell, cell});
+  field->SetLocalPosition(kFieldCentre);
 
   auto floorMesh = MeshBuilder::Plane({0.94f, 0.94f}, "FloorCell");
   auto wallMesh = MeshBuilder::Box({1, 0.6f, 1}, "Wall");

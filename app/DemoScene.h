@@ -24,7 +24,7 @@ class DemoScene {
     const engine::Input* input = nullptr;        // null: nothing is played
     const engine::Screen* screen = nullptr;      // for the swipe distance; null: the fallback density
     std::filesystem::path levelsRoot;            // the folder holding levels_configs.json
-    int startLevel = 0;                          // index into the list; out of range starts at 0
+    int startLevel = 0;                          // levels solved so far; past the list's end, round its loop
     std::function<void()> onButton;              // the debug button
     std::function<void(int)> onLevelCompleted;   // index of each level solved (for keeping progress)
   };
