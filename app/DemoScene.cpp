@@ -196,7 +196,8 @@ class PlayerInput : public Component {
   void Update(const FrameTime&) override {
     DemoScene::State& s = *state_;
     if (const Input* input = s.services.input) {
-      if (input->TypedText().find_first_of("rR") != std::string::npos) {
+      // A solved level is already counted and on its way out: restarting it would replay it uncounted.
+      if (!s.advancing && input->TypedText().find_first_of("rR") != std::string::npos) {
         pending_.reset();
         s.OpenLevel(s.levelIndex);
         return;
