@@ -56,6 +56,12 @@ TEST(MoveRule, SwipesEndWhereTheRulesSay) {
       {"a ring of corners ends the chain",
        {"#######", "#C.C###", "#.#.#.#", "#CSC###", "#######"}, {}, "R",
        {"#######", "#+++###", "#+#+#.#", "#++@###", "#######"}, false, 1},
+      {"front ball moves first up",
+       {"#####", "#.###", "#.#o#", "#o###", "#.###", "#S###", "#####"}, {}, "U",
+       {"#####", "#o###", "#@#o#", "#+###", "#+###", "#+###", "#####"}, true, 1},
+      {"front ball moves first down",
+       {"#####", "#S###", "#.#o#", "#o###", "#.###", "#.###", "#####"}, {}, "D",
+       {"#####", "#+###", "#+#o#", "#+###", "#@###", "#o###", "#####"}, true, 1},
       {"x3 adds two balls and the slide goes on", {"#######", "#S.X..#", "#######"}, {0, 2}, "R",
        {"#######", "#o++@o#", "#######"}, true, 1},
   };
@@ -197,6 +203,28 @@ TEST(GameModel, LevelCompletedByPortalJumpRaisesGameOverOnceAndStopsTheChain) {
                                                   "Through 0 (3, 1)", "TweenFinished 0", "Translated 0",
                                                   "Through 0 (5, 1)", "MoveTriggered 0 (6, 1)", "GameOver",
                                                   "Through 0 (6, 1)", "TweenFinished 0", "MoveCompleted 0"}));
+}
+
+TEST(GameModel, SlideEndsOnTilesWriteTheirConsoleLine) {
+  struct Case {
+    Rows picture;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"#####", "#S.X#", "#####"}, "Ball at X3 tile (3, 1)"},
+      {{"#####", "#####", "#S.C#", "#####"}, "Ball at corner TopRight"},
+      {{"#######", "#S.3#3#", "#######"}, "Portal 3 at (3, 1) > (5, 1)"},
+  };
+  for (const Case& c : cases) {
+    auto sink = std::make_shared<engine::CapturingLogSink>();
+    engine::ScopedLogSink scoped(sink);
+    Play play(c.picture);
+    play.Moves("R");
+    std::vector<std::string> lines;
+    for (const auto& entry : sink->Entries())
+      if (entry.level == engine::LogLevel::Info) lines.push_back(entry.message);
+    EXPECT_EQ(lines, std::vector<std::string>{c.line});
+  }
 }
 
 TEST(GameModel, SwipeThatMovesNoBallCountsNothing) {
