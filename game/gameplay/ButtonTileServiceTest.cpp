@@ -82,6 +82,22 @@ TEST(ButtonTile, BallRestingOnItKeepsItDownUntilItsNextSlide) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"Passed", "Activated"}));
 }
 
+TEST(ButtonTile, LaterBallCrossingItInTheSameSwipeTakesItOver) {
+  // Left: the ball at (4,1) crosses the button first and stops at (1,1); the ball from (6,1) then
+  // crosses it too and stops on it, so only that ball may press it, and it keeps it down.
+  Play play({"#########", "##o######", "#########", "#.B.S.o.#", "#########"});
+  ButtonTileModel& button = *play.model->ButtonTiles()[0];
+  BallModel& later = *play.model->Balls()[1];
+  ASSERT_EQ(later.Cell(), (GridVector{6, 1}));
+  ButtonLog log(button, play.loop);
+  play.driver->PlaySwipe(GridVector::Left, kDt);
+  EXPECT_EQ(play.model->Balls()[0]->Cell(), (GridVector{1, 1}));
+  EXPECT_EQ(later.Cell(), (GridVector{2, 1}));
+  EXPECT_EQ(button.TriggeredBall(), &later);
+  EXPECT_TRUE(button.WasPressed());
+  EXPECT_EQ(log.events, (std::vector<std::string>{"Passed"}));
+}
+
 // The drop runs on game time: at half speed a raised button stays up for six real seconds.
 TEST(ButtonTile, DropFollowsTheGameTimeScale) {
   Play play({"#######", "##.####", "#######", "#S.B..#", "#######"});
