@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "utilities/csv/CsvParser.h"
-#include "utilities/csv/ElementName.h"
+#include "SheetConversion.h"
 
 namespace {
 
@@ -50,21 +47,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string csv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const BW::Utilities::CsvGrid grid(csv);
-  for (const char* marker : {BW::Utilities::CsvParser::HeaderMarker, BW::Utilities::CsvParser::EndMarker}) {
-    if (grid.FirstRowIndex(0, [marker](const std::string& cell) { return cell == marker; }) < 0) {
-      std::cerr << input.string() << ": no row starts with \"" << marker << "\"\n";
-      return 1;
-    }
+  const BW::Tools::SheetConversion converted = BW::Tools::ConvertSheet(csv, input.string(), titles);
+  if (converted.exitCode != 0) {
+    std::cerr << converted.error;
+    return converted.exitCode;
   }
-  const nlohmann::json rows = BW::Utilities::CsvParser::ParseRows(grid);
-
-  if (titles) {
-    for (std::size_t i = 0; i < rows.size(); ++i) std::cout << BW::Utilities::ElementTitle(rows[i], i, *titles) << "\n";
-    return 0;
-  }
-  const std::string text = rows.dump(2) + "\n";
-  if (output.empty()) {
+  const std::string& text = converted.output;
+  if (titles || output.empty()) {
     std::cout << text;
     return 0;
   }
