@@ -70,19 +70,30 @@ std::string SendRaw(const std::filesystem::path& socketPath, std::string_view by
   std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) BW::Fuzz::Fail("socket() failed", std::strerror(errno));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+  int connected;
+  do {
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  } while (connected != 0 && errno == EINTR);
+  if (connected != 0) {
     BW::Fuzz::Fail("the link socket refuses connections", std::strerror(errno));
   }
   // The game may answer and hang up before reading everything; the rest is simply not sent.
+  // libFuzzer's timeout alarm interrupts blocking calls, so EINTR means try again.
   while (!bytes.empty()) {
     const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
     if (sent <= 0) break;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
   ::shutdown(fd, SHUT_WR);
   std::string answer;
   char buffer[64];
-  for (ssize_t n; (n = ::recv(fd, buffer, sizeof(buffer), 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+  for (;;) {
+    const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
   ::close(fd);
   return answer;
 }

@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Require(error.empty(), "an accepted text came with a message", error);
+  // A NUL byte is never part of JSON text, so a text holding one cannot be whole.
+  Require(text.find('\0') == std::string_view::npos, "a text with a NUL byte was accepted");
   Require(engine::JsonParserComplaint(text).empty(), "the parser complains about a text it accepted");
 
   const std::string compact = engine::ToCompactJson(value);

@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(parsed.error.rfind("Level \"fuzz.json\": ", 0) == 0, "a refusal does not name the level", parsed.error);
     return 0;
   }
+  // A NUL byte is never part of JSON text, so a text holding one cannot be whole.
+  Require(text.find('\0') == std::string_view::npos, "a level was accepted from text with a NUL byte");
   nlohmann::json whole;
   std::string error;
   Require(engine::TryParseJson(text, whole, error, "fuzz.json"), "a level was accepted from text that is not JSON",

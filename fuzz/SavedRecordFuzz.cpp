@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const bool helpersAccept = engine::TryParseJson(text, parsed, error, kKey);
     Require(helpersAccept || loaded.is_null(), "the save service loads a record the JSON helpers refuse", error);
+    Require(loaded.is_null() || text.find('\0') == std::string::npos, "a stored record with a NUL byte was loaded");
     if (helpersAccept) Require(loaded == parsed, "the save service reads another value than the JSON helpers", text);
   }
 
