@@ -18,8 +18,8 @@ namespace {
 using nlohmann::json;
 using BW::Fuzz::Require;
 
-// Reads one field with every reader; recursion stops after a couple of levels, the parser
-// already bounds the depth.
+// Reads each of the first fields with every reader, and nested objects a couple of levels down
+// (the parser already bounds the depth; this keeps one input cheap).
 void ReadEveryWay(engine::JsonReader& reader, const json& object, int depth) {
   int fields = 0;
   for (const auto& [key, value] : object.items()) {
@@ -30,10 +30,13 @@ void ReadEveryWay(engine::JsonReader& reader, const json& object, int depth) {
     if (!intReported) {
       Require(value.is_number(), "Int read a field that is not a number without a message", key);
       Require(value.get<double>() == static_cast<double>(integer), "Int changed the field's value", value.dump());
-    } else if (value.is_number_integer() && !value.is_number_unsigned()) {
-      const auto exact = value.get<std::int64_t>();
-      Require(exact < std::numeric_limits<std::int32_t>::min() || exact > std::numeric_limits<std::int32_t>::max(),
-              "Int refused a 32-bit integer", value.dump());
+    } else if (value.is_number_integer()) {
+      constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+      const bool fits = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                            : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                  value.get<std::int64_t>() <= kMax;
+      Require(!fits, "Int refused a 32-bit integer", value.dump());
     }
     reader.Int64(key);
     reader.Double(key);
@@ -73,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   if (!engine::TryParseJson(text, value, error, "fuzz.json")) {
     Require(value.is_null(), "a refused text left a value behind");
-    Require(error.rfind("fuzz.json: not valid JSON: ", 0) == 0, "the refusal does not name its source", error);
+    Require(error.rfind("fuzz.json: ", 0) == 0, "the refusal does not name its source", error);
     return 0;
   }
   Require(error.empty(), "an accepted text came with a message", error);

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +59,14 @@ void from_json(const json& in, Record& record) {
 constexpr const char* kKey = "fuzz.record";
 
 }  // namespace
+
+// Dates in records are read in the process's zone; UTC makes a run the same on every machine (the
+// date-time target goes through the zones).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const BW::Fuzz::QuietLog quiet;
