@@ -15,6 +15,7 @@
 
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/SingleInstance.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace {
 
@@ -59,12 +60,8 @@ mode_t ModeOf(const std::filesystem::path& path) {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "slidepaint-run-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  std::filesystem::path root;
+  engine::testing::TempDirectory dir{"slidepaint-run"};
+  std::filesystem::path root = dir.Path();
 };
 
 TEST_F(ProgramTest, TheFirstRunKeepsTheFolderAndItsFilesToThePlayer) {

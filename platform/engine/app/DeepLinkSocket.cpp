@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDirectory.h"
 
 namespace engine {
 
@@ -40,13 +41,9 @@ bool OwnedByUs(const struct stat& info) { return info.st_uid == ::geteuid(); }
 // The directory must be a real directory of ours that no one else can write to.
 bool CheckDirectory(const std::filesystem::path& directory) {
   std::error_code ec;
-  if (!std::filesystem::exists(directory, ec)) {
-    std::filesystem::create_directories(directory, ec);
-    if (ec) {
-      LogError("Link socket: cannot create " + directory.string() + ": " + ec.message());
-      return false;
-    }
-    ::chmod(directory.c_str(), 0700);
+  if (!CreatePrivateDirectories(directory, ec)) {
+    LogError("Link socket: cannot create " + directory.string() + ": " + ec.message());
+    return false;
   }
   struct stat info{};
   if (::lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/DeepLinkSocket.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -28,19 +29,13 @@ int InOtherProcess(const std::function<int()>& body) {
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("bw-instance-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   // What a second game on `dir` would do with `link`.
   Outcome SecondGame(const std::string& link) {
     return static_cast<Outcome>(InOtherProcess(
         [&] { return static_cast<int>(SingleInstance::ClaimFolder(dir, link, std::chrono::milliseconds(300)).outcome); }));
   }
-  std::filesystem::path dir;
+  testing::TempDirectory temp{"instance"};
+  std::filesystem::path dir = temp.Path();
 };
 
 TEST_F(SingleInstanceTest, ASecondGameHandsItsLinkToTheFirstAndDoesNotStart) {

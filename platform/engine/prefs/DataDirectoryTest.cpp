@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -100,15 +101,8 @@ mode_t ModeOf(const std::filesystem::path& path) {
 
 class DataFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "data-folder-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    std::filesystem::permissions(root, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(root);
-  }
-  std::filesystem::path root;
+  testing::TempDirectory dir{"data-folder"};
+  std::filesystem::path root = dir.Path();
   std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
   ScopedLogSink scoped{log};
 };
