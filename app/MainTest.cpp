@@ -78,6 +78,25 @@ TEST_F(ProgramTest, TheFirstRunKeepsTheFolderAndItsFilesToThePlayer) {
   }
 }
 
+TEST_F(ProgramTest, AnUnsafeFolderOfThePlayersIsNamedOnceAndKeepsTheProgress) {
+  std::filesystem::create_directories(root / "open");
+  std::filesystem::permissions(root / "open", std::filesystem::perms::all);
+  std::filesystem::create_directories(root / "real");
+  std::filesystem::permissions(root / "real", std::filesystem::perms::owner_all);
+  std::filesystem::create_directory_symlink(root / "real", root / "link");
+  for (const char* name : {"open", "link"}) {
+    const Finished run = RunGame({"--headless", "--frames", "100", "--script", "A,S,D"}, root / name);
+    ASSERT_EQ(run.code, 0) << run.output;
+    const auto said = run.output.find("is unsafe");
+    EXPECT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("is unsafe", said + 1), std::string::npos) << "said more than once:\n" << run.output;
+    EXPECT_EQ(run.output.find("Link socket"), std::string::npos) << run.output;
+    // The solved first level was kept: the next start opens the second.
+    const Finished next = RunGame({"--headless", "--frames", "1"}, root / name);
+    EXPECT_NE(next.output.find("Level 2 of"), std::string::npos) << next.output;
+  }
+}
+
 TEST_F(ProgramTest, ASecondStartHandsItsLinkToTheRunningGameAndLeavesTheStoreAlone) {
   struct Case {
     bool listening;  // the running game's link socket is open
