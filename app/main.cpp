@@ -106,7 +106,7 @@ std::shared_ptr<engine::IPreferences> OpenStore(const engine::DataFolder& folder
   if (!folder.keepsProgress) return std::make_shared<engine::MemoryPreferences>();
   const auto file = folder.path / "preferences.sqlite";
   std::error_code error;
-  if (!engine::CreatePrivateFile(file, error)) engine::LogWarning("Preferences: cannot create " + file.string() + ": " + error.message());
+  engine::CreatePrivateFile(file, error);  // when it cannot be made, the store's own open says why
   return std::make_shared<engine::SqlitePreferences>(file);
 }
 

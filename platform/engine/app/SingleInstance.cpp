@@ -34,13 +34,15 @@ SingleInstance::~SingleInstance() { ::close(fd_); }
 SingleInstance::Claim SingleInstance::ClaimFolder(const std::filesystem::path& folder, std::string_view link,
                                                   std::chrono::milliseconds patience) {
   const auto path = LockPath(folder);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // A lock needs no write access: a folder made read-only after a run still guards its store.
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     LogWarning("Single instance: cannot open " + path.string() + ": " + std::strerror(errno) +
                "; a second game on this data folder will not be noticed");
     return {Outcome::First, nullptr, {}};
   }
-  ::fchmod(fd, 0600);
+  ::fchmod(fd, 0600);  // the umask must not decide who else may open it
   const auto until = std::chrono::steady_clock::now() + patience;
   for (;;) {
     const Lock lock = TryLock(fd);
