@@ -38,6 +38,26 @@ TEST(CodeWriterTest, BlocksScopesAndIndentation) {
   EXPECT_EQ(writer.ToString(), "    y\n");
 }
 
+TEST(CodeWriterTest, AScopeClosesOnceWhetherDisposedDestroyedOrBoth) {
+  CodeWriter writer;
+  {
+    auto block = writer.BeginBlockScope("namespace A");
+    writer.AppendLine("x");
+    block.Dispose();
+    block.Dispose();
+    writer.AppendLine("after");
+  }
+  EXPECT_EQ(writer.ToString(), "namespace A\n{\n    x\n}\nafter\n");
+
+  writer.Clear();
+  writer.IncreaseIndent();
+  {
+    auto indent = writer.BeginIndentScope();
+    indent.Dispose();
+  }
+  EXPECT_EQ(writer.IndentLevel(), 1);  // the outer level is not taken back by the closed scope
+}
+
 TEST(EnumDefinitionTest, FinalizeGivesNewMembersTheNextValues) {
   std::vector<EnumMemberDefinition> members = {{"C", false, 0, false}, {"A", true, 0, false},
                                                {"B", true, 5, false}, {"D", false, 0, false}};
