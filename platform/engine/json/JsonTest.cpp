@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -44,22 +45,22 @@ TEST(JsonTest, ParsingOutsideTextNeverThrowsAndSaysWhereItFailed) {
 }
 
 TEST(JsonTest, ReadingAFileNamesThePath) {
+  const testing::TempDirectory dir("json-test");
   json value;
   std::string error;
-  const auto missing = std::filesystem::temp_directory_path() / "no-such-dir-for-json" / "level.json";
+  const auto missing = dir / "no-such-dir-for-json" / "level.json";
   EXPECT_FALSE(TryReadJsonFile(missing, value, error));
   EXPECT_EQ(error, missing.string() + ": cannot be opened");
   EXPECT_FALSE(TryReadJsonFile(missing.parent_path().parent_path(), value, error));
   EXPECT_EQ(error, missing.parent_path().parent_path().string() + ": is a directory, not a file");
 
-  const auto file = std::filesystem::temp_directory_path() / ("json-test-" + std::to_string(getpid()) + ".json");
+  const auto file = dir / "level.json";
   std::ofstream(file) << R"({"width": 3})";
   EXPECT_TRUE(TryReadJsonFile(file, value, error)) << error;
   EXPECT_EQ(value["width"], 3);
   std::ofstream(file) << R"({"width": )";
   EXPECT_FALSE(TryReadJsonFile(file, value, error));
   EXPECT_EQ(error.rfind(file.string() + ": not valid JSON", 0), 0u) << error;
-  std::filesystem::remove(file);
 }
 
 TEST(JsonTest, ReaderGivesFallbacksAndNamesEveryBadField) {
