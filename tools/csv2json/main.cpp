@@ -15,18 +15,12 @@
 #include "utilities/logging/LogProvider.h"
 
 int main(int argc, char** argv) {
-  // A tool ends with a message and an exit code, never by an escaped exception.
-  try {
+  return BW::Utilities::RunTool("csv2json", [&] {
     // The download reports through the program's log; a tool shows it on stderr.
     BW::Utilities::LogProvider::Shared().Add(std::make_shared<BW::Utilities::EngineConsoleLogger>());
     BW::Utilities::LogProvider::Shared().SetDispatching(true);
     BW::Utilities::DevLog::SetLogLevel(BW::Utilities::LogLevel::Warn);
     engine::HttpClient http;
     return BW::Tools::RunCsv2Json(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, http);
-  } catch (const std::exception& error) {
-    std::cerr << "csv2json: " << BW::Utilities::ExceptionText(error) << "\n";
-  } catch (...) {
-    std::cerr << "csv2json: unknown failure\n";
-  }
-  return 1;
+  });
 }
