@@ -71,6 +71,15 @@ TEST(EnumDefinitionTest, FinalizeGivesNewMembersTheNextValues) {
   EXPECT_EQ(fresh[1].Value, 1);
 }
 
+TEST(EnumDefinitionTest, AMemberReadsCheckedWithDefaults) {
+  EXPECT_EQ(nlohmann::json::parse(R"({"Name": "A", "Value": 4})").get<EnumMemberDefinition>(),
+            (EnumMemberDefinition{"A", false, 4, false}));
+  for (const char* bad : {R"({"Name": "A", "Value": 1e30})", R"({"Name": "A", "Value": 2.5})",
+                          R"({"Name": "A", "Manual": 1})", R"({"Value": 1})"}) {
+    EXPECT_THROW(nlohmann::json::parse(bad).get<EnumMemberDefinition>(), std::invalid_argument) << bad;
+  }
+}
+
 TEST(EnumDefinitionTest, LoadedDefinitionStaysValidWhenExtended) {
   EnumDefinitionOf<LogLevel> definition;
   definition.Load();
