@@ -25,7 +25,7 @@ class IHttpClient {
   virtual ~IHttpClient() = default;
   // A GET of url (http:// or https://; redirects are followed). The task ends on the main thread and
   // never faults: a failure, an error status and no answer within timeoutSeconds all end it with
-  // the error set.
+  // the error set. A time-out that is not a positive number counts as 30 s.
   virtual Task<HttpResponse> GetAsync(std::string url, double timeoutSeconds) = 0;
 };
 
