@@ -4,6 +4,7 @@
 // It only reads the model and listens to it; the arrow's state can always be rebuilt from the model.
 
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "engine/core/Signal.h"
 #include "gameplay/FieldGrid.h"
@@ -24,8 +25,9 @@ class DirectionHint {
   DirectionHint(const DirectionHint&) = delete;
   DirectionHint& operator=(const DirectionHint&) = delete;
 
-  // Starts following a new level model: hides the arrow, remembers its resting position and listens
-  // for the hint's purchase and the level's end. The model must outlive the hint or the next Init.
+  // Starts following a new level model: hides the arrow and listens for the hint's purchase and the
+  // level's end. The first Init remembers the arrow's position as its offset within a cell; later
+  // ones keep it. The model must outlive the hint or the next Init.
   void Init(IGameModel& model, glm::vec3 levelOffset);
   // Shows the arrow and aims it; from now on it is re-aimed after every move of the first ball.
   // A second activation only re-aims.
@@ -49,7 +51,7 @@ class DirectionHint {
   IGameModel* model_ = nullptr;
   BallModel* ball_ = nullptr;
   glm::vec3 levelOffset_{0.0f};
-  glm::vec3 arrowOffset_{0.0f};
+  std::optional<glm::vec3> arrowOffset_;  // the arrow's position at the first Init
   bool active_ = false;
   engine::ScopedConnection gameOver_;
   engine::ScopedConnection hintActivated_;

@@ -97,6 +97,20 @@ TEST(DirectionHint, ASecondActivationDoesNotDoubleTheSearches) {
   EXPECT_EQ(f.arrow.shows, shows) << "no search is left listening after Deactivate";
 }
 
+TEST(DirectionHint, ArrowReusedForTheNextLevelKeepsItsOwnOffset) {
+  HintFixture f({"#######", "#+#####", "#S....#", "#######"});
+  f.model->ActivateDirectionHint();
+  auto next = std::make_shared<GameModel>(LevelFromText({"#######", "#######", "#..S..#", "#######"}), GameModelInitData{},
+                                          GameModelServices{std::make_shared<engine::EngineRandom>(7), &f.loop, nullptr});
+  f.solver.Initialize(*next);
+  f.hint.Init(*next, {-5.0f, 1.0f, 0.0f});
+  next->Start();
+  next->ActivateDirectionHint();
+  EXPECT_FLOAT_EQ(f.arrow.position.x, -5.0f + 3.0f + 0.25f);
+  EXPECT_FLOAT_EQ(f.arrow.position.y, 1.0f + 0.5f);
+  EXPECT_FLOAT_EQ(f.arrow.position.z, 0.0f + 1.0f - 0.25f);
+}
+
 TEST(DirectionHint, DistanceToWallCountsFloorCellsOnly) {
   const Level level = LevelFromText({"#######", "#S.T.X#", "#######"});
   EXPECT_EQ(DirectionHint::GetDistanceToWall(level.Field, {1, 1}, GridVector::Right), 4);
