@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/json/Json.h"
+#include "gameplay/LevelJson.h"
 #include "utilities/logging/DevLog.h"
 
 namespace BW::Gameplay {
@@ -58,7 +59,7 @@ LevelsConfigListReadResult ReadLevelsConfigList(std::string_view manifestText, c
   LevelsConfigListReadResult result;
   nlohmann::json root;
   std::string error;
-  if (!engine::TryParseJson(manifestText, root, error, manifestName)) {
+  if (!ParseLevelJson(manifestText, manifestName, root, error)) {
     result.errors.push_back(error);
     return result;
   }

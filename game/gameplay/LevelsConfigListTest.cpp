@@ -97,10 +97,24 @@ TEST(LevelsConfigList, LevelPathsStayInsideTheLevelsFolder) {
 
 TEST(LevelsConfigList, BrokenManifestGivesNoListAndAMessage) {
   LevelsFolder folder;
-  for (const char* text : {"{", R"({"levelsConfigs":5})", R"({"levelsConfigs":[]})"}) {
-    const auto result = ReadLevelsConfigList(text, folder.root, "levels_configs.json");
-    EXPECT_FALSE(result.Ok()) << text;
-    EXPECT_FALSE(result.errors.empty()) << text;
+  const std::string good = R"({"levelsConfigs":[{"id":1,"levels":[{"file":"set/a.json"}]}]})";
+  struct Case {
+    std::string text;
+    std::string firstError;
+  };
+  const std::vector<Case> cases = {
+      {"{", "levels_configs.json: the text ends too early (cut off?), not valid JSON: parse error at line 1, column 2: "
+            "syntax error while parsing object key - unexpected end of input; expected string literal"},
+      {"", "levels_configs.json: the text is empty"},
+      {good + std::string("\0]", 2), "levels_configs.json: not valid JSON: parse error at line 1, column 62: a NUL byte"},
+      {R"({"levelsConfigs":5})", "levels_configs.json: field 'levelsConfigs' must be an array, got number 5"},
+      {R"({"levelsConfigs":[]})", "levels_configs.json: no playable levels configuration"},
+  };
+  for (const Case& c : cases) {
+    const auto result = ReadLevelsConfigList(c.text, folder.root, "levels_configs.json");
+    EXPECT_FALSE(result.Ok()) << c.text;
+    ASSERT_FALSE(result.errors.empty()) << c.text;
+    EXPECT_EQ(result.errors.front(), c.firstError);
   }
 }
 
