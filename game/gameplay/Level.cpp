@@ -96,7 +96,9 @@ struct Reader {
         return Fail(fmt::format("rows of \"field\" differ in length: row {} has {} cells, row 0 has {}", y,
                                 rows[y].size(), width));
     }
-    if (width > 4096 || rows.size() > 4096) return Fail("\"field\" is larger than 4096 x 4096");
+    if (width > kMaxLevelSide || rows.size() > kMaxLevelSide)
+      return Fail(fmt::format("\"field\" is {} x {} cells, larger than the limit of {} x {}", width, rows.size(),
+                              kMaxLevelSide, kMaxLevelSide));
     FieldGrid grid(static_cast<int>(width), static_cast<int>(rows.size()));
     for (std::size_t y = 0; y < rows.size(); ++y) {
       for (std::size_t x = 0; x < width; ++x) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "gameplay/LevelText.h"
 
 namespace BW::Gameplay {
 namespace {
@@ -138,6 +141,25 @@ TEST(LevelParse, RefusalsOfUnreadableTextsSayWhatAndWhere) {
     const auto result = ParseLevel(c.text, "broken.json");
     EXPECT_FALSE(result.Ok()) << c.message;
     EXPECT_EQ(result.error, "Level \"broken.json\": " + c.message);
+  }
+}
+
+TEST(LevelParse, FieldsUpToTheSizeLimitAreTakenLargerOnesRefusedNamingIt) {
+  struct Case {
+    int width;
+    int height;
+  };
+  for (const Case c : {Case{kMaxLevelSide, kMaxLevelSide}, Case{kMaxLevelSide + 1, 3}, Case{3, kMaxLevelSide + 1},
+                       Case{2000, 3}}) {
+    std::vector<std::string> rows(static_cast<std::size_t>(c.height), std::string(static_cast<std::size_t>(c.width), '#'));
+    rows[1][1] = 'S';
+    const auto result = ParseLevel(LevelToJson(LevelFromText(rows)), "big.json");
+    if (c.width <= kMaxLevelSide && c.height <= kMaxLevelSide) {
+      EXPECT_TRUE(result.Ok()) << result.error;
+    } else {
+      EXPECT_EQ(result.error, "Level \"big.json\": \"field\" is " + std::to_string(c.width) + " x " +
+                                  std::to_string(c.height) + " cells, larger than the limit of 64 x 64");
+    }
   }
 }
 
