@@ -3,6 +3,7 @@
 #include "gameplay/FieldSolver.h"
 #include "gameplay/IGameModel.h"
 #include "gameplay/IHintArrow.h"
+#include "gameplay/LifetimeGuard.h"
 
 namespace BW::Gameplay {
 
@@ -15,15 +16,15 @@ void DirectionHint::Init(IGameModel& model, glm::vec3 levelOffset) {
   // The arrow is reused from level to level and aiming moves it: only its first position, before
   // any aim, is its own offset.
   if (!arrowOffset_) arrowOffset_ = arrow_.LocalPosition();
-  gameOver_ = model.GameOver.Connect([this] { Deactivate(); });
-  hintActivated_ = model.DirectionHintActivated.Connect([this] { Activate(); });
+  gameOver_ = model.GameOver.Connect(WhileAlive(lifetime_.Token(), [this] { Deactivate(); }));
+  hintActivated_ = model.DirectionHintActivated.Connect(WhileAlive(lifetime_.Token(), [this] { Activate(); }));
 }
 
 void DirectionHint::Activate() {
   if (model_ == nullptr || ball_ == nullptr) return;
   if (!active_) {
     active_ = true;
-    ballMoveCompleted_ = ball_->MoveCompleted.Connect([this] { UpdatePath(); });
+    ballMoveCompleted_ = ball_->MoveCompleted.Connect(WhileAlive(lifetime_.Token(), [this] { UpdatePath(); }));
   }
   arrow_.Show();
   UpdatePath();

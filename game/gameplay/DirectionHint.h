@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
+#include "engine/async/Cancellation.h"
 #include "engine/core/Signal.h"
 #include "gameplay/FieldGrid.h"
 #include "gameplay/GridVector.h"
@@ -21,7 +22,10 @@ class DirectionHint {
  public:
   // The solver and the arrow must outlive the hint.
   DirectionHint(FieldSolver& solver, IHintArrow& arrow) : solver_(solver), arrow_(arrow) {}
-  ~DirectionHint() { Disable(); }
+  ~DirectionHint() {
+    lifetime_.Cancel();
+    Disable();
+  }
   DirectionHint(const DirectionHint&) = delete;
   DirectionHint& operator=(const DirectionHint&) = delete;
 
@@ -53,6 +57,7 @@ class DirectionHint {
   glm::vec3 levelOffset_{0.0f};
   std::optional<glm::vec3> arrowOffset_;  // the arrow's position at the first Init
   bool active_ = false;
+  engine::CancellationTokenSource lifetime_;  // a raise under way may still hold the handlers below
   engine::ScopedConnection gameOver_;
   engine::ScopedConnection hintActivated_;
   engine::ScopedConnection ballMoveCompleted_;
