@@ -170,6 +170,17 @@ JsonParseFailure ParseJsonText(std::string_view text, json& out, std::string& wh
     why = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return JsonParseFailure::TooDeep;
   }
+  // The parser takes a NUL for the end of the text and would accept whatever garbage follows it.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    out = nullptr;
+    const std::string_view before = text.substr(0, nul);
+    const auto lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? nul + 1 : nul - lineStart;
+    error = std::string(source) + ": not valid JSON: parse error at line " +
+            std::to_string(1 + std::count(before.begin(), before.end(), '\n')) + ", column " + std::to_string(column) +
+            ": a NUL byte";
+    return false;
+  }
   out = json::parse(text.begin(), text.end(), nullptr, false);
   if (!out.is_discarded()) {
     why.clear();

@@ -20,7 +20,8 @@ namespace engine {
 
 // Parses text that came from outside the program (a file, a stored record, a remote value); never
 // throws. On failure returns false, leaves out null and sets error to
-// "<source>: not valid JSON: <where and why>". Nesting deeper than kMaxJsonDepth is refused, so
+// "<source>: not valid JSON: <where and why>". The whole text counts: a NUL byte is refused like
+// any other stray byte. Nesting deeper than kMaxJsonDepth is refused, so
 // no later recursive walk (dump, compare, get) can run out of stack on hostile input.
 inline constexpr int kMaxJsonDepth = 256;
 bool TryParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source);

@@ -37,6 +37,9 @@ TEST(JsonTest, ParsingOutsideTextNeverThrowsAndSaysWhereItFailed) {
   }
   TryParseJson("{\n  \"a\": ]\n}", value, error, "settings.json");
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  // The text's length counts, not its first NUL.
+  EXPECT_FALSE(TryParseJson(std::string("{\"a\": 1}\n\0garbage", 17), value, error, "level.json"));
+  EXPECT_EQ(error, "level.json: not valid JSON: parse error at line 2, column 1: a NUL byte");
 
   // Well-formed but hostile: deep enough to overflow the stack of a recursive walk.
   const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
