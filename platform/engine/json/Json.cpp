@@ -176,10 +176,9 @@ JsonParseFailure ParseJsonText(std::string_view text, json& out, std::string& wh
     const std::string_view before = text.substr(0, nul);
     const auto lineStart = before.rfind('\n');
     const std::size_t column = lineStart == std::string_view::npos ? nul + 1 : nul - lineStart;
-    error = std::string(source) + ": not valid JSON: parse error at line " +
-            std::to_string(1 + std::count(before.begin(), before.end(), '\n')) + ", column " + std::to_string(column) +
-            ": a NUL byte";
-    return false;
+    why = "parse error at line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
+          ", column " + std::to_string(column) + ": a NUL byte";
+    return JsonParseFailure::NotJson;
   }
   out = json::parse(text.begin(), text.end(), nullptr, false);
   if (!out.is_discarded()) {
