@@ -82,6 +82,7 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   std::shared_ptr<Session> session;
   Node* field = nullptr;
   std::vector<std::pair<GridVector, MeshRenderer*>> floorTiles;
+  int shownEmptyCells = -1;  // the model's count of empty cells when the floor was last coloured
   CancellationTokenSource pause;
 
   std::shared_ptr<AudioSource> source;
@@ -103,8 +104,9 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   int FloorCells() const {
     return session ? static_cast<int>(floorTiles.size()) : 0;
   }
+  // Read every frame: counted, not walked, so a large level costs no more.
   int PaintedCells() const {
-    return session ? session->model.State().Cells().Count(FieldCell::Filled) : 0;
+    return session ? static_cast<int>(floorTiles.size()) - session->model.State().LeftEmptyCells() : 0;
   }
   glm::vec3 CellPosition(GridVector cell) const {
     const auto& level = session->model.Level();
@@ -352,6 +354,7 @@ void DemoScene::State::OpenLevel(int index) {
   if (session) session->model.Dispose();
   session.reset();
   floorTiles.clear();
+  shownEmptyCells = -1;
   if (field) scene->Destroy(*field);
   field = nullptr;
   if (!config) return;
@@ -473,9 +476,14 @@ void DemoScene::State::Refresh() {
     progress->fillAmount = 0;
     return;
   }
-  const auto& cells = session->model.State().Cells();
-  for (auto& [at, renderer] : floorTiles)
-    renderer->GetMaterial()->color = cells.At(at.x, at.y) == FieldCell::Filled ? kPaintColor : kFloorColor;
+  // Painting only ever turns empty cells into painted ones, so the floor needs colouring again only
+  // when the count of empty cells has moved.
+  if (const int empty = session->model.State().LeftEmptyCells(); empty != shownEmptyCells) {
+    shownEmptyCells = empty;
+    const auto& cells = session->model.State().Cells();
+    for (auto& [at, renderer] : floorTiles)
+      renderer->GetMaterial()->color = cells.At(at.x, at.y) == FieldCell::Filled ? kPaintColor : kFloorColor;
+  }
   const int count = static_cast<int>(config->Settings().Levels().size());
   title->SetText("Level " + std::to_string(levelIndex + 1) + (advancing ? " complete!" : " of " + std::to_string(count)));
   hint->SetText("Swipe or W/A/S/D to slide, R to restart");

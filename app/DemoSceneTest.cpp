@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/Node.h"
+#include "engine/testing/TempDirectory.h"
+#include "gameplay/LevelText.h"
 
 namespace {
 
@@ -18,11 +21,11 @@ using engine::KeyCode;
 
 // The play scene on the first shipped level: five floor cells, the ball on (2, 2), the start painted.
 struct PlayFixture {
-  PlayFixture() {
+  explicit PlayFixture(std::filesystem::path levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels") {
     scene.Attach(loop);
     demo::DemoScene::Services services;
     services.input = &input;
-    services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
+    services.levelsRoot = std::move(levelsRoot);
     play = std::make_unique<demo::DemoScene>(scene, std::move(services));
   }
 
@@ -85,6 +88,29 @@ TEST(DemoScene, ADragCountsAsASwipeFromAFifthOfAnInch) {
     for (int i = 0; i < 10; ++i) f.Frame();
     EXPECT_EQ(f.play->MovesDone(), c.moves);
   }
+}
+
+// The next level opens from the task that ends the pause, inside the frame's Tasks phase. A solved
+// button level whose drop is still pending, opened after the first pause of the run (so its drop
+// check runs after that task), must not have its drop checked once it is closed.
+TEST(DemoScene, SolvedButtonLevelGivesWayToTheNextWhileItsButtonIsUp) {
+  engine::testing::TempDirectory levels{"demo-scene-levels"};
+  const auto write = [&](const char* file, const std::vector<std::string>& rows) {
+    std::ofstream(levels / file) << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText(rows));
+  };
+  write("plain.json", {"#####", "#S..#", "#####"});
+  write("button.json", {"######", "#SB..#", "######"});  // Right solves it and raises the button
+  std::ofstream(levels / "levels_configs.json")
+      << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"plain.json"},{"file":"button.json"},)"
+      << R"({"file":"button.json"},{"file":"plain.json"}]}]})";
+  PlayFixture f(levels.Path());
+  for (int level = 0; level < 3; ++level) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::D)});
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyUp, KeyCode::D)});
+    for (int i = 0; i < 60; ++i) f.Frame();  // the slide, then the 0.7 s pause
+  }
+  EXPECT_EQ(f.play->LevelsCompleted(), 3) << f.play->PanelText();
+  EXPECT_EQ(f.play->LevelIndex(), 3);
 }
 
 }  // namespace

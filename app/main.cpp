@@ -20,10 +20,12 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/DeepLinks.h"
+#include "engine/app/SingleInstance.h"
 #include "engine/app/UrlRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneLoader.h"
@@ -98,6 +100,16 @@ bool QueueScript(const std::string& script, engine::ScriptedInputSource& source,
   return true;
 }
 
+// The player's store in the data folder, made private before SQLite first writes it; in memory
+// for the session when the folder cannot keep progress (PrepareDataFolder said why).
+std::shared_ptr<engine::IPreferences> OpenStore(const engine::DataFolder& folder) {
+  if (!folder.keepsProgress) return std::make_shared<engine::MemoryPreferences>();
+  const auto file = folder.path / "preferences.sqlite";
+  std::error_code error;
+  engine::CreatePrivateFile(file, error);  // when it cannot be made, the store's own open says why
+  return std::make_shared<engine::SqlitePreferences>(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +138,22 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // One game per data folder: a second one hands its launch link over and stops before it opens the
+  // store, so two games never write one player's progress over each other.
+  engine::DeepLinks links;
+  if (options.openUrl && links.SetLaunchUrl(*options.openUrl)) std::printf("Launch link: %s\n", links.AbsoluteUrl().c_str());
+  const engine::DataFolder dataFolder = engine::PrepareDataFolder(engine::DefaultDataDirectory());
+  std::unique_ptr<engine::SingleInstance> instanceLock;
+  if (dataFolder.keepsProgress) {
+    auto claim = engine::SingleInstance::ClaimFolder(dataFolder.path, links.AbsoluteUrl());
+    if (claim.outcome != engine::SingleInstance::Outcome::First) {
+      std::fprintf(claim.outcome == engine::SingleInstance::Outcome::HandedOver ? stdout : stderr, "%s\n",
+                   claim.message.c_str());
+      return claim.outcome == engine::SingleInstance::Outcome::HandedOver ? 0 : 1;
+    }
+    instanceLock = std::move(claim.lock);
+  }
+
   // Before anything asks the native layer: the shim reports this build's number and reads our assets.
   BW::Core::InstallDesktopShim(BW::Core::AppIdentity::FromBuild(), BW_ASSETS_DIR);
 
@@ -137,14 +165,13 @@ int main(int argc, char** argv) {
   input.SetMultiTouchEnabled(false);  // the game is played with one finger
   engine::Screen screen;
   engine::AppLifecycle lifecycle;
-  engine::DeepLinks links;
   engine::UrlRegistry urls;
   auto debugOptions = std::make_shared<engine::DebugOptions>();
   AddEngineDebugEntries(*debugOptions, loop, lifecycle, links);
   const auto sprites = engine::SpriteLibrary::WithDefaults();
 
   // The level reached survives a restart: it is kept in the preferences store of the data directory.
-  auto saves = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<engine::SqlitePreferences>());
+  auto saves = std::make_shared<BW::Core::PrefsSaveService>(OpenStore(dataFolder));
   auto progress = std::make_shared<BW::Gameplay::UserProgressService>(std::make_shared<BW::Gameplay::ProgressStorage>(saves));
 
   // The play scene is a scene like the game's will be: registered by name and loaded through the loader.
@@ -164,13 +191,16 @@ int main(int argc, char** argv) {
 
   // Our own links open inside the game, whichever way they come.
   urls.RegisterScheme("slidepaint", [&links](const std::string& url) { return links.Deliver(url); });
-  if (options.openUrl && links.SetLaunchUrl(*options.openUrl)) std::printf("Launch link: %s\n", links.AbsoluteUrl().c_str());
   auto linkConnection = links.LinkActivated.Connect([](const std::string& url) { std::printf("Deep link: %s\n", url.c_str()); });
-  auto linkSocket = engine::DeepLinkSocket::Open(engine::DefaultDataDirectory(), [&loop, &links](std::string url) {
-    if (!engine::DeepLinks::IsAcceptable(url)) return false;
-    loop.Post([&links, url] { links.Deliver(url); });
-    return true;
-  });
+  // Links from other programs only through a folder no one else can reach into.
+  std::unique_ptr<engine::DeepLinkSocket> linkSocket;
+  if (dataFolder.isPrivate) {
+    linkSocket = engine::DeepLinkSocket::Open(dataFolder.path, [&loop, &links](std::string url) {
+      if (!engine::DeepLinks::IsAcceptable(url)) return false;
+      loop.Post([&links, url] { links.Deliver(url); });
+      return true;
+    });
+  }
 
   std::printf("Slide Paint: the full game screen (shop, popups, ads) is not built yet; playing the levels on a plain field.\n");
   if (options.headless) {

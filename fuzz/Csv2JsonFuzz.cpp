@@ -1,51 +1,80 @@
-// Spreadsheet exports as csv2json converts them: any bytes as the sheet, with or without a title
-// field. The conversion never throws; a converted sheet is JSON that reads back, one element per
-// title line.
+// Spreadsheet exports as csv2json converts them: any bytes as the downloaded sheet (or a failed
+// download), with or without a title field. The converter never throws; a converted sheet is a
+// JSON array that reads back; every refusal names the sheet.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Csv2Json.h"
 #include "FuzzSupport.h"
-#include "SheetConversion.h"
 #include "engine/json/Json.h"
+#include "engine/net/IHttpClient.h"
+
+namespace {
+
+using BW::Fuzz::Require;
+
+constexpr const char* kAddress = "https://sheets.invalid/export?format=csv";
+
+// Answers at once with the sheet the fuzzer chose, as a server would after the download.
+class ScriptedHttp final : public engine::IHttpClient {
+ public:
+  explicit ScriptedHttp(engine::HttpResponse response) : response_(std::move(response)) {}
+  engine::Task<engine::HttpResponse> GetAsync(std::string, double) override { co_return response_; }
+
+ private:
+  engine::HttpResponse response_;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const BW::Fuzz::QuietLog quiet;
   FuzzedDataProvider input(data, size);
-  std::optional<BW::Utilities::ElementNameAttribute> titles;
+  std::vector<std::string> args{kAddress};
+  bool titles = false;
   switch (input.ConsumeIntegralInRange(0, 3)) {
     case 0:
       break;
     case 1:
-      titles = BW::Utilities::OfferName;
+      args.insert(args.end(), {"--titles", "Payout.WalletKey", "--prefix"});
+      titles = true;
       break;
     case 2:
-      titles = BW::Utilities::SkinName;
+      args.insert(args.end(), {"--titles", "WalletKey"});
+      titles = true;
       break;
     default:
-      // A title path of the sheet's own choosing, as --titles takes it.
-      titles = BW::Utilities::ElementNameAttribute{input.ConsumeRandomLengthString(32), input.ConsumeBool()};
+      // A title path of the fuzzer's own choosing, as --titles takes it.
+      args.insert(args.end(), {"--titles", input.ConsumeRandomLengthString(32)});
+      titles = true;
       break;
   }
-  const std::string csv = input.ConsumeRemainingBytesAsString();
+  engine::HttpResponse response{200, {}, {}};
+  if (input.ConsumeIntegralInRange(0, 15) == 0) response = {503, {}, "HTTP 503 Service Unavailable"};
+  response.body = input.ConsumeRemainingBytesAsString();
 
-  const BW::Tools::SheetConversion converted = BW::Tools::ConvertSheet(csv, "sheet.csv", titles);
-  if (converted.exitCode != 0) {
-    BW::Fuzz::Require(converted.error.rfind("sheet.csv: ", 0) == 0, "a refusal does not name the sheet", converted.error);
+  ScriptedHttp http(std::move(response));
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = BW::Tools::RunCsv2Json(args, out, err, http);
+  if (code != 0) {
+    Require(code == 1, "well-formed arguments were refused", err.str());
+    Require(err.str().rfind(std::string(kAddress) + ": ", 0) == 0, "a refusal does not name the sheet", err.str());
     return 0;
   }
   if (!titles) {
     nlohmann::json rows;
     std::string error;
-    BW::Fuzz::Require(engine::TryParseJson(converted.output, rows, error, "output"),
-                      "csv2json wrote text that is not JSON", error);
-    BW::Fuzz::Require(rows.is_array(), "csv2json wrote something else than an array of rows");
+    Require(engine::TryParseJson(out.str(), rows, error, "output"), "csv2json wrote text that is not JSON", error);
+    Require(rows.is_array(), "csv2json wrote something else than an array of rows");
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDirectory.h"
 #include "utilities/logging/DevLog.h"
 
 namespace BW::Core {
@@ -29,13 +30,13 @@ AppDirectories::AppDirectories(const Native::INativeShim& shim, const std::files
 }
 
 void AppDirectories::EnsureDirectoryExist(const std::string& path) {
-  try {
-    if (!std::filesystem::exists(path)) std::filesystem::create_directories(path);
-  } catch (const std::exception& error) {
-    Utilities::DevLog::LogException(error);
-    // The facade is silent in shipped builds; a storage that cannot be written must still show up.
-    engine::LogError("AppDirectories: cannot create " + path + ": " + error.what());
-  }
+  std::error_code error;
+  // Private like the data folder it lives in (and may be the first to make), whatever the umask.
+  if (engine::CreatePrivateDirectories(path, error)) return;
+  const std::filesystem::filesystem_error failure("cannot create directories", path, error);
+  Utilities::DevLog::LogException(failure);
+  // The facade is silent in shipped builds; a storage that cannot be written must still show up.
+  engine::LogError("AppDirectories: cannot create " + path + ": " + failure.what());
 }
 
 }  // namespace BW::Core

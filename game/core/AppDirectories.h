@@ -22,7 +22,7 @@ class AppDirectories final : public IAppDirectories {
   const std::string& RemoteConfigDirectoryPath() const override { return remoteConfigDirectoryPath_; }
   const std::string& RemoteContentCacheDirectoryPath() const override { return remoteContentCacheDirectoryPath_; }
 
-  // Creates the directory (and its parents) when missing; any error is logged, never thrown.
+  // Creates the directory (and its parents) 0700 when missing; any error is logged, never thrown.
   static void EnsureDirectoryExist(const std::string& path);
 
  private:

@@ -18,13 +18,19 @@ void ISaveService::ReportLoadJsonError(std::string_view key, std::string_view er
 }
 
 std::optional<nlohmann::json> ISaveService::ParseStoredJson(std::string_view key, const std::string& text) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_discarded()) {
-    return json;
+  nlohmann::json json;
+  std::string why;
+  switch (engine::ParseJsonText(text, json, why)) {
+    case engine::JsonParseFailure::None:
+      return json;
+    case engine::JsonParseFailure::TooDeep:
+      ReportLoadJsonError(key, "stored text " + why);
+      break;
+    case engine::JsonParseFailure::NotJson:
+      ReportLoadJsonError(key, why.empty() ? std::string("invalid JSON text")
+                                           : fmt::format("nlohmann::json::parse_error: {}", why));
+      break;
   }
-  const std::string complaint = engine::JsonParserComplaint(text);
-  ReportLoadJsonError(key, complaint.empty() ? std::string("invalid JSON text")
-                                             : fmt::format("nlohmann::json::parse_error: {}", complaint));
   return std::nullopt;
 }
 

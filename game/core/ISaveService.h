@@ -5,9 +5,12 @@
 //
 // Encodings: bool is the integer 1/0 (read true when the stored integer is not 0, so bool and int
 // share a key freely); a date-time is the decimal text of its 64-bit binary form; a record is its
-// compact JSON text. Every write reaches persistent storage before it returns, deletions included.
-// No read ever fails: a missing key gives the caller's default, a record that does not parse gives
-// T{} and the console error "Load Json key: {0} error {1} {2}" while the stored text is kept.
+// compact JSON text, with NaN and the infinities as the texts "NaN", "Infinity" and "-Infinity"
+// (earlier builds wrote null, which still reads as NaN). Every write reaches persistent storage
+// before it returns, deletions included. No read ever fails: a missing key gives the caller's
+// default; a record that does not parse (nested deeper than 256 levels included) or does not fit
+// T gives T{} and the console error "Load Json key: {0} error {1} {2}" while the stored text is
+// kept. The message quotes only a bounded part of the stored text.
 // Main thread only.
 
 #include <exception>
@@ -17,12 +20,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/Json.h"
 #include "engine/time/DateTime.h"
 
 namespace BW::Core {
 
 // Persistence of settings, progress and every other saved value. Records passed to SaveJson and
-// LoadJson need nlohmann to_json/from_json functions with the member names they store.
+// LoadJson need nlohmann to_json/from_json functions with the member names they store; a from_json
+// reads every number through engine::ReadMember, never the library's unchecked get<int>, since the
+// stored text comes from outside. Plain numbers, texts and lists of them (T with an
+// engine::ReadChecked) are read checked by LoadJson itself.
 class ISaveService {
  public:
   virtual ~ISaveService() = default;
@@ -78,11 +85,14 @@ template <class T>
 void ISaveService::SaveJson(std::string_view key, const T& data) {
   try {
     const nlohmann::json json = data;
-    Save(key, std::string_view(json.dump()));
+    Save(key, std::string_view(engine::ToRecordText(json)));
   } catch (const std::exception& error) {
     ReportSaveJsonError(key, error);
   }
 }
+
+template <class T>
+concept CheckedJsonValue = requires(const nlohmann::json& json, T& value) { engine::ReadChecked(json, value); };
 
 template <class T>
 T ISaveService::LoadJson(std::string_view key) const {
@@ -97,7 +107,13 @@ T ISaveService::LoadJson(std::string_view key) const {
   // Valid JSON of the wrong shape is only detected by the record's from_json, which reports it by
   // throwing; it is as unreadable as a syntax error.
   try {
-    return json->get<T>();
+    if constexpr (CheckedJsonValue<T>) {
+      T value{};
+      engine::ReadChecked(*json, value);
+      return value;
+    } else {
+      return json->get<T>();
+    }
   } catch (const std::exception& error) {
     ReportLoadJsonError(key, DescribeException(error));
     return T{};

@@ -10,10 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/time/DateTime.h"
@@ -30,6 +33,21 @@ void to_json(nlohmann::json& json, const Marker& marker) { json = {{"ids", marke
 void from_json(const nlohmann::json& json, Marker& marker) {
   json.at("ids").get_to(marker.ids);
   json.at("count").get_to(marker.count);
+}
+
+// A record read the way records from outside must be: every number through the checked reading.
+struct Score {
+  std::int32_t level = 0;
+  float ratio = 0;
+  std::vector<std::int32_t> stars;
+};
+void to_json(nlohmann::json& json, const Score& score) {
+  json = {{"level", score.level}, {"ratio", score.ratio}, {"stars", score.stars}};
+}
+void from_json(const nlohmann::json& json, Score& score) {
+  engine::ReadMember(json, "level", score.level);
+  engine::ReadMember(json, "ratio", score.ratio);
+  engine::ReadMember(json, "stars", score.stars);
 }
 
 class PrefsSaveServiceTest : public ::testing::Test {
@@ -126,6 +144,86 @@ TEST_F(PrefsSaveServiceTest, UnreadableRecordIsLoggedDefaultedAndKept) {
         << log->Entries()[0].message;
     EXPECT_EQ(save.LoadString("rec", ""), text);
   }
+}
+
+TEST_F(PrefsSaveServiceTest, NumbersOutsideTheirFieldsRangeAreRefusedNeverConverted) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    const char* named;  // what the message must point at
+  };
+  const Case cases[] = {
+      {"beyond64", R"({"level": 99999999999999999999999, "ratio": 1, "stars": []})", "'level'"},
+      {"huge", R"({"level": 1e30, "ratio": 1, "stars": []})", "'level'"},
+      {"fraction", R"({"level": 2.5, "ratio": 1, "stars": []})", "'level'"},
+      {"floatRange", R"({"level": 1, "ratio": 1e300, "stars": []})", "'ratio'"},
+      {"element", R"({"level": 1, "ratio": 1, "stars": [1, 1e30]})", "'stars'"},
+      {"missing", R"({"ratio": 1, "stars": []})", "'level' is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    log->Clear();
+    save.Save(c.key, c.stored);
+    const Score loaded = save.LoadJson<Score>(c.key);
+    EXPECT_EQ(loaded.level, 0);
+    EXPECT_TRUE(loaded.stars.empty());
+    ASSERT_EQ(log->Entries().size(), 1u);
+    const std::string message = log->Entries()[0].message;
+    EXPECT_EQ(message.rfind(std::string("Load Json key: ") + c.key + " error \n ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    EXPECT_EQ(save.LoadString(c.key, ""), c.stored);
+  }
+
+  // Plain numbers and lists of them take the same checks.
+  log->Clear();
+  save.Save("list", "[1, 1e30]");
+  EXPECT_TRUE(save.LoadJson<std::vector<std::int32_t>>("list").empty());
+  save.Save("wide", "4294967296");
+  EXPECT_EQ(save.LoadJson<std::int32_t>("wide"), 0);
+  save.Save("fine", "[1, 2.0, -3]");
+  EXPECT_EQ(save.LoadJson<std::vector<std::int32_t>>("fine"), (std::vector<std::int32_t>{1, 2, -3}));
+  EXPECT_EQ(log->Entries().size(), 2u);
+}
+
+TEST_F(PrefsSaveServiceTest, NonFiniteFloatsRoundTripAndOldNullsReadAsNaN) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  save.SaveJson("s", Score{3, nan, {1}});
+  EXPECT_EQ(save.LoadString("s", ""), R"({"level":3,"ratio":"NaN","stars":[1]})");
+  const Score loaded = save.LoadJson<Score>("s");
+  EXPECT_TRUE(std::isnan(loaded.ratio));
+  EXPECT_EQ(loaded.level, 3);
+
+  save.SaveJson("list", std::vector<float>{1.5f, inf, -inf, nan});
+  EXPECT_EQ(save.LoadString("list", ""), R"([1.5,"Infinity","-Infinity","NaN"])");
+  const auto list = save.LoadJson<std::vector<float>>("list");
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[1], inf);
+  EXPECT_EQ(list[2], -inf);
+  EXPECT_TRUE(std::isnan(list[3]));
+
+  // Earlier builds wrote a non-finite float as null.
+  save.Save("old", R"({"level":3,"ratio":null,"stars":[]})");
+  EXPECT_TRUE(std::isnan(save.LoadJson<Score>("old").ratio));
+  EXPECT_TRUE(log->Entries().empty());
+}
+
+TEST_F(PrefsSaveServiceTest, DeepOrHugeRecordsAreRefusedWithABoundedMessage) {
+  const std::string deep = std::string(10'000, '[') + std::string(10'000, ']');
+  save.Save("deep", std::string_view(deep));
+  EXPECT_TRUE(save.LoadJson<std::vector<std::string>>("deep").empty());
+  ASSERT_EQ(log->Entries().size(), 1u);
+  EXPECT_EQ(log->Entries()[0].message, "Load Json key: deep error \n stored text nested deeper than 256 levels");
+
+  // The parser quotes what it last read; a huge token must not become a huge message.
+  log->Clear();
+  const std::string huge = "{\"ids\": \"" + std::string(100'000, 'x') + "\x01\"}";
+  save.Save("huge", std::string_view(huge));
+  EXPECT_EQ(save.LoadJson<Marker>("huge").count, 0);
+  ASSERT_EQ(log->Entries().size(), 1u);
+  EXPECT_LT(log->Entries()[0].message.size(), 600u);
+  EXPECT_EQ(log->Entries()[0].message.rfind("Load Json key: huge error \n nlohmann::", 0), 0u);
+  EXPECT_EQ(save.LoadString("huge", ""), huge);
 }
 
 TEST_F(PrefsSaveServiceTest, UnserialisableRecordIsLoggedAndKeepsThePreviousText) {

@@ -82,6 +82,10 @@ TEST_F(AppDirectoriesTest, CreatesOnlyStoredGames) {
   EXPECT_EQ(directories.RemoteConfigDirectoryPath(), (root / "streaming" / "Config").string());
   EXPECT_TRUE(std::filesystem::is_directory(directories.StoredGamesFilePath()));
   EXPECT_FALSE(std::filesystem::exists(directories.RemoteContentCacheDirectoryPath()));
+  // The first to make the data folder makes it the player's alone.
+  for (const auto& made : {root / "support", root / "support" / "StoredGames"}) {
+    EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all) << made;
+  }
 
   std::ofstream(root / "support" / "StoredGames" / "keep.txt") << "x";
   AppDirectories second(shim, root / "streaming");  // a second launch keeps what is there

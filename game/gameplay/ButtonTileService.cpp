@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "gameplay/LifetimeGuard.h"
 
 namespace BW::Gameplay {
 
@@ -16,7 +17,8 @@ ButtonTileService::ButtonTileService(std::vector<std::shared_ptr<ButtonTileModel
     : buttons_(std::move(buttons)), loop_(loop), options_(std::move(options)) {
   if (!options_) options_ = ServiceMenu::DebugOptions::Current();
   if (!buttons_.empty() && loop_ != nullptr) {
-    ticker_ = loop_->AddTicker(engine::FramePhase::Tasks, [this](const engine::FrameTime& t) { CheckDrops(t); });
+    ticker_ = loop_->AddTicker(engine::FramePhase::Tasks,
+                               WhileAlive(lifetime_.Token(), [this](const engine::FrameTime& t) { CheckDrops(t); }));
   }
 }
 
@@ -53,6 +55,7 @@ void ButtonTileService::CheckDrops(const engine::FrameTime& time) {
 void ButtonTileService::Dispose() {
   if (disposed_) return;
   disposed_ = true;
+  lifetime_.Cancel();
   ticker_.Disconnect();
   for (const auto& button : buttons_) button->hasTimer_ = false;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/async/Cancellation.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Signal.h"
 #include "gameplay/ButtonTileModel.h"
@@ -27,7 +28,8 @@ class ButtonTileService {
   // A ball's driver reported `cell`: in list order, each button that is down and triggered by this
   // ball is raised (it was pressed and the cell is another one) or pressed (the cell is its own).
   void ProcessBallOnCell(BallModel& ball, GridVector cell);
-  // Stops every pending drop without running it. Idempotent.
+  // Stops every pending drop without running it, at once: not even a ticker of the frame phase
+  // under way runs again. Idempotent.
   void Dispose();
 
  private:
@@ -36,6 +38,7 @@ class ButtonTileService {
   std::vector<std::shared_ptr<ButtonTileModel>> buttons_;
   engine::FrameLoop* loop_;
   std::shared_ptr<ServiceMenu::DebugOptions> options_;
+  engine::CancellationTokenSource lifetime_;  // cancelled by Dispose; the ticker checks it first
   engine::ScopedConnection ticker_;
   bool disposed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "gameplay/FieldSolver.h"
 #include "gameplay/IGameModel.h"
 #include "gameplay/IHintArrow.h"
+#include "gameplay/LifetimeGuard.h"
 
 namespace BW::Gameplay {
 
@@ -12,16 +13,18 @@ void DirectionHint::Init(IGameModel& model, glm::vec3 levelOffset) {
   levelOffset_ = levelOffset;
   ball_ = model.Balls().empty() ? nullptr : model.Balls().front().get();
   arrow_.Hide();
-  arrowOffset_ = arrow_.LocalPosition();
-  gameOver_ = model.GameOver.Connect([this] { Deactivate(); });
-  hintActivated_ = model.DirectionHintActivated.Connect([this] { Activate(); });
+  // The arrow is reused from level to level and aiming moves it: only its first position, before
+  // any aim, is its own offset.
+  if (!arrowOffset_) arrowOffset_ = arrow_.LocalPosition();
+  gameOver_ = model.GameOver.Connect(WhileAlive(lifetime_.Token(), [this] { Deactivate(); }));
+  hintActivated_ = model.DirectionHintActivated.Connect(WhileAlive(lifetime_.Token(), [this] { Activate(); }));
 }
 
 void DirectionHint::Activate() {
   if (model_ == nullptr || ball_ == nullptr) return;
   if (!active_) {
     active_ = true;
-    ballMoveCompleted_ = ball_->MoveCompleted.Connect([this] { UpdatePath(); });
+    ballMoveCompleted_ = ball_->MoveCompleted.Connect(WhileAlive(lifetime_.Token(), [this] { UpdatePath(); }));
   }
   arrow_.Show();
   UpdatePath();
@@ -42,9 +45,9 @@ void DirectionHint::UpdatePath() {
   }
   const GridVector cell = ball_->Cell();
   const int distance = GetDistanceToWall(model_->Level().Field, cell, target->Direction);
-  arrow_.SetLocalPosition({levelOffset_.x + static_cast<float>(cell.x) + arrowOffset_.x,
-                           levelOffset_.y + arrowOffset_.y,
-                           levelOffset_.z + static_cast<float>(cell.y) + arrowOffset_.z});
+  const glm::vec3 offset = arrowOffset_.value_or(glm::vec3(0.0f));
+  arrow_.SetLocalPosition({levelOffset_.x + static_cast<float>(cell.x) + offset.x, levelOffset_.y + offset.y,
+                           levelOffset_.z + static_cast<float>(cell.y) + offset.z});
   arrow_.SetSize(static_cast<float>(distance) + 0.5f);
   arrow_.SetDirection(target->Direction);
   arrow_.Show();

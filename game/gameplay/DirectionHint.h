@@ -4,7 +4,9 @@
 // It only reads the model and listens to it; the arrow's state can always be rebuilt from the model.
 
 #include <glm/vec3.hpp>
+#include <optional>
 
+#include "engine/async/Cancellation.h"
 #include "engine/core/Signal.h"
 #include "gameplay/FieldGrid.h"
 #include "gameplay/GridVector.h"
@@ -20,12 +22,16 @@ class DirectionHint {
  public:
   // The solver and the arrow must outlive the hint.
   DirectionHint(FieldSolver& solver, IHintArrow& arrow) : solver_(solver), arrow_(arrow) {}
-  ~DirectionHint() { Disable(); }
+  ~DirectionHint() {
+    lifetime_.Cancel();
+    Disable();
+  }
   DirectionHint(const DirectionHint&) = delete;
   DirectionHint& operator=(const DirectionHint&) = delete;
 
-  // Starts following a new level model: hides the arrow, remembers its resting position and listens
-  // for the hint's purchase and the level's end. The model must outlive the hint or the next Init.
+  // Starts following a new level model: hides the arrow and listens for the hint's purchase and the
+  // level's end. The first Init remembers the arrow's position as its offset within a cell; later
+  // ones keep it. The model must outlive the hint or the next Init.
   void Init(IGameModel& model, glm::vec3 levelOffset);
   // Shows the arrow and aims it; from now on it is re-aimed after every move of the first ball.
   // A second activation only re-aims.
@@ -49,8 +55,9 @@ class DirectionHint {
   IGameModel* model_ = nullptr;
   BallModel* ball_ = nullptr;
   glm::vec3 levelOffset_{0.0f};
-  glm::vec3 arrowOffset_{0.0f};
+  std::optional<glm::vec3> arrowOffset_;  // the arrow's position at the first Init
   bool active_ = false;
+  engine::CancellationTokenSource lifetime_;  // a raise under way may still hold the handlers below
   engine::ScopedConnection gameOver_;
   engine::ScopedConnection hintActivated_;
   engine::ScopedConnection ballMoveCompleted_;

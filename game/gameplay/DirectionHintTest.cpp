@@ -97,6 +97,39 @@ TEST(DirectionHint, ASecondActivationDoesNotDoubleTheSearches) {
   EXPECT_EQ(f.arrow.shows, shows) << "no search is left listening after Deactivate";
 }
 
+TEST(DirectionHint, ArrowReusedForTheNextLevelKeepsItsOwnOffset) {
+  HintFixture f({"#######", "#+#####", "#S....#", "#######"});
+  f.model->ActivateDirectionHint();
+  auto next = std::make_shared<GameModel>(LevelFromText({"#######", "#######", "#..S..#", "#######"}), GameModelInitData{},
+                                          GameModelServices{std::make_shared<engine::EngineRandom>(7), &f.loop, nullptr});
+  f.solver.Initialize(*next);
+  f.hint.Init(*next, {-5.0f, 1.0f, 0.0f});
+  next->Start();
+  next->ActivateDirectionHint();
+  EXPECT_FLOAT_EQ(f.arrow.position.x, -5.0f + 3.0f + 0.25f);
+  EXPECT_FLOAT_EQ(f.arrow.position.y, 1.0f + 0.5f);
+  EXPECT_FLOAT_EQ(f.arrow.position.z, 0.0f + 1.0f - 0.25f);
+}
+
+// A view that ends the level's field when the level ends may do so before the hint hears it.
+TEST(DirectionHint, HintDestroyedByAnEarlierHandlerOfTheLevelsEndIsNotCalled) {
+  engine::FrameLoop loop;
+  GameModel model(LevelFromText({"######", "#S...#", "######"}), GameModelInitData{},
+                  GameModelServices{std::make_shared<engine::EngineRandom>(7), &loop, nullptr});
+  FieldSolver solver;
+  solver.Initialize(model);
+  RecordingArrow arrow;
+  auto hint = std::make_unique<DirectionHint>(solver, arrow);
+  auto closeField = model.GameOver.Connect([&] { hint.reset(); });
+  hint->Init(model, {});
+  model.Start();
+  model.ActivateDirectionHint();
+  ASSERT_TRUE(arrow.shown);
+  model.Solve();
+  EXPECT_FALSE(hint);
+  EXPECT_TRUE(arrow.shown) << "the arrow was reached through the destroyed hint";
+}
+
 TEST(DirectionHint, DistanceToWallCountsFloorCellsOnly) {
   const Level level = LevelFromText({"#######", "#S.T.X#", "#######"});
   EXPECT_EQ(DirectionHint::GetDistanceToWall(level.Field, {1, 1}, GridVector::Right), 4);

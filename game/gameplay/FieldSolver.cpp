@@ -9,6 +9,8 @@
 namespace BW::Gameplay {
 
 void FieldSolver::Initialize(glm::vec3 levelOffset, const IGameModel& model, IFieldSolverSteps* steps) {
+  walks_.Cancel();
+  walks_ = engine::CancellationTokenSource();
   model_ = &model;
   steps_ = steps;
   if (steps_ != nullptr) steps_->MoveTo(levelOffset);
@@ -41,14 +43,16 @@ engine::Task<> FieldSolver::WalkA() {
   if (steps_ == nullptr || model_ == nullptr) co_return;
   if (navigation_) navigation_->ResetNodes(model_->State().Cells());
   steps_->Clear();
-  auto frame = engine::NextFrame(model_->Cancellation());
+  // Kept in the coroutine's frame: the solver may be gone when a wait ends.
+  const engine::CancellationTokenSource walk = engine::CancellationTokenSource::CreateLinked(model_->Cancellation(), walks_.Token());
+  auto frame = engine::NextFrame(walk.Token());
   co_await frame;
   const auto path = FindPath();
   if (path.empty()) co_return;
   const double delay = std::min(1000.0 / static_cast<double>(path.size()), 200.0) / 1000.0;
   for (std::size_t i = 1; i < path.size(); ++i) {
     steps_->Draw(CellToLocal(path[i].Position), path[i].Direction);
-    auto wait = engine::Delay(delay, engine::Clock::Scaled, model_->Cancellation());
+    auto wait = engine::Delay(delay, engine::Clock::Scaled, walk.Token());
     co_await wait;
   }
 }

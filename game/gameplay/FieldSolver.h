@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "gameplay/FieldNavigation.h"
 #include "gameplay/GridVector.h"
@@ -18,6 +19,12 @@ class IFieldSolverSteps;
 
 class FieldSolver {
  public:
+  FieldSolver() = default;
+  // A walk still under way ends with the solver.
+  ~FieldSolver() { walks_.Cancel(); }
+  FieldSolver(const FieldSolver&) = delete;
+  FieldSolver& operator=(const FieldSolver&) = delete;
+
   // The first slide of the found chain: where it ends and its direction.
   struct DirectionTarget {
     GridVector Target;
@@ -27,7 +34,7 @@ class FieldSolver {
 
   // Builds the graph from the model's live cells and its corner, sticky and portal tiles, and moves
   // the debug markers (when given) to the level's offset. The model and the markers must outlive the
-  // solver (or the next Initialize).
+  // solver (or the next Initialize, which ends a walk still under way).
   void Initialize(glm::vec3 levelOffset, const IGameModel& model, IFieldSolverSteps* steps = nullptr);
   void Initialize(const IGameModel& model) { Initialize(glm::vec3(0.0f), model); }
 
@@ -40,7 +47,7 @@ class FieldSolver {
 
   // Debug walk ("Walk A"): clears the markers, waits a frame, then draws one marker per step of the
   // chain from the first ball, a step every min(1000 / nodes, 200) ms of game time. Nothing without
-  // markers or a chain.
+  // markers or a chain. The walk ends early with the model, the solver or its next Initialize.
   engine::Task<> WalkA();
 
   // A cell's position under the markers' parent.
@@ -52,6 +59,7 @@ class FieldSolver {
   const IGameModel* model_ = nullptr;
   IFieldSolverSteps* steps_ = nullptr;
   std::optional<FieldNavigation> navigation_;
+  engine::CancellationTokenSource walks_;  // cancelled when the walks' solver or level goes
 };
 
 }  // namespace BW::Gameplay

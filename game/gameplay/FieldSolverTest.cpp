@@ -53,6 +53,31 @@ TEST(FieldSolver, WalkDrawsOneStepPerDelayAfterAFrame) {
   EXPECT_TRUE(walk.IsCompleted());
 }
 
+// The markers belong to the level on screen: a walk stops drawing once its solver is gone or set
+// up for the next level.
+TEST(FieldSolver, WalkEndsWithItsSolverOrItsLevel) {
+  for (const bool destroy : {true, false}) {
+    SCOPED_TRACE(destroy ? "solver destroyed" : "solver set up again");
+    engine::FrameLoop loop;
+    GameModel model(LevelFromText({"#######", "#.#####", "#++S###", "#######"}), GameModelInitData{},
+                    GameModelServices{std::make_shared<engine::EngineRandom>(1), &loop, nullptr});
+    RecordingSteps steps;
+    auto solver = std::make_unique<FieldSolver>();
+    solver->Initialize({}, model, &steps);
+    auto walk = solver->WalkA();
+    loop.Step(1.0 / 16.0);
+    ASSERT_EQ(steps.drawn.size(), 1u);
+    if (destroy) {
+      solver.reset();
+    } else {
+      solver->Initialize(model);
+    }
+    for (int frame = 0; frame < 16; ++frame) loop.Step(1.0 / 16.0);
+    EXPECT_EQ(steps.drawn.size(), 1u);
+    EXPECT_TRUE(walk.IsCompleted());
+  }
+}
+
 TEST(FieldSolver, WalkWithoutAChainDrawsNothing) {
   engine::FrameLoop loop;
   GameModel model(LevelFromText({"######", "#S+#.#", "######"}), GameModelInitData{},

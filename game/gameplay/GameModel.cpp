@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/random/EngineRandom.h"
+#include "gameplay/LifetimeGuard.h"
 #include "utilities/collections/ListExtensions.h"
 
 namespace BW::Gameplay {
@@ -105,8 +106,11 @@ BallModel& GameModel::AddBall(GridVector cell) {
   chains_.emplace_back();
   state_.FillCell(cell);
   BallModel* raw = ball.get();
-  ballConnections_ += ball->MoveTweenPostFinished.Connect([this, raw] { BallOnMoveTweenFinished(*raw); });
-  ballConnections_ += ball->MovedThroughCell.Connect([this, raw](GridVector c) { BallOnMovedThroughCell(*raw, c); });
+  // Views keep balls alive past the model, and a raise under way still calls the model's handlers.
+  ballConnections_ +=
+      ball->MoveTweenPostFinished.Connect(WhileAlive(cancellation_.Token(), [this, raw] { BallOnMoveTweenFinished(*raw); }));
+  ballConnections_ += ball->MovedThroughCell.Connect(
+      WhileAlive(cancellation_.Token(), [this, raw](GridVector c) { BallOnMovedThroughCell(*raw, c); }));
   return *raw;
 }
 

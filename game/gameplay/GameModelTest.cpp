@@ -309,6 +309,50 @@ TEST(GameModel, DisposeCancelsTheTokenOnce) {
   EXPECT_TRUE(token.IsCancellationRequested());
 }
 
+// The engine still calls, for the rest of a frame phase or signal raise, the handlers it started
+// with. A level closed from a ticker that runs before the level's own (as the task ending the
+// pause after a solved level does) must not be reached by them: not by its button drops (Tasks),
+// not by its slides (Tweens).
+TEST(GameModel, LevelClosedInsideAFramePhaseIsNotCalledByIt) {
+  for (const engine::FramePhase phase : {engine::FramePhase::Tasks, engine::FramePhase::Tweens}) {
+    SCOPED_TRACE(static_cast<int>(phase));
+    engine::FrameLoop loop;
+    std::unique_ptr<GameModel> model;
+    std::unique_ptr<SlideDriver> driver;
+    bool close = false;
+    auto closer = loop.AddTicker(phase, [&](const engine::FrameTime&) {
+      if (!close) return;
+      driver.reset();
+      model.reset();
+    });
+    auto options = std::make_shared<ServiceMenu::DebugOptions>();
+    model = std::make_unique<GameModel>(LevelFromText({"#######", "##.####", "#######", "#S.B..#", "#######"}),
+                                        GameModelInitData{},
+                                        GameModelServices{std::make_shared<engine::ScriptedRandom>(), &loop, options});
+    driver = std::make_unique<SlideDriver>(*model, loop, options);
+    model->Start();
+    model->MoveBall(GridVector::Right);
+    loop.Step(0.07);  // the ball is past the button, which is up; the slide runs until 0.097 s
+    ASSERT_TRUE(model->ButtonTiles()[0]->HasTimer());
+    ASSERT_TRUE(driver->IsSliding());
+    close = true;
+    loop.Step(0.01);
+    EXPECT_FALSE(model);
+  }
+}
+
+// Views hold balls past their model: a slide a view finishes after Dispose moves nothing.
+TEST(GameModel, DisposedModelIgnoresASlideAViewStillFinishes) {
+  Play play({"######", "#....#", "#.##.#", "#S..C#", "######"});
+  BallModel& ball = *play.model->Balls()[0];
+  play.model->MoveBall(GridVector::Right);  // ends on the corner, which would turn it Up
+  play.model->Dispose();
+  const int left = play.model->State().LeftEmptyCells();
+  ball.FinishMovement();
+  EXPECT_EQ(ball.Cell(), (GridVector{4, 1}));
+  EXPECT_EQ(play.model->State().LeftEmptyCells(), left);
+}
+
 TEST(CornerTile, TypeComesFromTheWallsAndReflects) {
   struct Case {
     Rows picture;

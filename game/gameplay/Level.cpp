@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "gameplay/LevelJson.h"
 
 namespace BW::Gameplay {
 
@@ -24,12 +26,18 @@ struct Reader {
   }
 
   bool ReadInt(const Json& value, const std::string& what, std::int32_t& out) {
+    // An integer too long for 64 bits reaches us as a float.
+    if (value.is_number_float()) {
+      const double number = value.get<double>();
+      return Fail(fmt::format("{} is {}, {}", what, value.dump(),
+                              std::trunc(number) == number ? "out of range" : "not an integer"));
+    }
     if (!value.is_number_integer()) return Fail(fmt::format("{} is not an integer", what));
     const auto wide = value.get<std::int64_t>();
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{INT32_MAX})
-      return Fail(fmt::format("{} is out of range", what));
+      return Fail(fmt::format("{} is {}, out of range", what, value.dump()));
     if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
-      return Fail(fmt::format("{} is out of range", what));
+      return Fail(fmt::format("{} is {}, out of range", what, value.dump()));
     out = static_cast<std::int32_t>(wide);
     return true;
   }
@@ -88,7 +96,9 @@ struct Reader {
         return Fail(fmt::format("rows of \"field\" differ in length: row {} has {} cells, row 0 has {}", y,
                                 rows[y].size(), width));
     }
-    if (width > 4096 || rows.size() > 4096) return Fail("\"field\" is larger than 4096 x 4096");
+    if (width > kMaxLevelSide || rows.size() > kMaxLevelSide)
+      return Fail(fmt::format("\"field\" is {} x {} cells, larger than the limit of {} x {}", width, rows.size(),
+                              kMaxLevelSide, kMaxLevelSide));
     FieldGrid grid(static_cast<int>(width), static_cast<int>(rows.size()));
     for (std::size_t y = 0; y < rows.size(); ++y) {
       for (std::size_t x = 0; x < width; ++x) {
@@ -111,17 +121,13 @@ LevelParseResult Reject(std::string_view levelName, std::string_view rule) {
 
 bool IsWallAt(const FieldGrid& field, GridVector cell) { return field.AtOrWall(cell) == FieldCell::Wall; }
 
-}  // namespace
-
-bool Level::HasCustomTiles() const {
-  return !StickyTiles.empty() || !CornerTiles.empty() || !ButtonTiles.empty() || !PortalTiles.empty() ||
-         !X3Tiles.empty();
-}
-
-LevelParseResult ParseLevelFormat(std::string_view text, std::string_view levelName) {
-  const Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) return Reject(levelName, "not valid JSON");
+// The format read, and whether the text named a start (its default (0, 0) is never floor).
+LevelParseResult ReadLevelFormat(std::string_view text, std::string_view levelName, bool& hasStart) {
+  Json root;
+  std::string error;
+  if (!ParseLevelJson(text, fmt::format("Level \"{}\"", levelName), root, error)) return {std::nullopt, error};
   if (!root.is_object()) return Reject(levelName, "not a JSON object");
+  hasStart = root.contains("start_position") && !root["start_position"].is_null();
 
   Reader reader;
   Level level;
@@ -140,9 +146,25 @@ LevelParseResult ParseLevelFormat(std::string_view text, std::string_view levelN
   return {std::move(level), {}};
 }
 
+}  // namespace
+
+bool Level::HasCustomTiles() const {
+  return !StickyTiles.empty() || !CornerTiles.empty() || !ButtonTiles.empty() || !PortalTiles.empty() ||
+         !X3Tiles.empty();
+}
+
+LevelParseResult ParseLevelFormat(std::string_view text, std::string_view levelName) {
+  bool hasStart = false;
+  return ReadLevelFormat(text, levelName, hasStart);
+}
+
 LevelParseResult ParseLevel(std::string_view text, std::string_view levelName) {
-  LevelParseResult result = ParseLevelFormat(text, levelName);
+  bool hasStart = false;
+  LevelParseResult result = ReadLevelFormat(text, levelName, hasStart);
   if (!result.Ok()) return result;
+  if (!hasStart && IsWallAt(result.level->Field, result.level->StartPosition)) {
+    return Reject(levelName, "\"start_position\" is missing");
+  }
   if (auto broken = CheckLevelContent(*result.level)) return Reject(levelName, *broken);
   return result;
 }

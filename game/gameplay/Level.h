@@ -10,6 +10,11 @@
 //    "portal_tiles": [{"Id": 0, "Position": {"x", "y"}}...], "x3_tiles": [...]}
 // Only "field" is required. A text that breaks the content rules (see CheckLevelContent) is rejected
 // with a message naming the level and the rule, and never played.
+//
+// Size limit: a field is at most kMaxLevelSide cells wide and kMaxLevelSide rows high. The game
+// draws each cell as its own mesh and fits the field on screen; up to this size a cell stays a few
+// millimetres wide on a phone and the play scene keeps its full frame rate. A larger field is
+// refused with a message naming the limit.
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +27,8 @@
 #include "gameplay/GridVector.h"
 
 namespace BW::Gameplay {
+
+inline constexpr int kMaxLevelSide = 64;
 
 struct Level {
   // One entry of "portal_tiles": portals sharing an Id are a pair.

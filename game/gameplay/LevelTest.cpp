@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "gameplay/LevelText.h"
 
 namespace BW::Gameplay {
 namespace {
@@ -84,7 +87,9 @@ TEST(LevelParse, RejectsBrokenTextsNamingTheRule) {
       {BoxLevel(R"(,"portal_tiles":[{"Position":{"x":2,"y":2}}])"), "\"portal_tiles\"[0] lacks \"Id\""},
       {BoxLevel(R"(,"x3_tiles":{"x":2,"y":2})"), "\"x3_tiles\" is not an array"},
       {R"({"start_position":{"x":1,"y":1},"field":[[0,0,0],[1,1,0],[0,0,0]]})", "floor on the border at (0, 1)"},
-      {R"({"field":[[0,0,0],[0,1,0],[0,0,0]]})", "\"start_position\" (0, 0) is not a floor cell"},
+      {R"({"field":[[0,0,0],[0,1,0],[0,0,0]]})", "\"start_position\" is missing"},
+      {R"({"start_position":{"x":2,"y":2},"field":[[0,0,0,0],[0,1,1,0],[0,1,0,0],[0,0,0,0]]})",
+       "\"start_position\" (2, 2) is not a floor cell"},
       {BoxLevel(R"(,"button_tiles":[{"x":0,"y":2}])"), "button tile at (0, 2) is not on a floor cell"},
       {BoxLevel(R"(,"button_tiles":[{"x":9,"y":9}])"), "button tile at (9, 9) is not on a floor cell"},
       {BoxLevel(R"(,"sticky_tiles":[{"x":2,"y":2}],"x3_tiles":[{"x":2,"y":2}])"),
@@ -97,6 +102,64 @@ TEST(LevelParse, RejectsBrokenTextsNamingTheRule) {
     EXPECT_FALSE(result.Ok()) << c.text;
     EXPECT_NE(result.error.find("Level \"broken.json\": "), std::string::npos) << result.error;
     EXPECT_NE(result.error.find(c.rule), std::string::npos) << "expected \"" << c.rule << "\" in " << result.error;
+  }
+}
+
+// A refusal says what is wrong with the text and where: its line and column, or the member.
+TEST(LevelParse, RefusalsOfUnreadableTextsSayWhatAndWhere) {
+  const std::string box = BoxLevel("");
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", "the text is empty"},
+      {" \n\t", "the text is empty"},
+      {std::string("\xFF\xFE{\0}\0", 6), "the text is UTF-16 (it starts with a byte-order mark), not UTF-8"},
+      {"\xFE\xFF\0{\0}", "the text is UTF-16 (it starts with a byte-order mark), not UTF-8"},
+      {box + std::string("\0garbage", 8),
+       "not valid JSON: parse error at line 1, column " + std::to_string(box.size() + 1) + ": a NUL byte"},
+      {R"({"id":"box","field":[[0,0,0],[0,1)",
+       "the text ends too early (cut off?), not valid JSON: parse error at line 1, column 34: syntax error while "
+       "parsing array - unexpected end of input; expected ']'; in \"field\"[1][2]"},
+      {"{\"id\":\"box\",\n\"field\":[[0,0,0],\n[0,1,0] x]}",
+       "not valid JSON: parse error at line 3, column 9: syntax error while parsing array - invalid literal; last read: "
+       "'0] x'; expected ']'; in \"field\"[2]"},
+      {R"({"id":"b)" "\xC3\x28" R"(","field":[[0]]})",
+       "not valid JSON: parse error at line 1, column 10: syntax error while parsing value - invalid string: "
+       "ill-formed UTF-8 byte; last read: '\"b\xC3('; in \"id\""},
+      {R"({"max_moves":1e400,"field":[[0]]})", "not valid JSON: number overflow parsing '1e400'; in \"max_moves\""},
+      {R"({"start_position":{"x":1,"y":1e999},"field":[[0]]})",
+       "not valid JSON: number overflow parsing '1e999'; in \"start_position\".y"},
+      {BoxLevel(R"(,"max_moves":123456789012345678901234567890)"),
+       "\"max_moves\" is 1.2345678901234568e+29, out of range"},
+      {BoxLevel(R"(,"max_moves":2147483648)"), "\"max_moves\" is 2147483648, out of range"},
+      {BoxLevel(R"(,"max_moves":-2147483649)"), "\"max_moves\" is -2147483649, out of range"},
+      {BoxLevel(R"(,"max_moves":2.5)"), "\"max_moves\" is 2.5, not an integer"},
+  };
+  for (const Case& c : cases) {
+    const auto result = ParseLevel(c.text, "broken.json");
+    EXPECT_FALSE(result.Ok()) << c.message;
+    EXPECT_EQ(result.error, "Level \"broken.json\": " + c.message);
+  }
+}
+
+TEST(LevelParse, FieldsUpToTheSizeLimitAreTakenLargerOnesRefusedNamingIt) {
+  struct Case {
+    int width;
+    int height;
+  };
+  for (const Case c : {Case{kMaxLevelSide, kMaxLevelSide}, Case{kMaxLevelSide + 1, 3}, Case{3, kMaxLevelSide + 1},
+                       Case{2000, 3}}) {
+    std::vector<std::string> rows(static_cast<std::size_t>(c.height), std::string(static_cast<std::size_t>(c.width), '#'));
+    rows[1][1] = 'S';
+    const auto result = ParseLevel(LevelToJson(LevelFromText(rows)), "big.json");
+    if (c.width <= kMaxLevelSide && c.height <= kMaxLevelSide) {
+      EXPECT_TRUE(result.Ok()) << result.error;
+    } else {
+      EXPECT_EQ(result.error, "Level \"big.json\": \"field\" is " + std::to_string(c.width) + " x " +
+                                  std::to_string(c.height) + " cells, larger than the limit of 64 x 64");
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 
 namespace BW::Gameplay {
 
-std::string_view ToString(LevelsConfigId id) {
+std::string ToString(LevelsConfigId id) {
   switch (id) {
     case LevelsConfigId::Old: return "Old";
     case LevelsConfigId::Default: return "Default";
@@ -16,7 +16,7 @@ std::string_view ToString(LevelsConfigId id) {
     case LevelsConfigId::Mechanics440: return "Mechanics440";
     case LevelsConfigId::Mechanics440_B: return "Mechanics440_B";
   }
-  return "Unknown";
+  return std::to_string(static_cast<std::int32_t>(id));
 }
 
 }  // namespace BW::Gameplay

@@ -2,7 +2,7 @@
 // The known levels configurations; the remote value "levels_config_id" picks one.
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace BW::Gameplay {
 
@@ -20,7 +20,8 @@ enum class LevelsConfigId : std::int32_t {
   Mechanics440_B = 10,
 };
 
-// The identifier's name, or its number as text for a value outside the list.
-std::string_view ToString(LevelsConfigId id);
+// The identifier's name, or its number as text for a value outside the list (a configuration the
+// manifest adds without a name of its own here).
+std::string ToString(LevelsConfigId id);
 
 }  // namespace BW::Gameplay

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/json/Json.h"
+#include "gameplay/LevelJson.h"
 #include "utilities/logging/DevLog.h"
 
 namespace BW::Gameplay {
@@ -58,7 +59,7 @@ LevelsConfigListReadResult ReadLevelsConfigList(std::string_view manifestText, c
   LevelsConfigListReadResult result;
   nlohmann::json root;
   std::string error;
-  if (!engine::TryParseJson(manifestText, root, error, manifestName)) {
+  if (!ParseLevelJson(manifestText, manifestName, root, error)) {
     result.errors.push_back(error);
     return result;
   }
@@ -76,16 +77,19 @@ LevelsConfigListReadResult ReadLevelsConfigList(std::string_view manifestText, c
     for (engine::JsonReader& level : entry.Objects("levels")) {
       const std::string file = level.String("file");
       const int marker = level.IntOr("marker", 0);
+      // A bad entry stays as an unreadable placeholder, like a file that cannot be read, so every
+      // later level keeps its index (the player's progress counts by index).
+      LevelOrderSettings::LevelSettings settings{{file, {}, {}}, LevelMarker::None};
       if (marker < 0 || marker > 2) {
         level.Fail("marker", fmt::format("is {}, not 0, 1 or 2", marker));
-        continue;
-      }
-      if (!IsPlainRelativePath(file)) {
+        settings.Asset.ReadError = fmt::format("Level \"{}\": its \"marker\" {} is not 0, 1 or 2", file, marker);
+      } else if (!IsPlainRelativePath(file)) {
         level.Fail("file", fmt::format("\"{}\" is not a plain relative path", file));
-        continue;
+        settings.Asset.ReadError = fmt::format("Level \"{}\": not a plain relative path", file);
+      } else {
+        settings = {ReadAsset(levelsRoot, file), static_cast<LevelMarker>(marker)};
+        if (!settings.Asset.ReadError.empty()) level.Fail("file", fmt::format("\"{}\" cannot be read", file));
       }
-      LevelOrderSettings::LevelSettings settings{ReadAsset(levelsRoot, file), static_cast<LevelMarker>(marker)};
-      if (!settings.Asset.ReadError.empty()) level.Fail("file", fmt::format("\"{}\" cannot be read", file));
       levels.push_back(std::move(settings));
     }
     if (levels.empty()) {

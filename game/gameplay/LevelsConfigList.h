@@ -50,8 +50,9 @@ class LevelsConfigList {
 
 struct LevelsConfigListReadResult {
   LevelsConfigList list;
-  // Every problem found, each naming the manifest and the field. Configurations without a
-  // readable level are left out; levels whose file cannot be read stay, marked unreadable.
+  // Every problem found, each naming the manifest and the field. A configuration without any level
+  // entry is left out. An entry that cannot be played (its file cannot be read, its path or marker
+  // is bad) stays as a placeholder with Asset.ReadError set, so every later level keeps its index.
   std::vector<std::string> errors;
   bool Ok() const { return !list.LevelsConfigs().empty(); }
 };

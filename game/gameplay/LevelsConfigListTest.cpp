@@ -57,9 +57,10 @@ TEST(LevelsConfigList, ReadsConfigurationsAndReportsEveryBadField) {
   EXPECT_EQ(configs[1]->Settings().LoopOffset(), 0);
   EXPECT_TRUE(sink->Contains("\"loopOffset\" 5 is outside 0..0", engine::LogLevel::Error));
 
-  // Paths that leave the folder are refused; an unreadable file stays, marked.
-  ASSERT_EQ(configs[2]->Settings().Levels().size(), 1u);
-  EXPECT_FALSE(configs[2]->Settings().Levels()[0].Asset.ReadError.empty());
+  // Paths that leave the folder are refused; those entries, an unreadable file and a bad marker
+  // stay as placeholders.
+  ASSERT_EQ(configs[2]->Settings().Levels().size(), 4u);
+  for (const auto& level : configs[2]->Settings().Levels()) EXPECT_FALSE(level.Asset.ReadError.empty());
   EXPECT_TRUE(folder.AnyError(result, "\"../secret.json\" is not a plain relative path"));
   EXPECT_TRUE(folder.AnyError(result, "\"/etc/passwd\" is not a plain relative path"));
   EXPECT_TRUE(folder.AnyError(result, "\"set/missing.json\" cannot be read"));
@@ -67,6 +68,24 @@ TEST(LevelsConfigList, ReadsConfigurationsAndReportsEveryBadField) {
   EXPECT_TRUE(folder.AnyError(result, "1 is used by an earlier configuration"));
   EXPECT_TRUE(folder.AnyError(result, "holds no level"));
   for (const auto& e : result.errors) EXPECT_EQ(e.rfind("levels_configs.json", 0), 0u) << e;
+}
+
+// Progress counts levels by index: a bad entry must not move the levels after it.
+TEST(LevelsConfigList, BadEntriesKeepTheIndicesOfTheLevelsAfterThem) {
+  LevelsFolder folder;
+  const auto result = ReadLevelsConfigList(R"({"levelsConfigs":[{"id":1,"levels":[
+      {"file":"set/a.json","marker":3},{"file":"../a.json"},{"file":"set/missing.json"},{"file":"set/a.json","marker":1}]}]})",
+                                           folder.root);
+  ASSERT_TRUE(result.Ok());
+  const auto& levels = result.list.LevelsConfigs()[0]->Settings().Levels();
+  ASSERT_EQ(levels.size(), 4u);
+  const std::string reasons[] = {"Level \"set/a.json\": its \"marker\" 3 is not 0, 1 or 2",
+                                 "Level \"../a.json\": not a plain relative path",
+                                 "Level \"set/missing.json\": the file cannot be read"};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(levels[i].Asset.ReadError, reasons[i]);
+  EXPECT_TRUE(levels[3].Asset.ReadError.empty());
+  EXPECT_EQ(levels[3].Marker, LevelMarker::Hard);
+  EXPECT_NE(levels[3].Asset.Text.find("\"id\":\"a\""), std::string::npos);
 }
 
 TEST(LevelsConfigList, LevelPathsStayInsideTheLevelsFolder) {
@@ -78,10 +97,24 @@ TEST(LevelsConfigList, LevelPathsStayInsideTheLevelsFolder) {
 
 TEST(LevelsConfigList, BrokenManifestGivesNoListAndAMessage) {
   LevelsFolder folder;
-  for (const char* text : {"{", R"({"levelsConfigs":5})", R"({"levelsConfigs":[]})"}) {
-    const auto result = ReadLevelsConfigList(text, folder.root, "levels_configs.json");
-    EXPECT_FALSE(result.Ok()) << text;
-    EXPECT_FALSE(result.errors.empty()) << text;
+  const std::string good = R"({"levelsConfigs":[{"id":1,"levels":[{"file":"set/a.json"}]}]})";
+  struct Case {
+    std::string text;
+    std::string firstError;
+  };
+  const std::vector<Case> cases = {
+      {"{", "levels_configs.json: the text ends too early (cut off?), not valid JSON: parse error at line 1, column 2: "
+            "syntax error while parsing object key - unexpected end of input; expected string literal"},
+      {"", "levels_configs.json: the text is empty"},
+      {good + std::string("\0]", 2), "levels_configs.json: not valid JSON: parse error at line 1, column 62: a NUL byte"},
+      {R"({"levelsConfigs":5})", "levels_configs.json: field 'levelsConfigs' must be an array, got number 5"},
+      {R"({"levelsConfigs":[]})", "levels_configs.json: no playable levels configuration"},
+  };
+  for (const Case& c : cases) {
+    const auto result = ReadLevelsConfigList(c.text, folder.root, "levels_configs.json");
+    EXPECT_FALSE(result.Ok()) << c.text;
+    ASSERT_FALSE(result.errors.empty()) << c.text;
+    EXPECT_EQ(result.errors.front(), c.firstError);
   }
 }
 
@@ -95,6 +128,14 @@ TEST(LevelsConfigList, UnknownIdFallsBackToTheFirstEntry) {
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(result.list.GetOrderSettings(LevelsConfigId::Harder10)->Id(), LevelsConfigId::Default);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Level|LevelsConfig with id 4 (Harder10) not found. Use 1 (Default) instead"}));
+}
+
+TEST(LevelsConfigList, FallbackToAConfigurationWithoutANameGivesItsNumber) {
+  LevelsFolder folder;
+  const auto result = ReadLevelsConfigList(R"({"levelsConfigs":[{"id":42,"levels":[{"file":"set/a.json"}]}]})", folder.root);
+  Testing::ScopedDevLogCapture log;
+  EXPECT_EQ(result.list.GetOrderSettings(LevelsConfigId::Default)->Id(), static_cast<LevelsConfigId>(42));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Level|LevelsConfig with id 1 (Default) not found. Use 42 (42) instead"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gameplay/LifetimeGuard.h"
+
 namespace BW::Gameplay {
 
 SlideDriver::SlideDriver(IGameModel& model, engine::FrameLoop& loop, std::shared_ptr<ServiceMenu::DebugOptions> options)
@@ -12,9 +14,12 @@ SlideDriver::SlideDriver(IGameModel& model, engine::FrameLoop& loop, std::shared
       options_(options ? std::move(options) : ServiceMenu::DebugOptions::Current()),
       cancellation_(model.Cancellation()) {
   for (const auto& ball : model_.Balls()) Watch(*ball);
-  connections_ += model_.BallAdded.Connect([this](BallModel& ball) { Watch(ball); });
-  ticker_ = loop_.AddTicker(engine::FramePhase::Tweens, [this](const engine::FrameTime& t) { Tick(t); });
+  connections_ += model_.BallAdded.Connect(WhileAlive(lifetime_.Token(), [this](BallModel& ball) { Watch(ball); }));
+  ticker_ = loop_.AddTicker(engine::FramePhase::Tweens,
+                            WhileAlive(lifetime_.Token(), [this](const engine::FrameTime& t) { Tick(t); }));
 }
+
+SlideDriver::~SlideDriver() { lifetime_.Cancel(); }
 
 double SlideDriver::SlideDuration(double length, double u, double a) {
   if (a <= 0) return u > 0 ? length / u : 0.0;
@@ -23,7 +28,8 @@ double SlideDriver::SlideDuration(double length, double u, double a) {
 
 void SlideDriver::Watch(BallModel& ball) {
   BallModel* raw = &ball;
-  connections_ += ball.MoveTriggered.Connect([this, raw](GridVector from, GridVector to) { OnMoveTriggered(*raw, from, to); });
+  connections_ += ball.MoveTriggered.Connect(
+      WhileAlive(lifetime_.Token(), [this, raw](GridVector from, GridVector to) { OnMoveTriggered(*raw, from, to); }));
 }
 
 void SlideDriver::OnMoveTriggered(BallModel& ball, GridVector from, GridVector to) {
@@ -31,13 +37,16 @@ void SlideDriver::OnMoveTriggered(BallModel& ball, GridVector from, GridVector t
   for (Slide& s : slides_) {
     if (s.ball == &ball) s.done = true;
   }
-  Slide slide{&ball, from, to, options_->BallStartVelocity(), options_->BallAcceleration(), 0.0};
+  Slide slide{&ball, from, to, options_->BallStartVelocity(), options_->BallAcceleration(), 0.0,
+              eventTime_.value_or(SwipeTime{loop_.Now(engine::Clock::Scaled), 0.0})};
   slide.length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
   slide.duration = SlideDuration(slide.length, slide.u, slide.a);
-  // Only a slide started inside a frame has to sit that frame out.
-  slide.startFrame = loop_.InFrame() ? loop_.Time().frameCount : kNotInFrame;
   slides_.push_back(slide);
   ball.StartMovement(from, to, static_cast<float>(slide.duration));
+}
+
+double SlideDriver::Travelled(const Slide& slide, double seconds) {
+  return slide.u * seconds + 0.5 * slide.a * seconds * seconds;
 }
 
 int SlideDriver::CellsReached(const Slide& slide, double travelled) {
@@ -51,7 +60,26 @@ int SlideDriver::CellsReached(const Slide& slide, double travelled) {
   return static_cast<int>(std::clamp<long long>(std::llabs(cell - from), 0, slide.length));
 }
 
-void SlideDriver::ReportCells(std::size_t index, int upTo) {
+std::optional<SlideDriver::Due> SlideDriver::NextDue(double now) const {
+  std::optional<Due> next;
+  for (std::size_t i = 0; i < slides_.size(); ++i) {
+    const Slide& s = slides_[i];
+    if (s.done) continue;
+    const double elapsed = (now - s.begin.origin) - s.begin.offset;
+    std::optional<Due> due;
+    if (s.reported < s.length && CellsReached(s, Travelled(s, elapsed)) > s.reported) {
+      const double reach = SlideDuration(s.reported + 0.5, s.u, s.a);
+      due = Due{i, false, {s.begin.origin, s.begin.offset + reach}};
+    } else if (elapsed >= s.duration) {
+      due = Due{i, true, {s.begin.origin, s.begin.offset + s.duration}};
+    }
+    // Equal times keep the order the slides started in.
+    if (due && (!next || due->at < next->at)) next = due;
+  }
+  return next;
+}
+
+bool SlideDriver::ReportCells(std::size_t index, int upTo, const engine::CancellationToken& alive) {
   // Handlers of a report may start other slides, so the slide is looked up again each time.
   for (int i = slides_[index].reported; i < upTo; i = slides_[index].reported) {
     const Slide& slide = slides_[index];
@@ -59,34 +87,33 @@ void SlideDriver::ReportCells(std::size_t index, int upTo) {
                           (slide.to.y > slide.from.y) - (slide.to.y < slide.from.y)};
     slides_[index].reported = i + 1;
     slide.ball->MoveThrough(slide.from + step * (i + 1));
-    if (slides_[index].done) return;
+    if (alive.IsCancellationRequested() || cancellation_.IsCancellationRequested() || slides_[index].done) return false;
   }
+  return true;
 }
 
 void SlideDriver::Tick(const engine::FrameTime& time) {
-  // A disposed model's level is gone from the screen; its slides die with their views.
-  if (cancellation_.IsCancellationRequested()) {
-    slides_.clear();
-    return;
-  }
-  // Slides started in this frame (continuations made by a slide that ends here) wait for the next.
-  const std::size_t count = slides_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (slides_[i].done || slides_[i].startFrame == time.frameCount) continue;
-    slides_[i].elapsed += time.deltaTime;
-    if (slides_[i].elapsed < slides_[i].duration) {
-      const double t = slides_[i].elapsed;
-      const double travelled = slides_[i].u * t + 0.5 * slides_[i].a * t * t;
-      ReportCells(i, CellsReached(slides_[i], travelled));
-      continue;
+  // Handlers may destroy this driver (a level closed from a ball's event): after each event only
+  // this copy of its token may be read.
+  const engine::CancellationToken alive = lifetime_.Token();
+  const double now = time.Now(engine::Clock::Scaled);
+  while (!cancellation_.IsCancellationRequested()) {
+    const std::optional<Due> due = NextDue(now);
+    if (!due) break;
+    eventTime_ = due->at;
+    Slide& slide = slides_[due->index];
+    if (!due->end) {
+      ReportCells(due->index, slide.reported + 1, alive);
+    } else if (ReportCells(due->index, slide.length, alive)) {
+      slides_[due->index].done = true;
+      // May append a continuation, which starts at this end; index access stays valid.
+      slides_[due->index].ball->FinishMovement();
     }
-    ReportCells(i, slides_[i].length);
-    if (slides_[i].done) continue;
-    slides_[i].done = true;
-    BallModel* ball = slides_[i].ball;
-    // May append a continuation to slides_; index access stays valid.
-    ball->FinishMovement();
+    if (alive.IsCancellationRequested()) return;
   }
+  eventTime_.reset();
+  // A disposed model's level is gone from the screen; its slides die with their views.
+  if (cancellation_.IsCancellationRequested()) slides_.clear();
   std::erase_if(slides_, [](const Slide& s) { return s.done; });
 }
 

@@ -2,18 +2,22 @@
 // Drives the balls of a game model headless, with the ball view's own kinematics, so tools and
 // tests play exactly what the game shows. Each slide starts at BallStartVelocity and accelerates
 // at BallAcceleration (read from the debug options when the slide starts) and lasts
-// T = (sqrt(u^2 + 2aL) - u) / a for L cells. On every frame's Tweens phase it advances each slide
-// by the scaled frame time and reports, in order, every cell the ball has come nearer to than to
-// the previous one (the k-th once it has gone k - 0.5 cells; a position exactly halfway counts as
-// the even cell, as the view's rounding does); on the frame
-// the time is up it reports the rest and calls FinishMovement.
-// A slide is first advanced on the frame after the one it started in, so a slide never ends
-// inside the call that started it (the model settles a whole swipe before any slide ends).
+// T = (sqrt(u^2 + 2aL) - u) / a for L cells. The k-th cell is reached once the ball has gone
+// k - 0.5 cells (a position exactly halfway counts as the even cell, as the view's rounding does).
+//
+// Slides run on exact times, not on frames: a slide the model starts begins at the scaled clock's
+// time of that call, and one started while another ends (a corner, a portal, an x3 tile) begins at
+// that end. On every frame's Tweens phase the driver carries out, in order of their exact times,
+// every cell report (MoveThrough) and slide end (FinishMovement) due by the frame's time, across
+// all balls, including continuations started in that same frame. So the order of events, and the
+// result of a swipe, do not depend on the frame rate. A slide started in a frame has no event due
+// in it, so a slide never ends inside the call that started it (the model settles a whole swipe
+// before any slide ends).
 // The driver observes the model's balls, including those added later, and drops its slides once
-// the model is disposed; it must not outlive the model.
+// the model is disposed.
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
@@ -27,14 +31,15 @@ class SlideDriver {
  public:
   // options null: DebugOptions::Current().
   SlideDriver(IGameModel& model, engine::FrameLoop& loop, std::shared_ptr<ServiceMenu::DebugOptions> options = nullptr);
+  ~SlideDriver();
   SlideDriver(const SlideDriver&) = delete;
   SlideDriver& operator=(const SlideDriver&) = delete;
 
   // Seconds a slide of `length` cells lasts from speed u with acceleration a.
   static double SlideDuration(double length, double u, double a);
 
-  // True while a slide is animating.
-  bool IsSliding() const { return !slides_.empty(); }
+  // True while a slide of a live model is animating.
+  bool IsSliding() const { return !slides_.empty() && !cancellation_.IsCancellationRequested(); }
 
   // Steps the loop by dt until no slide is left (button drops are not waited for). Returns false
   // when slides are still running after maxSeconds. Call outside a frame.
@@ -43,6 +48,15 @@ class SlideDriver {
   bool PlaySwipe(GridVector direction, double dt = 1.0 / 60.0, double maxSeconds = 60.0);
 
  private:
+  // Clock times of a swipe: where its first slides began, and seconds after that. Times within one
+  // swipe are compared as offsets, so they come out the same whenever the swipe began.
+  struct SwipeTime {
+    double origin = 0;
+    double offset = 0;
+    bool operator<(const SwipeTime& other) const {
+      return origin == other.origin ? offset < other.offset : origin + offset < other.origin + other.offset;
+    }
+  };
   struct Slide {
     BallModel* ball;
     GridVector from;
@@ -50,28 +64,36 @@ class SlideDriver {
     double u;
     double a;
     double duration;
-    double elapsed = 0;
+    SwipeTime begin;
     int length = 0;
     int reported = 0;
-    std::uint64_t startFrame = 0;
     bool done = false;
+  };
+  // The earliest report or end due by `now`: the slide's index, and whether it is its end.
+  struct Due {
+    std::size_t index;
+    bool end;
+    SwipeTime at;
   };
 
   void Watch(BallModel& ball);
   void OnMoveTriggered(BallModel& ball, GridVector from, GridVector to);
   void Tick(const engine::FrameTime& time);
+  std::optional<Due> NextDue(double now) const;
   // Cells after the start the ball counts as having reached once it has travelled that far.
   static int CellsReached(const Slide& slide, double travelled);
-  void ReportCells(std::size_t index, int upTo);
-
-  static constexpr std::uint64_t kNotInFrame = ~std::uint64_t{0};
+  static double Travelled(const Slide& slide, double seconds);
+  // Reports cells up to `upTo`; false when a handler ended the driver or the slide.
+  bool ReportCells(std::size_t index, int upTo, const engine::CancellationToken& alive);
 
   IGameModel& model_;
   engine::FrameLoop& loop_;
   std::shared_ptr<ServiceMenu::DebugOptions> options_;
   std::vector<Slide> slides_;
+  std::optional<SwipeTime> eventTime_;  // while an event is carried out: its time, for slides it starts
   engine::ConnectionBag connections_;
-  engine::CancellationToken cancellation_;
+  engine::CancellationToken cancellation_;  // the model's
+  engine::CancellationTokenSource lifetime_;  // the driver's own, cancelled when it is destroyed
   engine::ScopedConnection ticker_;
 };
 

@@ -111,26 +111,48 @@ TEST(SlideDriver, HalfwayCountsAsTheEvenCell) {
   }
 }
 
-// A continuation made when a slide ends inside a frame starts animating on the next frame.
-TEST(SlideDriver, ContinuationStartsOnTheNextFrame) {
-  Play play({"######", "#.T..#", "#.##.#", "#S..C#", "######"});
+// A continuation starts at the exact end of the slide before it, not at the next frame: one long
+// frame plays the whole chain, and at 1 ms steps its first cell comes k - 0.5 cells after that end.
+TEST(SlideDriver, ContinuationStartsWhereItsSlideEnded) {
+  const std::vector<std::string> rows{"######", "#.T..#", "#.##.#", "#S..C#", "######"};
+  {
+    Play play(rows);
+    play.model->MoveBall(GridVector::Right);
+    play.loop.Step(1.0);
+    EXPECT_EQ(play.model->Balls()[0]->Cell(), (GridVector{4, 3}));
+    EXPECT_FALSE(play.driver->IsSliding());
+  }
+  Play play(rows);
   BallModel& ball = *play.model->Balls()[0];
-  std::vector<std::uint64_t> finishFrames;
-  std::vector<std::uint64_t> firstReportFrames;
-  auto c1 = ball.MoveTweenFinished.Connect([&] { finishFrames.push_back(play.loop.Time().frameCount); });
-  auto c2 = ball.MoveTriggered.Connect([&](GridVector, GridVector) { firstReportFrames.push_back(~0ull); });
-  auto c3 = ball.MovedThroughCell.Connect([&](GridVector) {
-    if (firstReportFrames.back() == ~0ull) firstReportFrames.back() = play.loop.Time().frameCount;
-  });
+  std::vector<double> reports;
+  auto c = ball.MovedThroughCell.Connect([&](GridVector) { reports.push_back(play.loop.Now(engine::Clock::Scaled)); });
   play.model->MoveBall(GridVector::Right);
-  play.loop.Step(1.0);  // the first slide ends and the turn Up starts here
-  ASSERT_EQ(finishFrames.size(), 1u);
-  EXPECT_TRUE(ball.IsMoveTweenActive());
-  play.loop.Step(1.0);
-  ASSERT_EQ(firstReportFrames.size(), 2u);
-  EXPECT_EQ(firstReportFrames[1], finishFrames[0] + 1);
-  EXPECT_EQ(ball.Cell(), (GridVector{4, 3}));
-  EXPECT_FALSE(play.driver->IsSliding());
+  const double dt = 0.001;
+  play.driver->Settle(dt);
+  ASSERT_EQ(reports.size(), 5u);  // (2, 1), (3, 1), the corner (4, 1), then up (4, 2), (4, 3)
+  const double turn = SlideDriver::SlideDuration(3, 37, 65) + SlideDriver::SlideDuration(0.5, 37, 65);
+  EXPECT_GE(reports[3] + 1e-12, turn);
+  EXPECT_LT(reports[3] - dt, turn);
+}
+
+// Two balls whose slides end in one frame at 30 fps, the later-started one first: its turn at the
+// corner paints the last cell, so the other ball, which ends a little later, stays at its corner.
+// Finished in start order, the other ball would turn first, and only at 30 fps.
+TEST(SlideDriver, SlideEndsFollowTheirTimesAtAnyFrameRate) {
+  for (const double fps : {30.0, 60.0, 120.0}) {
+    SCOPED_TRACE(fps);
+    Play play({"#######",
+               "#S...C#",   // ball 0: 4 cells, ends after 0.097 s, then Down over painted cells
+               "#####+#",
+               "#####+#",
+               "#o..C##",   // ball 2: 3 cells, ends after 0.075 s, then Down onto the last cell
+               "#o##.##",   // ball 1, boxed in
+               "#######"});
+    ASSERT_TRUE(play.driver->PlaySwipe(GridVector::Right, 1.0 / fps));
+    EXPECT_EQ(play.model->ResultType(), GameResultType::Complete);
+    EXPECT_EQ(play.model->Balls()[2]->Cell(), (GridVector{4, 1}));
+    EXPECT_EQ(play.model->Balls()[0]->Cell(), (GridVector{5, 5}));
+  }
 }
 
 TEST(SlideDriver, DisposedModelsSlidesStopAtOnce) {

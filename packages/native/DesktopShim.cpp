@@ -3,17 +3,14 @@
 #include <sys/utsname.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
+#include "native/PackedFiles.h"
 
 namespace BW::Native {
 namespace {
-
-constexpr std::string_view kPackedMarker = "!/assets/";
 
 std::optional<std::filesystem::path> UserCacheDirectory() {
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
@@ -23,15 +20,6 @@ std::optional<std::filesystem::path> UserCacheDirectory() {
     return std::filesystem::path(home) / ".cache" / "slidepaint";
   }
   return std::nullopt;
-}
-
-template <class Container>
-std::optional<Container> ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  Container content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return content;
 }
 
 }  // namespace
@@ -76,10 +64,7 @@ std::optional<std::string> DesktopShim::DirectoryPath(Directory directory) const
   return std::nullopt;
 }
 
-std::string DesktopShim::PackedName(std::string_view fileName) {
-  const std::size_t marker = fileName.find(kPackedMarker);
-  return std::string(marker == std::string_view::npos ? fileName : fileName.substr(marker + kPackedMarker.size()));
-}
+std::string DesktopShim::PackedName(std::string_view fileName) { return Native::PackedName(fileName); }
 
 std::optional<std::filesystem::path> DesktopShim::ResolveFile(std::string_view fileName) const {
   std::error_code error;
@@ -94,7 +79,7 @@ std::optional<std::filesystem::path> DesktopShim::ResolveFile(std::string_view f
 std::optional<std::string> DesktopShim::AssetsFileContent(std::string_view fileName) const {
   const auto path = ResolveFile(fileName);
   if (!path) return std::nullopt;
-  auto content = ReadWhole<std::string>(*path);
+  auto content = ReadWholeFile<std::string>(*path);
   if (!content) engine::LogError("Native: cannot read " + path->string());
   return content;
 }
@@ -102,7 +87,7 @@ std::optional<std::string> DesktopShim::AssetsFileContent(std::string_view fileN
 std::optional<std::vector<std::uint8_t>> DesktopShim::AssetsFileBytes(std::string_view fileName) const {
   const auto path = ResolveFile(fileName);
   if (!path) return std::nullopt;
-  auto content = ReadWhole<std::vector<std::uint8_t>>(*path);
+  auto content = ReadWholeFile<std::vector<std::uint8_t>>(*path);
   if (!content) engine::LogError("Native: cannot read " + path->string());
   return content;
 }

@@ -65,7 +65,12 @@ TEST_F(DesktopShimTest, PackedFilesAreFoundByTheirPathInsideThePackage) {
   DesktopShim shim(With([&](DesktopShim::Settings& s) { s.assetsDirectory = root / "assets"; }));
   EXPECT_EQ(shim.AssetsFileContent("jar:file:///data/app/base.apk!/assets/remote_config_defaults.json"),
             R"({"a":1})");
-  EXPECT_EQ(shim.AssetsFileContent((root / "loose.txt").string()), "loose");  // a regular file wins
+  EXPECT_EQ(shim.AssetsFileContent((root / "loose.txt").string()), "loose");
+  // A path that is a regular file and also names a packed file is read as the regular file.
+  std::filesystem::create_directories(root / "unpacked!" / "assets");
+  std::ofstream(root / "unpacked!" / "assets" / "remote_config_defaults.json") << "regular file";
+  EXPECT_EQ(shim.AssetsFileContent((root / "unpacked!" / "assets" / "remote_config_defaults.json").string()), "regular file");
+  EXPECT_EQ(shim.AssetsFileBytes((root / "unpacked!" / "assets" / "remote_config_defaults.json").string())->size(), 12u);
   const auto bytes = shim.AssetsFileBytes("remote_config_defaults.json");
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->size(), 7u);

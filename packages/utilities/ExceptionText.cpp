@@ -32,4 +32,13 @@ std::string ExceptionText(const std::exception_ptr& error) {
   }
 }
 
+int RunTool(std::string_view tool, const std::function<int()>& body, std::ostream& err) {
+  try {
+    return body();
+  } catch (...) {
+    err << tool << ": " << ExceptionText(std::current_exception()) << "\n";
+    return 1;
+  }
+}
+
 }  // namespace BW::Utilities

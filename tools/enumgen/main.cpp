@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/Json.h"
+#include "utilities/ExceptionText.h"
 #include "utilities/codegen/EnumHeader.h"
 
 namespace {
@@ -75,7 +76,7 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[1] == "-o") {
     const std::filesystem::path definition = args[0];
@@ -115,4 +116,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   return Usage();
+}
+
+int main(int argc, char** argv) {
+  return BW::Utilities::RunTool("enumgen", [&] { return Run(argc, argv); });
 }

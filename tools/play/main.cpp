@@ -27,6 +27,7 @@
 #include "gameplay/LevelText.h"
 #include "gameplay/SlideDriver.h"
 #include "servicemenu/DebugOptions.h"
+#include "utilities/ExceptionText.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ Json FinalRecord(const GameModel& model) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   Options options;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
@@ -162,4 +163,8 @@ int main(int argc, char** argv) {
               << model.State().MovesDone() << " moves\n";
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return BW::Utilities::RunTool("play", [&] { return Run(argc, argv); });
 }

@@ -2,13 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace BW::Utilities {
 
 // Builds indented source text line by line: 4 spaces per level, "{" and "}" lines for blocks.
 class CodeWriter {
  public:
-  // Closes what it opened when it goes out of scope (or when Dispose is called; twice closes twice).
+  // Closes what it opened when it goes out of scope or when Dispose is called, whichever comes first;
+  // later calls do nothing.
   class Scope {
    public:
     enum class Kind { Block, Indent };
@@ -17,14 +19,14 @@ class CodeWriter {
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
     Scope& operator=(Scope&&) = delete;
-    ~Scope() {
-      if (writer_) Dispose();
-    }
+    ~Scope() { Dispose(); }
     void Dispose() {
+      if (!writer_) return;
+      CodeWriter* writer = std::exchange(writer_, nullptr);
       if (kind_ == Kind::Block) {
-        writer_->EndBlock();
+        writer->EndBlock();
       } else {
-        writer_->DecreaseIndent();
+        writer->DecreaseIndent();
       }
     }
 

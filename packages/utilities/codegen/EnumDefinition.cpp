@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/Json.h"
+
 namespace BW::Utilities {
 
 void to_json(nlohmann::json& json, const EnumMemberDefinition& member) {
@@ -9,10 +11,14 @@ void to_json(nlohmann::json& json, const EnumMemberDefinition& member) {
 }
 
 void from_json(const nlohmann::json& json, EnumMemberDefinition& member) {
-  json.at("Name").get_to(member.Name);
-  member.Manual = json.value("Manual", false);
-  member.Value = json.value("Value", 0);
-  member.IsObsolete = json.value("IsObsolete", false);
+  // Definition files come from outside: every field through the checked reading.
+  engine::ReadMember(json, "Name", member.Name);
+  member.Manual = false;
+  member.Value = 0;
+  member.IsObsolete = false;
+  if (json.contains("Manual")) engine::ReadMember(json, "Manual", member.Manual);
+  if (json.contains("Value")) engine::ReadMember(json, "Value", member.Value);
+  if (json.contains("IsObsolete")) engine::ReadMember(json, "IsObsolete", member.IsObsolete);
 }
 
 void FinalizeValues(std::vector<EnumMemberDefinition>& members) {

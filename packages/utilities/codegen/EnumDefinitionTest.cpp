@@ -38,6 +38,26 @@ TEST(CodeWriterTest, BlocksScopesAndIndentation) {
   EXPECT_EQ(writer.ToString(), "    y\n");
 }
 
+TEST(CodeWriterTest, AScopeClosesOnceWhetherDisposedDestroyedOrBoth) {
+  CodeWriter writer;
+  {
+    auto block = writer.BeginBlockScope("namespace A");
+    writer.AppendLine("x");
+    block.Dispose();
+    block.Dispose();
+    writer.AppendLine("after");
+  }
+  EXPECT_EQ(writer.ToString(), "namespace A\n{\n    x\n}\nafter\n");
+
+  writer.Clear();
+  writer.IncreaseIndent();
+  {
+    auto indent = writer.BeginIndentScope();
+    indent.Dispose();
+  }
+  EXPECT_EQ(writer.IndentLevel(), 1);  // the outer level is not taken back by the closed scope
+}
+
 TEST(EnumDefinitionTest, FinalizeGivesNewMembersTheNextValues) {
   std::vector<EnumMemberDefinition> members = {{"C", false, 0, false}, {"A", true, 0, false},
                                                {"B", true, 5, false}, {"D", false, 0, false}};
@@ -49,6 +69,15 @@ TEST(EnumDefinitionTest, FinalizeGivesNewMembersTheNextValues) {
   FinalizeValues(fresh);
   EXPECT_EQ(fresh[0].Value, 0);
   EXPECT_EQ(fresh[1].Value, 1);
+}
+
+TEST(EnumDefinitionTest, AMemberReadsCheckedWithDefaults) {
+  EXPECT_EQ(nlohmann::json::parse(R"({"Name": "A", "Value": 4})").get<EnumMemberDefinition>(),
+            (EnumMemberDefinition{"A", false, 4, false}));
+  for (const char* bad : {R"({"Name": "A", "Value": 1e30})", R"({"Name": "A", "Value": 2.5})",
+                          R"({"Name": "A", "Manual": 1})", R"({"Value": 1})"}) {
+    EXPECT_THROW(nlohmann::json::parse(bad).get<EnumMemberDefinition>(), std::invalid_argument) << bad;
+  }
 }
 
 TEST(EnumDefinitionTest, LoadedDefinitionStaysValidWhenExtended) {

@@ -47,10 +47,13 @@ auto& GetRandomItem(List& list, engine::IRandom& random) {
   return GetRandomItem(list, random, index);
 }
 
-// One draw from the seeded generator, no emptiness check: the caller guarantees an element.
+// One draw from the seeded generator, taken also for an empty list so the sequence of a seed does
+// not depend on it; an empty list is then a programming error (std::out_of_range), as above.
 template <class List>
 auto& GetRandomItem(List& list, engine::SeededRandom& random) {
-  return list[random.Next(static_cast<int>(std::size(list)))];
+  const int index = random.Next(static_cast<int>(std::size(list)));
+  if (std::size(list) == 0) throw std::out_of_range("List needs at least one entry to call Random()");
+  return list[index];
 }
 
 // Moves the element at oldIndex so that it ends at newIndex, counted after its removal.

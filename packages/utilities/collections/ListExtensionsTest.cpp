@@ -63,11 +63,20 @@ TEST(ListExtensionsTest, GetRandomItem) {
   EXPECT_EQ(random.IntCalls().back().max, 3);
 
   std::vector<int> none;
-  try {
-    GetRandomItem(none, random);
-    FAIL() << "an empty list has no item";
-  } catch (const std::out_of_range& error) {
-    EXPECT_STREQ(error.what(), "List needs at least one entry to call Random()");
+  engine::SeededRandom seeded(1);
+  const auto emptyDraws = {+[](std::vector<int>& list, ScriptedRandom& scripted, engine::SeededRandom&) {
+                             GetRandomItem(list, scripted);
+                           },
+                           +[](std::vector<int>& list, ScriptedRandom&, engine::SeededRandom& seededRandom) {
+                             GetRandomItem(list, seededRandom);
+                           }};
+  for (const auto draw : emptyDraws) {
+    try {
+      draw(none, random, seeded);
+      FAIL() << "an empty list has no item";
+    } catch (const std::out_of_range& error) {
+      EXPECT_STREQ(error.what(), "List needs at least one entry to call Random()");
+    }
   }
 }
 

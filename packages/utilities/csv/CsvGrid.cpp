@@ -1,5 +1,7 @@
 #include "utilities/csv/CsvGrid.h"
 
+#include "utilities/text/StringExtensions.h"
+
 namespace BW::Utilities {
 namespace {
 
@@ -73,6 +75,16 @@ int CsvGrid::FirstRowIndex(std::size_t column, const std::function<bool(const st
     if (predicate(Cell(column, y))) return static_cast<int>(y);
   }
   return -1;
+}
+
+std::vector<CsvGrid::Position> CsvGrid::InvalidUtf8Cells() const {
+  std::vector<Position> cells;
+  for (std::size_t y = 0; y < grid_.size(); ++y) {
+    for (std::size_t x = 0; x < grid_[y].size(); ++x) {
+      if (!IsValidUtf8(grid_[y][x])) cells.push_back({x, y});
+    }
+  }
+  return cells;
 }
 
 }  // namespace BW::Utilities

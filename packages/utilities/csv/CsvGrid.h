@@ -13,6 +13,13 @@ namespace BW::Utilities {
 // row reads as "".
 class CsvGrid {
  public:
+  // A cell: column x of row y, counted from 0.
+  struct Position {
+    std::size_t x = 0;
+    std::size_t y = 0;
+    friend bool operator==(const Position&, const Position&) = default;
+  };
+
   explicit CsvGrid(std::string_view csv);
 
   std::size_t RowsCount() const { return grid_.size(); }
@@ -23,6 +30,8 @@ class CsvGrid {
   const std::vector<std::vector<std::string>>& Rows() const { return grid_; }
   // The first row whose cell in the column satisfies the predicate, or -1.
   int FirstRowIndex(std::size_t column, const std::function<bool(const std::string&)>& predicate) const;
+  // The cells whose text is not UTF-8, row by row; JSON cannot carry them as they are.
+  std::vector<Position> InvalidUtf8Cells() const;
 
  private:
   std::vector<std::vector<std::string>> grid_;

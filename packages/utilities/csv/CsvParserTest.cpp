@@ -49,11 +49,44 @@ TEST(CsvParserTest, ReadsTheRowsBetweenTheMarkersIntoNestedObjects) {
   EXPECT_EQ(packs[0].amount, "50");
 }
 
-TEST(CsvParserTest, MissingMarkersAndCollidingHeaders) {
+TEST(CsvParserTest, MissingMarkers) {
   EXPECT_TRUE(CsvParser::ParseRows(CsvGrid("# header,a\n# start\n,1\n")).empty());  // no end
   EXPECT_TRUE(CsvParser::ParseRows(CsvGrid("# start\n,1\n# end\n")).empty());       // no header
   EXPECT_EQ(CsvParser::ParseRows(CsvGrid("# header,a\n,1\n# end\n")), nlohmann::json::parse(R"([{"a": "1"}])"));
-  EXPECT_EQ(CsvParser::ParseRow({"", "text", "9"}, {"# header", "a", "a.b"}), nlohmann::json::parse(R"({"a": "text"})"));
+}
+
+TEST(CsvParserTest, CollidingHeadersKeepTheFirstColumnAndNameTheSkippedOne) {
+  struct Case {
+    std::vector<std::string> header;
+    const char* expected;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"# header", "a", "a.b"}, R"({"a": "1"})",
+       "header column 3 \"a.b\" collides with column 2 \"a\" and is skipped"},
+      {{"# header", "a.b", "a"}, R"({"a": {"b": "1"}})",
+       "header column 3 \"a\" collides with column 2 \"a.b\" and is skipped"},
+      {{"# header", "a.b.c", "#note", "a.b"}, R"({"a": {"b": {"c": "1"}}})",
+       "header column 4 \"a.b\" collides with column 2 \"a.b.c\" and is skipped"},
+      {{"# header", "x", "x"}, R"({"x": "1"})", "header column 3 \"x\" collides with column 2 \"x\" and is skipped"},
+      {{"# header", "a.b", "a.c"}, R"({"a": {"b": "1", "c": "2"}})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header.back());
+    EXPECT_EQ(CsvParser::ParseRow({"", "1", "2", "3"}, c.header), nlohmann::json::parse(c.expected));
+    const std::vector<std::string> problems = CsvParser::HeaderProblems(c.header);
+    if (c.problem) {
+      EXPECT_EQ(problems, std::vector<std::string>{c.problem});
+    } else {
+      EXPECT_TRUE(problems.empty());
+    }
+  }
+}
+
+TEST(CsvGridTest, CellsThatAreNotUtf8AreNamedByRowAndColumn) {
+  const CsvGrid grid("ok,caf\xC3\xA9\n\xFF,fine,cut \xE2\x82\n\xC0\xAF,\xED\xA0\x80\n");
+  EXPECT_EQ(grid.InvalidUtf8Cells(),
+            (std::vector<CsvGrid::Position>{{0, 1}, {2, 1}, {0, 2}, {1, 2}}));  // overlong and surrogate too
 }
 
 }  // namespace
@@ -71,6 +104,11 @@ TEST(ElementNameTest, TitlesFromTheNamingField) {
   EXPECT_EQ(ElementTitle(offer, 3, SkinName), "Element 3");
   EXPECT_EQ(ElementTitle(nlohmann::json::parse(R"({"WalletKey": "ball_2"})"), 0, SkinName), "ball_2");
   EXPECT_EQ(ElementTitle(nlohmann::json::parse(R"({"Payout": "flat"})"), 1, OfferName), "Element 1");
+
+  // A title path naming an object with a cell that is not UTF-8 writes it with a replacement mark.
+  const nlohmann::json broken = {{"Payout", {{"WalletKey", "co\xFFins"}}}};
+  EXPECT_EQ(ElementTitle(broken, 2, {"Payout", true}), "Element 2: {\"WalletKey\":\"co\xEF\xBF\xBDins\"}");
+  EXPECT_EQ(ElementTitle(broken, 2, OfferName), "Element 2: co\xFFins");
 }
 
 }  // namespace

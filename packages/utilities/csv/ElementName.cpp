@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/Json.h"
+
 namespace BW::Utilities {
 
 std::string ElementTitle(const nlohmann::json& element, std::size_t index, const ElementNameAttribute& name) {
@@ -20,7 +22,9 @@ std::string ElementTitle(const nlohmann::json& element, std::size_t index, const
     from = dot + 1;
   }
   if (node == nullptr || node->is_null()) return prefix;
-  const std::string value = node->is_string() ? node->get<std::string>() : node->dump();
+  // Texts as they are; other values as JSON, where a text that is not UTF-8 would make the
+  // writer throw, so it is marked instead.
+  const std::string value = node->is_string() ? node->get<std::string>() : engine::ToCompactJson(*node);
   return name.DefaultPrefix ? prefix + ": " + value : value;
 }
 

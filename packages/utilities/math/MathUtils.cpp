@@ -37,8 +37,10 @@ std::int32_t MathUtils::GreatestCommonFactor(std::int32_t a, std::int32_t b) {
 std::int32_t MathUtils::LeastCommonMultiplier(std::int32_t a, std::int32_t b) {
   const std::int32_t factor = GreatestCommonFactor(a, b);
   if (factor == 0) return 0;
-  // 32-bit wrap-around as the original arithmetic has it, without signed-overflow UB.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a / factor) * static_cast<std::uint32_t>(b));
+  // 32-bit wrap-around as the original arithmetic has it, without signed-overflow UB; the quotient
+  // is taken wide because INT32_MIN / -1 traps in 32 bits.
+  const auto quotient = static_cast<std::uint32_t>(static_cast<std::int64_t>(a) / factor);
+  return static_cast<std::int32_t>(quotient * static_cast<std::uint32_t>(b));
 }
 
 std::vector<std::int32_t> MathUtils::FindAllFactors(std::int32_t a) {

@@ -18,10 +18,14 @@ TEST(MathUtilsTest, GreatestCommonFactorKeepsTheDividendSign) {
   }
 }
 
-TEST(MathUtilsTest, LeastCommonMultiplier) {
-  EXPECT_EQ(MathUtils::LeastCommonMultiplier(4, 6), 12);
-  EXPECT_EQ(MathUtils::LeastCommonMultiplier(0, 0), 0);
-  EXPECT_EQ(MathUtils::LeastCommonMultiplier(0, 5), 0);
+TEST(MathUtilsTest, LeastCommonMultiplierWrapsIn32BitsAndNeverTraps) {
+  struct Case {
+    int a, b, expected;
+  };
+  for (const Case& c : {Case{4, 6, 12}, Case{0, 0, 0}, Case{0, 5, 0}, Case{65536, 65537, 65536},
+                        Case{INT_MIN, -1, INT_MIN}, Case{-1, INT_MIN, INT_MIN}, Case{INT_MIN, INT_MIN, INT_MIN}}) {
+    EXPECT_EQ(MathUtils::LeastCommonMultiplier(c.a, c.b), c.expected) << c.a << ", " << c.b;
+  }
 }
 
 TEST(MathUtilsTest, FindAllFactorsFromTheCacheAndBeyond) {

@@ -40,7 +40,12 @@ TEST_F(SceneManagerFixture, PushedScenesPopInReverseOrderAndAnEmptyStackThrows) 
   BwSceneManager::PopSceneAsync();
   Frames(1);
   EXPECT_EQ(unloaded, (std::vector<std::string>{"League", "Shop"}));
-  EXPECT_THROW(BwSceneManager::PopSceneAsync(), std::out_of_range);
+  try {
+    BwSceneManager::PopSceneAsync();
+    ADD_FAILURE() << "an empty stack has nothing to pop";
+  } catch (const std::out_of_range& error) {
+    EXPECT_STREQ(error.what(), "BwSceneManager::PopSceneAsync: the scene stack is empty");
+  }
   EXPECT_EQ(loader.UnusedAssetsUnloadCount(), 2);
 }
 
@@ -79,8 +84,12 @@ class AudioHub : public Singleton<AudioHub> {
 
 struct Recorder final : ILogger {
   std::vector<std::string> lines;
+  std::vector<Utilities::LogLevel> levels;
   Utilities::LogLevel LogLevel() const override { return Utilities::LogLevel::All; }
-  void Log(Utilities::LogLevel, const LogCategory&, std::string_view message) override { lines.emplace_back(message); }
+  void Log(Utilities::LogLevel level, const LogCategory&, std::string_view message) override {
+    lines.emplace_back(message);
+    levels.push_back(level);
+  }
   void LogException(const LogCategory&, const std::exception&) override {}
 };
 
@@ -95,7 +104,13 @@ TEST_F(SceneManagerFixture, ASecondSingletonLogsOnceAndLeavesTheFirst) {
   engine::Scene& main = *loader.ActiveScene();
   engine::Node& hubNode = main.CreateNode("Hub");
   EXPECT_FALSE(AudioHub::Exist());
-  EXPECT_THROW(AudioHub::Instance(), std::logic_error);
+  try {
+    AudioHub::Instance();
+    ADD_FAILURE() << "there is no instance yet";
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find("AudioHub is needed in the scene, but there is none."), std::string::npos)
+        << error.what();
+  }
   AudioHub& first = hubNode.AddComponent<AudioHub>();
   engine::Node& other = main.CreateNode("Other");
   other.AddComponent<AudioHub>();
@@ -108,6 +123,7 @@ TEST_F(SceneManagerFixture, ASecondSingletonLogsOnceAndLeavesTheFirst) {
   EXPECT_EQ(&first.GetScene(), &loader.PersistentScene());
   ASSERT_EQ(recorder->lines.size(), 1u);
   EXPECT_EQ(recorder->lines[0], "Have more that one AudioHub in scene. But this is Singleton! Check project.");
+  EXPECT_EQ(recorder->levels[0], LogLevel::Error);
 
   loader.PersistentScene().DestroyImmediate(hubNode);
   EXPECT_FALSE(AudioHub::Exist());

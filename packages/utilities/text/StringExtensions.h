@@ -10,4 +10,8 @@ namespace BW::Utilities {
 // use them. An empty text is a programming error (std::out_of_range).
 std::string Capitalize(std::string_view text);
 
+// Whether the text is well-formed UTF-8: no stray continuation bytes, no cut sequences, no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace BW::Utilities

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <filesystem>
 #include <thread>
 
@@ -209,6 +210,51 @@ TEST_F(DeepLinkSocketTest, OverlongOrMalformedLinksNeverReachTheGame) {
   }
   EXPECT_EQ(taken, (std::vector<std::string>{longest, "slidepaint://first"}));
   EXPECT_TRUE(DeepLinkSocket::Send(dir, "slidepaint://still-listening"));
+}
+
+// Connects to the socket and sends nothing, as a stalled or idle client would.
+int ConnectIdle(const std::filesystem::path& dir) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, DeepLinkSocket::SocketPath(dir).c_str(), sizeof(address.sun_path) - 1);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(DeepLinkSocketTest, IdleConnectionsDoNotHoldUpALinkBehindThem) {
+  std::vector<std::string> taken;
+  std::mutex takenMutex;
+  auto socket = DeepLinkSocket::Open(dir, [&](std::string url) {
+    const std::lock_guard lock(takenMutex);
+    taken.push_back(std::move(url));
+    return true;
+  });
+  ASSERT_TRUE(socket);
+  std::vector<int> idle;
+  for (int i = 0; i < 8; ++i) {
+    idle.push_back(ConnectIdle(dir));
+    ASSERT_GE(idle.back(), 0);
+  }
+  // Send gives up after 2 s, the time each idle sender is allowed: served one after another the
+  // link would wait 16 s behind them.
+  const auto start = std::chrono::steady_clock::now();
+  std::string reply;
+  EXPECT_TRUE(DeepLinkSocket::Send(dir, "slidepaint://level/9", &reply));
+  EXPECT_EQ(reply, "ok");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  {
+    const std::lock_guard lock(takenMutex);
+    EXPECT_EQ(taken, std::vector<std::string>{"slidepaint://level/9"});
+  }
+  // The idle senders still get their answer once their time is up.
+  char answer[16] = {};
+  const ssize_t n = ::recv(idle.front(), answer, sizeof(answer) - 1, 0);
+  EXPECT_EQ(std::string(answer, n > 0 ? static_cast<std::size_t>(n) : 0), "rejected\n");
+  for (int fd : idle) ::close(fd);
 }
 
 }  // namespace

@@ -7,18 +7,23 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDirectory.h"
 
 namespace engine {
 
 namespace {
 
 constexpr std::size_t kMaxLink = 4096;
+constexpr std::size_t kMaxConnections = 32;
+constexpr auto kLineTime = std::chrono::seconds(2);
 
 std::string Errno() { return std::strerror(errno); }
 
@@ -36,13 +41,9 @@ bool OwnedByUs(const struct stat& info) { return info.st_uid == ::geteuid(); }
 // The directory must be a real directory of ours that no one else can write to.
 bool CheckDirectory(const std::filesystem::path& directory) {
   std::error_code ec;
-  if (!std::filesystem::exists(directory, ec)) {
-    std::filesystem::create_directories(directory, ec);
-    if (ec) {
-      LogError("Link socket: cannot create " + directory.string() + ": " + ec.message());
-      return false;
-    }
-    ::chmod(directory.c_str(), 0700);
+  if (!CreatePrivateDirectories(directory, ec)) {
+    LogError("Link socket: cannot create " + directory.string() + ": " + ec.message());
+    return false;
   }
   struct stat info{};
   if (::lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -72,16 +73,30 @@ void SetTimeouts(int fd, int seconds) {
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
 }
 
-void WriteAll(int fd, std::string_view text) {
+void WriteAll(int fd, std::string_view text, int flags = 0) {
   while (!text.empty()) {
-    const ssize_t n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    const ssize_t n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | flags);
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
-// Reads one line (up to a newline or EOF) of at most kMaxLink bytes, within `deadline` in total,
-// so a client that trickles bytes cannot hold the only worker. False when too long, late or failed.
+enum class LineState { Partial, Complete, Refused };
+
+// Adds received bytes to a line: Complete once a newline (or the sender's close, with `end`) ends
+// it, trimmed of that newline; Refused once it is longer than kMaxLink.
+LineState AddToLine(std::string& line, std::string_view received, bool end) {
+  line.append(received);
+  if (const auto newline = line.find('\n'); newline != std::string::npos) {
+    line.resize(newline);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  } else if (!end) {
+    return line.size() > kMaxLink ? LineState::Refused : LineState::Partial;
+  }
+  return line.size() <= kMaxLink ? LineState::Complete : LineState::Refused;
+}
+
+// Reads one line within `deadline` in total. False when too long, late or failed.
 bool ReadLine(int fd, std::string& line, std::chrono::steady_clock::duration deadline) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   char buffer[512];
@@ -94,14 +109,8 @@ bool ReadLine(int fd, std::string& line, std::chrono::steady_clock::duration dea
     if (ready <= 0) return false;
     const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
     if (n < 0) return false;
-    if (n == 0) return line.size() <= kMaxLink;
-    line.append(buffer, static_cast<std::size_t>(n));
-    if (const auto newline = line.find('\n'); newline != std::string::npos) {
-      line.resize(newline);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line.size() <= kMaxLink;
-    }
-    if (line.size() > kMaxLink) return false;
+    const LineState state = AddToLine(line, {buffer, static_cast<std::size_t>(n)}, n == 0);
+    if (state != LineState::Partial) return state == LineState::Complete;
   }
 }
 
@@ -142,7 +151,7 @@ std::unique_ptr<DeepLinkSocket> DeepLinkSocket::Open(const std::filesystem::path
     return nullptr;
   }
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
-      ::listen(fd, 8) != 0) {
+      ::listen(fd, 16) != 0) {
     LogError("Link socket: cannot listen on " + path.string() + ": " + Errno());
     ::close(fd);
     ::unlink(path.c_str());
@@ -173,42 +182,80 @@ DeepLinkSocket::~DeepLinkSocket() {
   ::unlink(path_.c_str());
 }
 
+// All connections are served by one poll, each with its own line and deadline, so an idle or slow
+// sender costs only its own time. Past kMaxConnections new ones wait in the listen queue.
 void DeepLinkSocket::Serve() {
+  using Clock = std::chrono::steady_clock;
+  struct Connection {
+    int fd;
+    std::string line;
+    Clock::time_point deadline;
+  };
+  std::vector<Connection> connections;
+  std::vector<pollfd> fds;
+  const auto finish = [&](std::size_t i, std::string_view reply) {
+    WriteAll(connections[i].fd, reply, MSG_DONTWAIT);  // a few bytes: never blocks on a sender that does not read
+    ::close(connections[i].fd);
+    connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+  };
   for (;;) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
+    const auto now = Clock::now();
+    for (std::size_t i = connections.size(); i-- > 0;) {
+      if (connections[i].deadline <= now) {
+        LogWarning("Link socket: dropped a link that was not sent in time");
+        finish(i, "rejected\n");
+      }
+    }
+    int timeout = -1;
+    for (const auto& c : connections) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(c.deadline - now).count();
+      timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
+    }
+    fds.assign({{wakeRead_, POLLIN, 0}, {connections.size() < kMaxConnections ? listenFd_ : -1, POLLIN, 0}});
+    for (const auto& c : connections) fds.push_back({c.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
       LogError("Link socket: poll failed: " + Errno());
-      return;
+      break;
     }
-    if (fds[1].revents) return;
-    if (!(fds[0].revents & POLLIN)) continue;
-    const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    HandleClient(client);
-    ::close(client);
+    if (fds[0].revents) break;
+    // Newest first, so erasing one leaves the indices of those still to visit alone.
+    for (std::size_t i = connections.size(); i-- > 0;) {
+      if (!fds[i + 2].revents) continue;
+      char buffer[512];
+      const ssize_t n = ::recv(connections[i].fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+      if (n < 0) {
+        if (errno != EAGAIN && errno != EINTR) finish(i, "rejected\n");
+        continue;
+      }
+      const LineState state = AddToLine(connections[i].line, {buffer, static_cast<std::size_t>(n)}, n == 0);
+      if (state == LineState::Partial) continue;
+      if (state == LineState::Refused) {
+        LogWarning("Link socket: dropped a link that was too long");
+        finish(i, "rejected\n");
+      } else {
+        finish(i, Answer(std::move(connections[i].line)));
+      }
+    }
+    if (fds[1].revents & POLLIN) {
+      const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (client < 0) continue;
+      if (!PeerIsUs(client)) {
+        LogWarning("Link socket: refused a connection from another user");
+        WriteAll(client, "rejected\n", MSG_DONTWAIT);
+        ::close(client);
+        continue;
+      }
+      connections.push_back({client, {}, Clock::now() + kLineTime});
+    }
   }
+  for (const auto& c : connections) ::close(c.fd);
 }
 
-void DeepLinkSocket::HandleClient(int fd) {
-  SetTimeouts(fd, 1);  // a client that never reads its answer must not stall the next one
-  if (!PeerIsUs(fd)) {
-    LogWarning("Link socket: refused a connection from another user");
-    WriteAll(fd, "rejected\n");
-    return;
-  }
-  std::string line;
-  if (!ReadLine(fd, line, std::chrono::seconds(2))) {
-    LogWarning("Link socket: dropped a link that was too long or not sent in time");
-    WriteAll(fd, "rejected\n");
-    return;
-  }
-  if (line.empty()) {  // a liveness probe
-    WriteAll(fd, "ok\n");
-    return;
-  }
+std::string_view DeepLinkSocket::Answer(std::string line) {
+  if (line.empty()) return "ok\n";  // a liveness probe
   const bool taken = onLink_ && onLink_(std::move(line));
-  WriteAll(fd, taken ? "ok\n" : "rejected\n");
+  return taken ? "ok\n" : "rejected\n";
 }
 
 bool DeepLinkSocket::Send(const std::filesystem::path& directory, std::string_view url, std::string* reply) {
@@ -222,7 +269,7 @@ bool DeepLinkSocket::Send(const std::filesystem::path& directory, std::string_vi
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && PeerIsUs(fd)) {
     WriteAll(fd, std::string(url) + "\n");
     std::string answer;
-    if (ReadLine(fd, answer, std::chrono::seconds(2))) {
+    if (ReadLine(fd, answer, kLineTime)) {
       ok = answer == "ok";
       if (reply) *reply = answer;
     }

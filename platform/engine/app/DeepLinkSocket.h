@@ -10,8 +10,9 @@
 // is replaced; a live one means the game already runs, and Open fails. A socket file that belongs to
 // another user is left alone (Open fails), and Send talks only to a listener run by the same user.
 //
-// Links are read on a worker thread and handed to `onLink` there; the app shell posts them on to the
-// main thread.
+// Links are read on one worker thread that serves every connection at once (up to 32; more wait
+// their turn), so a sender that stalls delays no one else's link. They are handed to `onLink` on
+// that thread; the app shell posts them on to the main thread.
 
 #include <atomic>
 #include <filesystem>
@@ -43,7 +44,8 @@ class DeepLinkSocket {
  private:
   DeepLinkSocket(std::filesystem::path path, int listenFd, int wakeRead, int wakeWrite, LinkHandler onLink);
   void Serve();
-  void HandleClient(int fd);
+  // The reply to one complete line.
+  std::string_view Answer(std::string line);
 
   std::filesystem::path path_;
   int listenFd_;

@@ -48,12 +48,53 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// Shortens text to at most limit bytes ending in "...", cutting only between UTF-8 sequences.
+std::string Cut(std::string text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit - 3;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text + "...";
+}
+
+constexpr std::size_t kDescribedLength = 40;
+
+// Writes the value's JSON text until it is longer than limit. Each level of nesting adds at least
+// one byte, so the recursion ends within limit levels however deep the value is, and a huge value
+// is never written out only to be cut.
+void AppendBounded(const json& value, std::string& out, std::size_t limit) {
+  if (out.size() > limit) return;
+  if (value.is_object() || value.is_array()) {
+    const bool object = value.is_object();
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (object) {
+        AppendBounded(json(std::string_view(it.key()).substr(0, limit + 1)), out, limit);
+        out += ':';
+      }
+      AppendBounded(*it, out, limit);
+    }
+    out += object ? '}' : ']';
+  } else if (value.is_string()) {
+    const json head = std::string_view(value.get_ref<const std::string&>()).substr(0, limit + 1);
+    out += head.dump(-1, ' ', false, json::error_handler_t::replace);
+  } else {
+    out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
+
 // A short rendering of a wrong value for messages; long texts are cut so a message stays one line.
 std::string Describe(const json& value) {
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return std::string(value.type_name()) + " " + text;
+  std::string text;
+  AppendBounded(value, text, kDescribedLength);
+  return std::string(value.type_name()) + " " + Cut(std::move(text), kDescribedLength);
 }
+
+// Enough of the parser's complaint to find the fault; it quotes the whole token it last read.
+constexpr std::size_t kComplaintLength = 300;
 
 std::optional<std::int64_t> AsInteger(const json& value) {
   if (value.is_number_unsigned()) {
@@ -123,24 +164,43 @@ std::string JsonParserComplaint(std::string_view text) {
   return sax.message;
 }
 
-bool TryParseJson(std::string_view text, json& out, std::string& error, std::string_view source) {
+JsonParseFailure ParseJsonText(std::string_view text, json& out, std::string& why) {
   if (NestingDepth(text) > kMaxJsonDepth) {
     out = nullptr;
-    error = std::string(source) + ": not valid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    return false;
+    why = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return JsonParseFailure::TooDeep;
+  }
+  // The parser takes a NUL for the end of the text and would accept whatever garbage follows it.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    out = nullptr;
+    const std::string_view before = text.substr(0, nul);
+    const auto lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? nul + 1 : nul - lineStart;
+    why = "parse error at line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
+          ", column " + std::to_string(column) + ": a NUL byte";
+    return JsonParseFailure::NotJson;
   }
   out = json::parse(text.begin(), text.end(), nullptr, false);
   if (!out.is_discarded()) {
+    why.clear();
+    return JsonParseFailure::None;
+  }
+  out = nullptr;
+  why = Cut(JsonParserComplaint(text), kComplaintLength);
+  return JsonParseFailure::NotJson;
+}
+
+bool TryParseJson(std::string_view text, json& out, std::string& error, std::string_view source) {
+  std::string why;
+  if (ParseJsonText(text, out, why) == JsonParseFailure::None) {
     error.clear();
     return true;
   }
-  out = nullptr;
-  std::string complaint = JsonParserComplaint(text);
   // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
-  if (const auto close = complaint.find("] "); complaint.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-    complaint.erase(0, close + 2);
+  if (const auto close = why.find("] "); why.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
+    why.erase(0, close + 2);
   }
-  error = std::string(source) + ": not valid JSON: " + (complaint.empty() ? "unreadable text" : complaint);
+  error = std::string(source) + ": not valid JSON: " + (why.empty() ? "unreadable text" : why);
   return false;
 }
 
@@ -168,6 +228,51 @@ bool TryReadJsonFile(const std::filesystem::path& path, json& out, std::string& 
 }
 
 std::string ToCompactJson(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+namespace {
+
+constexpr std::string_view kNaNText = "NaN";
+constexpr std::string_view kInfinityText = "Infinity";
+constexpr std::string_view kNegativeInfinityText = "-Infinity";
+
+bool IsNonFinite(const json& value) { return value.is_number_float() && !std::isfinite(value.get<double>()); }
+
+// Replaces every non-finite float under root by its text; an explicit stack, as records may nest.
+void NameNonFinite(json& root) {
+  std::vector<json*> pending{&root};
+  while (!pending.empty()) {
+    json& value = *pending.back();
+    pending.pop_back();
+    if (value.is_structured()) {
+      for (json& child : value) pending.push_back(&child);
+    } else if (IsNonFinite(value)) {
+      const double number = value.get<double>();
+      value = std::isnan(number) ? kNaNText : (number > 0 ? kInfinityText : kNegativeInfinityText);
+    }
+  }
+}
+
+bool HasNonFinite(const json& root) {
+  std::vector<const json*> pending{&root};
+  while (!pending.empty()) {
+    const json& value = *pending.back();
+    pending.pop_back();
+    if (IsNonFinite(value)) return true;
+    if (value.is_structured()) {
+      for (const json& child : value) pending.push_back(&child);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ToRecordText(const json& value) {
+  if (!HasNonFinite(value)) return value.dump();
+  json named = value;
+  NameNonFinite(named);
+  return named.dump();
+}
 
 json IntMapToJson(const std::map<std::int32_t, std::int32_t>& map) {
   json object = json::object();
@@ -415,7 +520,7 @@ std::map<std::int32_t, std::int32_t> JsonReader::ReadIntMap(std::string_view fie
     const auto parsedKey = ParseInt32Key(key);
     const auto parsedValue = ToInt32(item);
     if (!parsedKey) {
-      Report(field, "has a key that is not a 32-bit integer: " + Quoted(key));
+      Report(field, "has a key that is not a 32-bit integer: " + Quoted(Cut(key, kDescribedLength)));
     } else if (!parsedValue) {
       Report(std::string(field) + "." + key, "must be " + std::string(kInt32) + ", got " + Describe(item));
     } else {
@@ -443,6 +548,96 @@ std::string JsonReader::ErrorText() const {
 bool JsonReader::LogErrors() const {
   for (const auto& message : *errors_) LogError(message);
   return Ok();
+}
+
+namespace {
+
+std::optional<double> ToDoubleOrNamed(const json& value) {
+  if (value.is_null()) return std::numeric_limits<double>::quiet_NaN();
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text == kNaNText) return std::numeric_limits<double>::quiet_NaN();
+    if (text == kInfinityText) return std::numeric_limits<double>::infinity();
+    if (text == kNegativeInfinityText) return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+  }
+  return ToDouble(value);
+}
+
+std::optional<float> ToFloatOrNamed(const json& value) {
+  if (value.is_number()) return ToFloat(value);
+  const auto number = ToDoubleOrNamed(value);
+  if (!number) return std::nullopt;
+  return static_cast<float>(*number);  // NaN or an infinity, which float holds
+}
+
+template <class T, class Convert>
+void ReadScalar(const json& value, T& out, std::string_view kind, Convert convert) {
+  std::optional<T> converted = convert(value);
+  if (!converted) throw std::invalid_argument("must be " + std::string(kind) + ", got " + Describe(value));
+  out = std::move(*converted);
+}
+
+template <class T, class Convert>
+void ReadList(const json& value, std::vector<T>& out, std::string_view kind, Convert convert) {
+  if (!value.is_array()) throw std::invalid_argument("must be an array, got " + Describe(value));
+  std::vector<T> items;
+  items.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    std::optional<T> item = convert(value[i]);
+    if (!item) {
+      throw std::invalid_argument("element " + std::to_string(i) + " must be " + std::string(kind) + ", got " +
+                                  Describe(value[i]));
+    }
+    items.push_back(std::move(*item));
+  }
+  out = std::move(items);
+}
+
+}  // namespace
+
+void ReadChecked(const json& value, std::int32_t& out) { ReadScalar(value, out, kInt32, ToInt32); }
+void ReadChecked(const json& value, std::int64_t& out) { ReadScalar(value, out, kInt64, AsInteger); }
+void ReadChecked(const json& value, float& out) { ReadScalar(value, out, kFloat, ToFloatOrNamed); }
+void ReadChecked(const json& value, double& out) { ReadScalar(value, out, kNumber, ToDoubleOrNamed); }
+void ReadChecked(const json& value, bool& out) { ReadScalar(value, out, kBool, ToBool); }
+void ReadChecked(const json& value, std::string& out) { ReadScalar(value, out, kText, ToText); }
+void ReadChecked(const json& value, DateTime& out) { ReadScalar(value, out, kDateTime, ToDateTime); }
+void ReadChecked(const json& value, std::vector<std::int32_t>& out) { ReadList(value, out, kInt32, ToInt32); }
+void ReadChecked(const json& value, std::vector<std::int64_t>& out) { ReadList(value, out, kInt64, AsInteger); }
+void ReadChecked(const json& value, std::vector<float>& out) { ReadList(value, out, kFloat, ToFloatOrNamed); }
+void ReadChecked(const json& value, std::vector<std::string>& out) { ReadList(value, out, kText, ToText); }
+
+void ReadChecked(const json& value, std::map<std::int32_t, std::int32_t>& out) {
+  if (!value.is_object()) throw std::invalid_argument("must be an object, got " + Describe(value));
+  std::map<std::int32_t, std::int32_t> map;
+  for (const auto& [key, item] : value.items()) {
+    const auto parsedKey = ParseInt32Key(key);
+    if (!parsedKey) {
+      throw std::invalid_argument("has a key that is not a 32-bit integer: " + Quoted(Cut(key, kDescribedLength)));
+    }
+    const auto parsedValue = ToInt32(item);
+    if (!parsedValue) {
+      throw std::invalid_argument("member " + Quoted(key) + " must be " + std::string(kInt32) + ", got " +
+                                  Describe(item));
+    }
+    map[*parsedKey] = *parsedValue;
+  }
+  out = std::move(map);
+}
+
+const json& RecordMember(const json& object, std::string_view member) {
+  if (!object.is_object()) {
+    throw std::invalid_argument("record must be a JSON object, got " + Describe(object) + " (reading member " +
+                                Quoted(member) + ")");
+  }
+  const auto found = object.find(member);
+  if (found == object.end()) throw std::invalid_argument("member " + Quoted(member) + " is missing");
+  return *found;
+}
+
+void ThrowMemberError(std::string_view member, const std::exception& error) {
+  throw std::invalid_argument("member " + Quoted(member) + " " + error.what());
 }
 
 }  // namespace engine

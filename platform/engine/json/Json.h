@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,17 @@ namespace engine {
 
 // Parses text that came from outside the program (a file, a stored record, a remote value); never
 // throws. On failure returns false, leaves out null and sets error to
-// "<source>: not valid JSON: <where and why>". Nesting deeper than kMaxJsonDepth is refused, so
+// "<source>: not valid JSON: <where and why>". The whole text counts: a NUL byte is refused like
+// any other stray byte. Nesting deeper than kMaxJsonDepth is refused, so
 // no later recursive walk (dump, compare, get) can run out of stack on hostile input.
 inline constexpr int kMaxJsonDepth = 256;
 bool TryParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source);
+
+// The same parse for callers that word their own message. On failure `why` is the parser's
+// complaint as it words it ("[json.exception.parse_error.101] parse error at line 1, ...") or
+// "nested deeper than 256 levels"; a complaint quoting a huge token is cut to a bounded prefix.
+enum class JsonParseFailure { None, NotJson, TooDeep };
+JsonParseFailure ParseJsonText(std::string_view text, nlohmann::json& out, std::string& why);
 
 // The parser's own complaint about a text that is not JSON, as the parser words it
 // ("[json.exception.parse_error.101] parse error at line 1, ..."); empty when the text parses.
@@ -34,6 +42,48 @@ bool TryReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std
 
 // Compact JSON text (no spaces). Invalid UTF-8 in strings is replaced by U+FFFD instead of throwing.
 std::string ToCompactJson(const nlohmann::json& value);
+
+// Compact text of a stored record. JSON has no number for NaN and the infinities, and the library
+// would write them as null, which no float reads back; they are written as the texts "NaN",
+// "Infinity" and "-Infinity", which ReadChecked reads. Invalid UTF-8 throws the library's
+// type_error, as dump() does, so the caller can refuse the write instead of storing a changed text.
+std::string ToRecordText(const nlohmann::json& value);
+
+// Checked reading of records from outside (a record's from_json; ISaveService::LoadJson uses it
+// for plain numbers, texts and lists of them). The library's get<int> converts 1e30 or a 65-bit
+// integer without a check (undefined behaviour); these throw std::invalid_argument naming the
+// wanted kind and a bounded description of the value instead. Integers and numbers follow
+// JsonReader's rules; floats and doubles also read "NaN", "Infinity", "-Infinity" and null (what
+// earlier builds wrote for any of them, read as NaN).
+void ReadChecked(const nlohmann::json& value, std::int32_t& out);
+void ReadChecked(const nlohmann::json& value, std::int64_t& out);
+void ReadChecked(const nlohmann::json& value, float& out);
+void ReadChecked(const nlohmann::json& value, double& out);
+void ReadChecked(const nlohmann::json& value, bool& out);
+void ReadChecked(const nlohmann::json& value, std::string& out);
+void ReadChecked(const nlohmann::json& value, DateTime& out);
+void ReadChecked(const nlohmann::json& value, std::vector<std::int32_t>& out);
+void ReadChecked(const nlohmann::json& value, std::vector<std::int64_t>& out);
+void ReadChecked(const nlohmann::json& value, std::vector<float>& out);
+void ReadChecked(const nlohmann::json& value, std::vector<std::string>& out);
+// An object written by IntMapToJson.
+void ReadChecked(const nlohmann::json& value, std::map<std::int32_t, std::int32_t>& out);
+
+// The member of a record object, for ReadMember; throws std::invalid_argument when the value is not
+// an object or the member is missing.
+const nlohmann::json& RecordMember(const nlohmann::json& object, std::string_view member);
+[[noreturn]] void ThrowMemberError(std::string_view member, const std::exception& error);
+
+// ReadChecked on one member: "member 'count' must be a 32-bit integer, got number 1e+30".
+template <class T>
+void ReadMember(const nlohmann::json& object, std::string_view member, T& out) {
+  const nlohmann::json& value = RecordMember(object, member);
+  try {
+    ReadChecked(value, out);
+  } catch (const std::invalid_argument& error) {
+    ThrowMemberError(member, error);
+  }
+}
 
 // An int-keyed map as an object with decimal-text keys ({"0": 3, "5": 1}), the form records use.
 nlohmann::json IntMapToJson(const std::map<std::int32_t, std::int32_t>& map);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -33,6 +37,9 @@ TEST(JsonTest, ParsingOutsideTextNeverThrowsAndSaysWhereItFailed) {
   }
   TryParseJson("{\n  \"a\": ]\n}", value, error, "settings.json");
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  // The text's length counts, not its first NUL.
+  EXPECT_FALSE(TryParseJson(std::string("{\"a\": 1}\n\0garbage", 17), value, error, "level.json"));
+  EXPECT_EQ(error, "level.json: not valid JSON: parse error at line 2, column 1: a NUL byte");
 
   // Well-formed but hostile: deep enough to overflow the stack of a recursive walk.
   const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
@@ -44,22 +51,22 @@ TEST(JsonTest, ParsingOutsideTextNeverThrowsAndSaysWhereItFailed) {
 }
 
 TEST(JsonTest, ReadingAFileNamesThePath) {
+  const testing::TempDirectory dir("json-test");
   json value;
   std::string error;
-  const auto missing = std::filesystem::temp_directory_path() / "no-such-dir-for-json" / "level.json";
+  const auto missing = dir / "no-such-dir-for-json" / "level.json";
   EXPECT_FALSE(TryReadJsonFile(missing, value, error));
   EXPECT_EQ(error, missing.string() + ": cannot be opened");
   EXPECT_FALSE(TryReadJsonFile(missing.parent_path().parent_path(), value, error));
   EXPECT_EQ(error, missing.parent_path().parent_path().string() + ": is a directory, not a file");
 
-  const auto file = std::filesystem::temp_directory_path() / ("json-test-" + std::to_string(getpid()) + ".json");
+  const auto file = dir / "level.json";
   std::ofstream(file) << R"({"width": 3})";
   EXPECT_TRUE(TryReadJsonFile(file, value, error)) << error;
   EXPECT_EQ(value["width"], 3);
   std::ofstream(file) << R"({"width": )";
   EXPECT_FALSE(TryReadJsonFile(file, value, error));
   EXPECT_EQ(error.rfind(file.string() + ": not valid JSON", 0), 0u) << error;
-  std::filesystem::remove(file);
 }
 
 TEST(JsonTest, ReaderGivesFallbacksAndNamesEveryBadField) {
@@ -155,6 +162,63 @@ TEST(JsonTest, ReaderOverANonObjectReportsOnceAndLongValuesAreCut) {
   ASSERT_EQ(named.Errors().size(), 1u);
   EXPECT_LT(named.Errors()[0].size(), 120u);
   EXPECT_NE(named.Errors()[0].find("..."), std::string::npos);
+}
+
+TEST(JsonTest, DescribingADeepOrHugeValueStaysShortAndShallow) {
+  json deep = json::array();
+  for (int i = 0; i < 100'000; ++i) {
+    json outer = json::array();
+    outer.push_back(std::move(deep));
+    deep = std::move(outer);
+  }
+  const json record = {{"deep", std::move(deep)}, {"long", std::string(1'000'000, 'y')},
+                       {"wide", json::object({{std::string(1'000'000, 'k'), 1}})}};
+  JsonReader reader(record, "remote");
+  reader.Int("deep");
+  reader.Int("long");
+  reader.Int("wide");
+  reader.IntMap("wide");
+  ASSERT_EQ(reader.Errors().size(), 4u);
+  for (const std::string& message : reader.Errors()) EXPECT_LT(message.size(), 160u) << message;
+  EXPECT_EQ(reader.Errors()[0], "remote: field 'deep' must be a 32-bit integer, got array [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[...");
+}
+
+TEST(JsonTest, CheckedReadingRefusesWhatTheLibraryWouldConvertUnchecked) {
+  const json record = json::parse(R"({"n": 7, "big": 1e30, "wide": 99999999999999999999999, "f": 2.5,
+      "named": ["NaN", "Infinity", "-Infinity", null], "m": {"3": 4}, "text": "x"})");
+  std::int32_t n = 0;
+  ReadMember(record, "n", n);
+  EXPECT_EQ(n, 7);
+  std::vector<float> named;
+  ReadMember(record, "named", named);
+  ASSERT_EQ(named.size(), 4u);
+  EXPECT_TRUE(std::isnan(named[0]) && std::isnan(named[3]));
+  EXPECT_EQ(named[2], -std::numeric_limits<float>::infinity());
+  std::map<std::int32_t, std::int32_t> map;
+  ReadMember(record, "m", map);
+  EXPECT_EQ(map, (std::map<std::int32_t, std::int32_t>{{3, 4}}));
+
+  struct Case {
+    const char* member;
+    const char* message;
+  };
+  for (const Case& c : {Case{"big", "member 'big' must be a 32-bit integer, got number 1e+30"},
+                        Case{"wide", "member 'wide' must be a 32-bit integer, got number 9.999999999999999e+22"},
+                        Case{"f", "member 'f' must be a 32-bit integer, got number 2.5"},
+                        Case{"text", "member 'text' must be a 32-bit integer, got string \"x\""},
+                        Case{"absent", "member 'absent' is missing"}}) {
+    try {
+      ReadMember(record, c.member, n);
+      ADD_FAILURE() << c.member;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+  EXPECT_EQ(n, 7);
+
+  const json written = {{"a", std::nan("")}, {"b", {1.0, -HUGE_VAL}}};
+  EXPECT_EQ(ToRecordText(written), R"({"a":"NaN","b":[1.0,"-Infinity"]})");
+  EXPECT_THROW(ToRecordText(json("bad \xC3 byte")), json::type_error);
 }
 
 TEST(JsonTest, IntKeyedMapsRoundTripAsObjectsWithDecimalKeys) {

@@ -2,13 +2,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include <fmt/format.h>
 
 namespace engine {
 namespace {
+
+constexpr int kMaxAlignment = 1000;
 
 struct FormatItem {
   std::size_t index = 0;
@@ -45,7 +46,8 @@ std::optional<FormatItem> ReadItem(std::string_view text) {
   if (const std::size_t comma = head.find(','); comma != std::string_view::npos) {
     indexText = head.substr(0, comma);
     const std::optional<int> alignment = ParseInt(head.substr(comma + 1));
-    if (!alignment || std::abs(*alignment) > 1000) return std::nullopt;
+    // Compared before any negation: std::abs(INT_MIN) has no value.
+    if (!alignment || *alignment < -kMaxAlignment || *alignment > kMaxAlignment) return std::nullopt;
     item.alignment = *alignment;
   }
   const std::optional<int> index = ParseInt(indexText);
@@ -70,7 +72,8 @@ std::string GroupThousands(std::string fixed) {
   return fixed;
 }
 
-std::string FormatNumber(double value, bool integral, std::int64_t integer, std::string_view format) {
+// The text of the numeric format strings; nullopt for the plain form, which each type writes itself.
+std::optional<std::string> FormatNumber(double value, bool integral, std::int64_t integer, std::string_view format) {
   const char kind = format.empty() ? '\0' : static_cast<char>(format[0] & ~0x20);  // upper case
   switch (kind) {
     case 'D':
@@ -95,7 +98,7 @@ std::string FormatNumber(double value, bool integral, std::int64_t integer, std:
     default:
       break;
   }
-  return integral ? fmt::format("{}", integer) : fmt::format("{}", value);
+  return std::nullopt;
 }
 
 std::string FormatArgumentText(const FormatArgument& argument, std::string_view format) {
@@ -105,10 +108,12 @@ std::string FormatArgumentText(const FormatArgument& argument, std::string_view 
         if constexpr (std::is_same_v<T, std::string>) {
           return value;
         } else if constexpr (std::is_same_v<T, std::int64_t>) {
-          return FormatNumber(static_cast<double>(value), true, value, format);
+          return FormatNumber(static_cast<double>(value), true, value, format).value_or(fmt::format("{}", value));
         } else {
+          // fmt's plain form is the shortest text that reads back as the same value of T, so a
+          // float keeps its own digits (33.3f is "33.3", not its double widening).
           if (!std::isfinite(value)) return fmt::format("{}", value);
-          return FormatNumber(value, false, 0, format);
+          return FormatNumber(static_cast<double>(value), false, 0, format).value_or(fmt::format("{}", value));
         }
       },
       argument.Get());
@@ -131,7 +136,7 @@ std::string FormatComposite(std::string_view pattern, std::span<const FormatArgu
       const std::optional<FormatItem> item = ReadItem(pattern.substr(i));
       if (item && item->index < arguments.size()) {
         std::string text = FormatArgumentText(arguments[item->index], item->format);
-        const std::size_t width = static_cast<std::size_t>(std::abs(item->alignment));
+        const std::size_t width = static_cast<std::size_t>(item->alignment < 0 ? -item->alignment : item->alignment);
         if (text.size() < width) {
           const std::string pad(width - text.size(), ' ');
           text = item->alignment > 0 ? pad + text : text + pad;

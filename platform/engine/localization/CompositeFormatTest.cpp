@@ -28,6 +28,11 @@ TEST(CompositeFormatTest, FormatsItemsAndSpecifiers) {
       {"[{0,4}|{1,-3}]", {7, "x"}, "[   7|x  ]"},
       {"{{0}} is literal", {1}, "{0} is literal"},
       {"{0:X}", {255}, "FF"},
+      // A float prints by its own precision, not by the double it widens to.
+      {"Top {0}%", {33.3f}, "Top 33.3%"},
+      {"{0}", {0.1f}, "0.1"},
+      {"{0:F2}", {33.3f}, "33.30"},
+      {"{0:P1}", {0.125f}, "12.5 %"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatComposite(c.pattern, c.arguments), c.expected) << c.pattern;
@@ -42,6 +47,11 @@ TEST(CompositeFormatTest, MissingOrMalformedItemsStayAsWritten) {
   EXPECT_EQ(FormatComposite("{x} {-1} {0", one), "{x} {-1} {0");
   EXPECT_EQ(FormatComposite("lone } brace", one), "lone } brace");
   EXPECT_EQ(FormatComposite("{0,99999}", one), "{0,99999}");
+  // Extreme alignments are refused before any arithmetic on them.
+  for (const char* extreme : {"{0,-2147483648}", "{0,2147483647}", "{0,-1001}", "{0,99999999999}"}) {
+    EXPECT_EQ(FormatComposite(extreme, one), extreme);
+  }
+  EXPECT_EQ(FormatComposite("{0,-1000}|", one).size(), 1001u);
 }
 
 }  // namespace

@@ -228,10 +228,13 @@ std::string DateTime::ToIsoString() const {
   if (kind_ == DateTimeKind::Utc) {
     std::snprintf(buffer + length, sizeof buffer - length, "Z");
   } else if (kind_ == DateTimeKind::Local) {
-    const long offsetMinutes = OffsetAtLocal(ticks_) / 60;
-    const long magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-    std::snprintf(buffer + length, sizeof buffer - length, "%c%02ld:%02ld", offsetMinutes < 0 ? '-' : '+',
-                  magnitude / 60, magnitude % 60);
+    // Old local mean times have offsets with seconds (Monrovia, -00:44:30, until 1972); cut to
+    // minutes the text would name another instant, so the seconds are written when there are any.
+    const long offset = OffsetAtLocal(ticks_);
+    const long magnitude = offset < 0 ? -offset : offset;
+    length += std::snprintf(buffer + length, sizeof buffer - length, "%c%02ld:%02ld", offset < 0 ? '-' : '+',
+                            magnitude / 3600, magnitude / 60 % 60);
+    if (magnitude % 60 != 0) std::snprintf(buffer + length, sizeof buffer - length, ":%02ld", magnitude % 60);
   }
   return buffer;
 }
@@ -296,15 +299,20 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
   if ((text[at] == 'Z' || text[at] == 'z') && at + 1 == text.size()) return DateTime(wallTicks, DateTimeKind::Utc);
   if (text[at] != '+' && text[at] != '-') return std::nullopt;
   const bool negative = text[at++] == '-';
-  int offsetHours = 0, offsetMinutes = 0;
+  int offsetHours = 0, offsetMinutes = 0, offsetSeconds = 0;
   if (!ReadDigits(text, at, 2, offsetHours)) return std::nullopt;
   if (at < text.size()) {
-    Accept(text, at, ':');
+    const bool extended = Accept(text, at, ':');
     if (!ReadDigits(text, at, 2, offsetMinutes)) return std::nullopt;
+    if (at < text.size()) {
+      if (extended && !Accept(text, at, ':')) return std::nullopt;
+      if (!ReadDigits(text, at, 2, offsetSeconds)) return std::nullopt;
+    }
   }
-  if (at != text.size() || offsetHours > 23 || offsetMinutes > 59) return std::nullopt;
+  if (at != text.size() || offsetHours > 23 || offsetMinutes > 59 || offsetSeconds > 59) return std::nullopt;
   const std::int64_t offsetTicks =
-      (negative ? -1 : 1) * (offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute);
+      (negative ? -1 : 1) * (offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute +
+                             offsetSeconds * TicksPerSecond);
   // The instant may lie just outside the range while its local time does not (the last hours of
   // 9999 west of UTC), so only the local time is clamped.
   const Wide utcTicks = static_cast<Wide>(wallTicks) - offsetTicks;

@@ -105,10 +105,12 @@ class DateTime {
   static DateTime FromUnixTimeSeconds(std::int64_t seconds, DateTimeKind kind = DateTimeKind::Utc);
 
   // ISO 8601: "yyyy-MM-ddTHH:mm:ss[.fffffff]" with fractional digits only when not zero (trailing
-  // zeros dropped), then "Z" for Utc, the local offset ("+01:00") for Local, nothing for Unspecified.
+  // zeros dropped), then "Z" for Utc, the local offset ("+01:00", or "-00:44:30" for an offset
+  // with seconds) for Local, nothing for Unspecified.
   std::string ToIsoString() const;
   // Reads "yyyy-MM-dd" or "yyyy-MM-ddTHH:mm[:ss[.f...]]" with an optional "Z" (Utc kind) or
-  // "+HH:mm" / "-HH:mm" offset (converted to Local kind); nothing after gives Unspecified.
+  // "+HH:mm[:ss]" / "-HH:mm[:ss]" offset, colons optional ("+HHmm[ss]"), converted to Local kind;
+  // nothing after gives Unspecified.
   // Anything else, including out-of-range components, gives nullopt.
   static std::optional<DateTime> ParseIso(std::string_view text);
 

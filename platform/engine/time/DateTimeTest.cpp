@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kUsEastern = "EST5EDT,M3.2.0,M11.1.0";
+// Liberia kept a local mean time of -0:44:30 until 1972 (from the tz database on the machine).
+constexpr const char* kMonrovia = "Africa/Monrovia";
 
 // Pins the process's local zone with a POSIX rule (no zone database needed) and restores it after.
 class ScopedTimeZone {
@@ -187,6 +189,27 @@ TEST(DateTimeTest, IsoTextCarriesTheKindAndOnlyNeededFractionDigits) {
   EXPECT_EQ(DateTime(2024, 2, 10).AddTicks(1).ToIsoString(), "2024-02-10T00:00:00.0000001");
   zone.Set(kUsEastern);
   EXPECT_EQ(DateTime(2024, 1, 5, 9, 0, 0, DateTimeKind::Local).ToIsoString(), "2024-01-05T09:00:00-05:00");
+}
+
+TEST(DateTimeTest, AnOffsetWithSecondsIsWrittenAndReadWhole) {
+  ScopedTimeZone zone(kMonrovia);
+  const DateTime local(1960, 6, 1, 12, 0, 0, DateTimeKind::Local);
+  ASSERT_EQ(local.LocalOffset(), -TimeSpan(0, 44, 30)) << "tz database without Africa/Monrovia?";
+  EXPECT_EQ(local.ToIsoString(), "1960-06-01T12:00:00-00:44:30");
+  const auto read = DateTime::ParseIso(local.ToIsoString());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, local);
+  EXPECT_EQ(read->ToUniversalTime(), DateTime(1960, 6, 1, 12, 44, 30, DateTimeKind::Utc));
+  EXPECT_EQ(DateTime(1980, 6, 1, 12, 0, 0, DateTimeKind::Local).ToIsoString(), "1980-06-01T12:00:00+00:00");
+
+  // Elsewhere the text still names that instant, and whole-minute offsets keep their short form.
+  zone.Set(kCentralEurope);
+  EXPECT_EQ(DateTime::ParseIso("1960-06-01T12:00:00-00:44:30"), DateTime(1960, 6, 1, 13, 44, 30));
+  EXPECT_EQ(DateTime::ParseIso("1960-06-01T12:00:00-004430"), DateTime(1960, 6, 1, 13, 44, 30));
+  EXPECT_EQ(DateTime(1960, 6, 1, 12, 0, 0, DateTimeKind::Local).ToIsoString(), "1960-06-01T12:00:00+01:00");
+  for (const char* bad : {"1960-06-01T12:00:00-00:44:60", "1960-06-01T12:00:00-00:44:3", "1960-06-01T12:00:00-00:44:"}) {
+    EXPECT_FALSE(DateTime::ParseIso(bad)) << bad;
+  }
 }
 
 TEST(DateTimeTest, ParseIsoReadsWhatToIsoStringWritesAndRejectsTheRest) {

@@ -1,0 +1,140 @@
+// The program itself, run as the player would start it: what it makes in the data folder, and what
+// a second start on the same folder does.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/DeepLinkSocket.h"
+#include "engine/app/SingleInstance.h"
+#include "engine/testing/TempDirectory.h"
+
+namespace {
+
+struct Finished {
+  int code = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Starts the program with the data folder and umask given and waits for it.
+Finished RunGame(std::vector<std::string> args, const std::filesystem::path& dataFolder, mode_t mask = 022) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::umask(mask);
+    ::setenv("SLIDEPAINT_DATA_DIR", dataFolder.c_str(), 1);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(out[1], STDERR_FILENO);
+    ::close(out[0]);
+    args.insert(args.begin(), SLIDEPAINT_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(SLIDEPAINT_PROGRAM, argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  Finished run;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info{};
+  return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  engine::testing::TempDirectory dir{"slidepaint-run"};
+  std::filesystem::path root = dir.Path();
+};
+
+TEST_F(ProgramTest, TheFirstRunKeepsTheFolderAndItsFilesToThePlayer) {
+  for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+    const auto parent = root / ("umask-" + std::to_string(mask));
+    const auto folder = parent / "slidepaint";
+    const Finished run = RunGame({"--headless", "--frames", "1"}, folder, mask);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(ModeOf(parent), 0700u) << "umask " << mask;
+    EXPECT_EQ(ModeOf(folder), 0700u) << "umask " << mask;
+    for (const char* file : {"preferences.sqlite", "instance.lock"}) {
+      EXPECT_EQ(ModeOf(folder / file), 0600u) << file << " under umask " << mask;
+    }
+  }
+}
+
+TEST_F(ProgramTest, AnUnsafeFolderOfThePlayersIsNamedOnceAndKeepsTheProgress) {
+  std::filesystem::create_directories(root / "open");
+  std::filesystem::permissions(root / "open", std::filesystem::perms::all);
+  std::filesystem::create_directories(root / "real");
+  std::filesystem::permissions(root / "real", std::filesystem::perms::owner_all);
+  std::filesystem::create_directory_symlink(root / "real", root / "link");
+  for (const char* name : {"open", "link"}) {
+    const Finished run = RunGame({"--headless", "--frames", "100", "--script", "A,S,D"}, root / name);
+    ASSERT_EQ(run.code, 0) << run.output;
+    const auto said = run.output.find("is unsafe");
+    EXPECT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("is unsafe", said + 1), std::string::npos) << "said more than once:\n" << run.output;
+    EXPECT_EQ(run.output.find("Link socket"), std::string::npos) << run.output;
+    // The solved first level was kept: the next start opens the second.
+    const Finished next = RunGame({"--headless", "--frames", "1"}, root / name);
+    EXPECT_NE(next.output.find("Level 2 of"), std::string::npos) << next.output;
+  }
+}
+
+TEST_F(ProgramTest, ASecondStartHandsItsLinkToTheRunningGameAndLeavesTheStoreAlone) {
+  struct Case {
+    bool listening;  // the running game's link socket is open
+    int code;
+    const char* said;
+    std::vector<std::string> delivered;
+  };
+  const Case cases[] = {
+      {true, 0, "Slide Paint is already running with this data folder; the link was handed to it.",
+       {"slidepaint://level/7"}},
+      {false, 1, "but it does not answer on its link socket; not starting a second game", {}},
+  };
+  for (const auto& c : cases) {
+    const auto folder = root / (c.listening ? "listening" : "silent");
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    // The running game, as far as the second start can see it.
+    auto running = engine::SingleInstance::ClaimFolder(folder, "");
+    ASSERT_TRUE(running.lock);
+    std::mutex mutex;
+    std::vector<std::string> delivered;
+    std::unique_ptr<engine::DeepLinkSocket> socket;
+    if (c.listening) {
+      socket = engine::DeepLinkSocket::Open(folder, [&](std::string url) {
+        const std::lock_guard lock(mutex);
+        delivered.push_back(std::move(url));
+        return true;
+      });
+      ASSERT_TRUE(socket);
+    }
+    const Finished run = RunGame({"--headless", "--frames", "1", "--open-url", "slidepaint://level/7"}, folder);
+    EXPECT_EQ(run.code, c.code) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Ran 1 headless frames"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "preferences.sqlite")) << "the second start opened the store";
+    socket.reset();
+    EXPECT_EQ(delivered, c.delivered);
+  }
+}
+
+}  // namespace
