@@ -27,33 +27,32 @@ namespace {
 using nlohmann::json;
 using BW::Fuzz::Require;
 
-// A record shaped like the game's: numbers, a flag, a text, a date, a list and a map, written
-// with the JSON library's own conversions as the save service's records are.
+// A record shaped like the game's: numbers, a flag, a text, a date, a list and a map, read the
+// way records from outside are, through the checked reading.
 struct Record {
-  int count = 0;
+  std::int32_t count = 0;
   float share = 0.0f;
   bool seen = false;
   std::string name;
   engine::DateTime when;
-  std::vector<int> levels;
-  std::map<std::string, int> wallets;
-  bool operator==(const Record&) const = default;
+  std::vector<std::int32_t> levels;
+  std::map<std::int32_t, std::int32_t> starsByLevel;
 };
 
 void to_json(json& out, const Record& record) {
-  out = {{"count", record.count}, {"seen", record.seen},   {"share", record.share},
-         {"name", record.name},   {"when", record.when},   {"levels", record.levels},
-         {"wallets", record.wallets}};
+  out = {{"count", record.count}, {"share", record.share},   {"seen", record.seen},
+         {"name", record.name},   {"when", record.when},     {"levels", record.levels},
+         {"stars", engine::IntMapToJson(record.starsByLevel)}};
 }
 
 void from_json(const json& in, Record& record) {
-  in.at("count").get_to(record.count);
-  in.at("share").get_to(record.share);
-  in.at("seen").get_to(record.seen);
-  in.at("name").get_to(record.name);
-  in.at("when").get_to(record.when);
-  in.at("levels").get_to(record.levels);
-  in.at("wallets").get_to(record.wallets);
+  engine::ReadMember(in, "count", record.count);
+  engine::ReadMember(in, "share", record.share);
+  engine::ReadMember(in, "seen", record.seen);
+  engine::ReadMember(in, "name", record.name);
+  engine::ReadMember(in, "when", record.when);
+  engine::ReadMember(in, "levels", record.levels);
+  engine::ReadMember(in, "stars", record.starsByLevel);
 }
 
 constexpr const char* kKey = "fuzz.record";
@@ -105,12 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (helpersAccept) Require(loaded == parsed, "the save service reads another value than the JSON helpers", text);
   }
 
-  const Record record = save.LoadJson<Record>(kKey);
-  if (record != Record{}) {
-    save.SaveJson(kKey, record);
-    Require(save.LoadJson<Record>(kKey) == record, "a loaded record does not load back as itself after a save",
-            store->GetString(kKey));
-  }
+  // Whatever loads saves as a text that loads back to the same record (compared by their texts,
+  // since a NaN share is not equal to itself).
+  save.SaveJson(kKey, save.LoadJson<Record>(kKey));
+  const std::string saved = store->GetString(kKey);
+  save.SaveJson(kKey, save.LoadJson<Record>(kKey));
+  Require(store->GetString(kKey) == saved, "a loaded record does not load back as itself after a save", saved);
 
   // Replaces an unreadable date with the default, and must then read that default back.
   const engine::DateTime fallback(2026, 1, 2, 3, 4, 5, engine::DateTimeKind::Utc);
