@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "engine/testing/TempDirectory.h"
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/DeepLinks.h"
 
@@ -27,14 +27,11 @@ namespace {
 
 using BW::Fuzz::Require;
 
-// One listening socket for the whole run, in a private folder removed at exit.
+// One listening socket for the whole run, in a folder of its own removed at exit.
 class Listener {
  public:
   Listener() {
-    char pattern[] = "/tmp/slidepaint-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) BW::Fuzz::Fail("cannot make a folder for the link socket");
-    directory_ = pattern;
-    socket_ = engine::DeepLinkSocket::Open(directory_, [this](std::string url) {
+    socket_ = engine::DeepLinkSocket::Open(folder_.Path(), [this](std::string url) {
       // As the app does: refuse what the game would drop, hand the rest to the main thread.
       if (!engine::DeepLinks::IsAcceptable(url)) return false;
       const std::lock_guard lock(mutex_);
@@ -43,20 +40,16 @@ class Listener {
     });
     if (!socket_) BW::Fuzz::Fail("the link socket does not open");
   }
-  ~Listener() {
-    socket_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
 
-  const std::filesystem::path& Directory() const { return directory_; }
+  const std::filesystem::path& Directory() const { return folder_.Path(); }
   std::optional<std::string> TakeReceived() {
     const std::lock_guard lock(mutex_);
     return std::exchange(received_, std::nullopt);
   }
 
  private:
-  std::filesystem::path directory_;
+  // Declared first so it outlives the socket, which removes its file when it closes.
+  engine::testing::TempDirectory folder_{"slidepaint-fuzz"};
   std::unique_ptr<engine::DeepLinkSocket> socket_;
   std::mutex mutex_;
   std::optional<std::string> received_;

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "engine/testing/TempDirectory.h"
 #include "gameplay/LevelsConfigList.h"
 
 namespace {
@@ -23,23 +23,16 @@ constexpr const char* kSecondLevel = R"({"field":[[0,0,0,0],[0,1,1,0],[0,0,0,0]]
 class LevelsFolder {
  public:
   LevelsFolder() {
-    char pattern[] = "/tmp/slidepaint-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) BW::Fuzz::Fail("cannot make a folder for the levels");
-    top_ = pattern;
-    std::filesystem::create_directories(top_ / "levels" / "sub");
-    Write(top_ / "levels" / "a.json", kFirstLevel);
-    Write(top_ / "levels" / "sub" / "b.json", kSecondLevel);
-    Write(top_ / "outside.json", R"({"field":[[0]], "id":"outside the levels folder"})");
+    std::filesystem::create_directories(Root() / "sub");
+    Write(Root() / "a.json", kFirstLevel);
+    Write(Root() / "sub" / "b.json", kSecondLevel);
+    Write(folder_.Path() / "outside.json", R"({"field":[[0]], "id":"outside the levels folder"})");
   }
-  ~LevelsFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(top_, ignored);
-  }
-  std::filesystem::path Root() const { return top_ / "levels"; }
+  std::filesystem::path Root() const { return folder_.Path() / "levels"; }
 
  private:
   static void Write(const std::filesystem::path& path, const char* text) { std::ofstream(path) << text; }
-  std::filesystem::path top_;
+  engine::testing::TempDirectory folder_{"slidepaint-fuzz"};
 };
 
 }  // namespace
