@@ -41,7 +41,7 @@ BENCHMARK(BM_PreferencesSetIntCommitted)->Unit(benchmark::kMicrosecond);
 
 // The frame budget counts the slowest writes, not the mean: each of 10,000 committed writes is
 // timed on the calling (main) thread, and the counters give its percentiles in milliseconds. The
-// goal is p99.9 <= 0.5 ms, which checkpoints on the main thread used to miss by far.
+// goal is p99.9 <= 0.5 ms, which a checkpoint on the calling thread would miss by far.
 void BM_PreferencesWriteLatencyPercentiles(benchmark::State& state) {
   BenchStore store;
   std::vector<double> milliseconds;

@@ -330,12 +330,6 @@ struct SqlitePreferences::Impl {
     // A kill after a commit keeps the commit in WAL mode with NORMAL sync, without an fsync per set.
     std::string mode;
     if (int rc = QueryText(opened, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return rc;
-    if (mode != "wal") {
-      // Some file systems cannot share the WAL index. A rollback journal still keeps every commit
-      // through a kill; it only costs more per write, which beats not saving at all.
-      LogWarning("Preferences: " + std::string(sqlite3_db_filename(opened, "main")) +
-                 " cannot use WAL here; using journal mode " + mode);
-    }
     // The file is small, so checking it whole at open is cheap, and it catches truncation that
     // would otherwise surface later as a failed read in the middle of play.
     std::string check;
@@ -382,6 +376,12 @@ struct SqlitePreferences::Impl {
     if (int rc = PrepareStatements(); rc != SQLITE_OK) {
       // Statements over a table just created cannot fail but for lack of memory.
       throw std::runtime_error("Preferences: preparing statements failed: " + LastError() + " (" + std::to_string(rc) + ")");
+    }
+    std::string mode;
+    if (QueryText(db, "PRAGMA journal_mode", mode) == SQLITE_OK && mode != "wal") {
+      // Some file systems cannot share the WAL index. A rollback journal still keeps every commit
+      // through a kill; it only costs more per write, which beats not saving at all.
+      LogWarning("Preferences: " + file.string() + " cannot use WAL here; using journal mode " + mode);
     }
     onFile = true;
     path = file;
