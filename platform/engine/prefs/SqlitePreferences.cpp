@@ -16,6 +16,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
@@ -37,7 +39,11 @@ constexpr const char* kSetSql =
 constexpr const char* kSetAtLeastSql =
     "INSERT INTO preferences(key, type, value) VALUES(?1, 0, ?2) "
     "ON CONFLICT(key) DO UPDATE SET type = 0, value = excluded.value WHERE type <> 0 OR value < excluded.value";
+// For changes made without the file's values at hand: they must not replace what it holds.
+constexpr const char* kSetIfMissingSql =
+    "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO NOTHING";
 constexpr const char* kGetSql = "SELECT type, value FROM preferences WHERE key = ?1";
+constexpr const char* kAllSql = "SELECT key, type, value FROM preferences";
 constexpr const char* kHasSql = "SELECT 1 FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteSql = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM preferences";
@@ -71,6 +77,9 @@ std::string DescribeProblem(int resultCode, int systemErrno, const fs::path& fil
     if (fs::exists(companion, error) && !fs::is_regular_file(companion, error)) {
       return "\"" + companion.filename().string() + "\" next to the progress file is not a file";
     }
+  }
+  if (fs::exists(file, error) && faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0) {
+    return "the progress file may not be read";
   }
   if (fs::exists(file, error) && !WritableByUs(file)) return "the progress file is read-only";
   if (!WritableByUs(file.parent_path().empty() ? fs::path(".") : file.parent_path())) {
@@ -228,6 +237,7 @@ struct SqlitePreferences::Impl {
   // Keys changed while the file could not be written, with whether the change only raises an int.
   std::map<std::string, bool, std::less<>> pending;
   bool clearedAll = false;
+  bool startedFromFile = true;  // the memory copy began with the file's values
   sqlite3_stmt* set = nullptr;
   sqlite3_stmt* setAtLeast = nullptr;
   sqlite3_stmt* get = nullptr;
@@ -388,6 +398,7 @@ struct SqlitePreferences::Impl {
     problem.clear();
     pending.clear();
     clearedAll = false;
+    startedFromFile = true;
     sqlite3_wal_autocheckpoint(db, 0);
     sqlite3_wal_hook(db, &Impl::OnCommit, this);
     checkpointer.Start(file.string());
@@ -407,6 +418,9 @@ struct SqlitePreferences::Impl {
   // From here on the session's values live in memory, starting from what the file holds, and each
   // change tries the file again. Said once per spell, not per write.
   void StartInMemory(std::string why, const std::string& detail) {
+    // Mid-session the file's own connection still reads; at open the file is read afresh.
+    std::vector<std::pair<std::string, std::pair<int, sqlite3_value*>>> rows;
+    const bool haveRows = onFile && ReadRows(rows);
     Close();
     path.clear();
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
@@ -414,11 +428,38 @@ struct SqlitePreferences::Impl {
       throw std::runtime_error("Preferences: an in-memory database cannot be opened: " + LastError());
     }
     sqlite3_busy_timeout(db, kBusyMilliseconds);
-    const bool read = CopyFromFile();
+    const bool read = haveRows ? InsertRows(rows) : CopyFromFile();
+    for (auto& row : rows) sqlite3_value_free(row.second.second);
+    if (haveRows) path = file;
+    startedFromFile = read;
     problem = std::move(why);
     LogError("Preferences: " + file.string() + " cannot be written (" + problem + "; " + detail + "); " +
              (read ? "playing on with the values it holds" : "nothing could be read from it, playing on from defaults") +
              ". Changes are kept for this session and saved as soon as it can be written.");
+  }
+
+  bool ReadRows(std::vector<std::pair<std::string, std::pair<int, sqlite3_value*>>>& rows) const {
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db, kAllSql, -1, &all, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+      rows.emplace_back(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(all, 0))),
+                        std::pair{sqlite3_column_int(all, 1), sqlite3_value_dup(sqlite3_column_value(all, 2))});
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE;
+  }
+
+  bool InsertRows(const std::vector<std::pair<std::string, std::pair<int, sqlite3_value*>>>& rows) {
+    for (const auto& [key, row] : rows) {
+      StatementUse use(set);
+      BindText(set, 1, key);
+      sqlite3_bind_int(set, 2, row.first);
+      sqlite3_bind_value(set, 3, row.second);
+      if (sqlite3_step(set) != SQLITE_DONE) return false;
+    }
+    return true;
   }
 
   // Reads every row of the file into the memory copy, read-only. When the shared index cannot be
@@ -477,28 +518,37 @@ struct SqlitePreferences::Impl {
       return;
     }
     const std::string was = problem;
+    const bool merged = !startedFromFile;
     UseFile(opened);
-    LogInfo("Preferences: " + file.string() + " can be written again (it could not: " + was +
-            "); this session's changes are saved in it");
+    LogInfo("Preferences: " + file.string() + " can be written again (it could not: " + was + "); " +
+            (merged ? "its values are back, with what this session added where it had none"
+                    : "this session's changes are saved in it"));
   }
 
+  // The session's changes in one transaction. When the session never saw the file's values (it
+  // could not be read), its changes were made from defaults: they only fill in keys the file lacks
+  // and raise counts, and delete nothing, so the player's real values win.
   bool WritePending(sqlite3* target) {
     if (sqlite3_exec(target, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (clearedAll && sqlite3_exec(target, kDeleteAllSql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (clearedAll && startedFromFile &&
+        sqlite3_exec(target, kDeleteAllSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return false;
+    }
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* raise = nullptr;
     sqlite3_stmt* erase = nullptr;
-    bool ok = sqlite3_prepare_v2(target, kSetSql, -1, &upsert, nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_prepare_v2(target, startedFromFile ? kSetSql : kSetIfMissingSql, -1, &upsert, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(target, kSetAtLeastSql, -1, &raise, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(target, kDeleteSql, -1, &erase, nullptr) == SQLITE_OK;
     for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
       const auto& [key, atLeast] = *it;
       StatementUse use(get);
       BindText(get, 1, key);
-      sqlite3_stmt* statement = erase;
+      sqlite3_stmt* statement = startedFromFile ? erase : nullptr;
       if (sqlite3_step(get) == SQLITE_ROW) {
         statement = atLeast && sqlite3_column_int(get, 0) == static_cast<int>(ValueType::Int) ? raise : upsert;
       }
+      if (statement == nullptr) continue;
       BindText(statement, 1, key);
       if (statement == upsert) {
         sqlite3_bind_value(statement, 2, sqlite3_column_value(get, 0));

@@ -530,6 +530,37 @@ TEST(SqlitePreferencesTest, MachineProblemsKeepTheFileReadItSayOnceAndSaveOnceIt
   }
 }
 
+// A session that could not read the file played from defaults; once the file opens again its own
+// values must win over those, and only what it lacked or a higher count comes from the session.
+TEST(SqlitePreferencesTest, ChangesMadeWithoutTheFilesValuesNeverReplaceThem) {
+  TempDir outer;
+  const fs::path dir = outer.Path() / "data";
+  fs::create_directory(dir);
+  AsPlainUser user(dir);
+  const fs::path file = dir / "prefs.sqlite";
+  {
+    SqlitePreferences prefs(file);
+    prefs.SetInt("coins", 1000);
+    prefs.SetInt("level", 42);
+    prefs.SetString("skin", "gold");
+  }
+  fs::permissions(file, fs::perms::none);
+  SqlitePreferences prefs(file);
+  EXPECT_EQ(prefs.WriteProblem(), "the progress file may not be read");
+  EXPECT_TRUE(prefs.Path().empty());
+  EXPECT_FALSE(prefs.SetInt("coins", 5));
+  EXPECT_FALSE(prefs.SetIntAtLeast("level", 50));
+  EXPECT_FALSE(prefs.DeleteKey("skin"));
+  EXPECT_FALSE(prefs.SetString("name", "Ada"));
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(prefs.SetInt("sound", 1));
+  EXPECT_EQ(prefs.GetInt("coins"), 1000);
+  EXPECT_EQ(prefs.GetInt("level"), 50);
+  EXPECT_EQ(prefs.GetString("skin"), "gold");
+  EXPECT_EQ(prefs.GetString("name"), "Ada");
+  EXPECT_EQ(prefs.GetInt("sound"), 1);
+}
+
 TEST(SqlitePreferencesTest, FileThatFillsTheDiskMidSessionKeepsItsProgress) {
   SmallDisk disk(256);
   if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
