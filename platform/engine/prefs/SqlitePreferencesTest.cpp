@@ -452,6 +452,15 @@ class AsPlainUser {
   bool switched_;
 };
 
+// A store in a folder of its own, used as the plain user.
+struct PlainUserStore {
+  TempDir outer;
+  fs::path dir = outer.Path() / "data";
+  bool made = fs::create_directory(dir);
+  AsPlainUser user{dir};
+  fs::path file = dir / "prefs.sqlite";
+};
+
 int ErrorsNaming(const CapturingLogSink& sink, const fs::path& file) {
   int count = 0;
   for (const auto& entry : sink.Entries()) count += entry.level == LogLevel::Error && entry.message.find(file.string()) != std::string::npos;
@@ -533,11 +542,8 @@ TEST(SqlitePreferencesTest, MachineProblemsKeepTheFileReadItSayOnceAndSaveOnceIt
 // A session that could not read the file played from defaults; once the file opens again its own
 // values must win over those, and only what it lacked or a higher count comes from the session.
 TEST(SqlitePreferencesTest, ChangesMadeWithoutTheFilesValuesNeverReplaceThem) {
-  TempDir outer;
-  const fs::path dir = outer.Path() / "data";
-  fs::create_directory(dir);
-  AsPlainUser user(dir);
-  const fs::path file = dir / "prefs.sqlite";
+  PlainUserStore store;
+  const fs::path& file = store.file;
   {
     SqlitePreferences prefs(file);
     prefs.SetInt("coins", 1000);
@@ -584,11 +590,8 @@ TEST(SqlitePreferencesTest, FileThatFillsTheDiskMidSessionKeepsItsProgress) {
 }
 
 TEST(SqlitePreferencesTest, StaleReadOnlyIndexDoesNotPinAWritableFile) {
-  TempDir outer;
-  const fs::path dir = outer.Path() / "data";
-  fs::create_directory(dir);
-  AsPlainUser user(dir);
-  const fs::path file = dir / "prefs.sqlite";
+  PlainUserStore store;
+  const fs::path& file = store.file;
   const fs::path index = file.string() + "-shm";
   SqlitePreferences(file).SetInt("level", 3);
   fs::permissions(file, fs::perms::owner_read);
