@@ -3,8 +3,10 @@
 // below the last one the game said it had saved ("Progress saved: N"), and that no run died by
 // itself (another signal, or a non-zero exit).
 //
-//   soak [RUNS] --game PATH --levels DIR [--seed N] [--levels-per-run K] [--keep]
+//   soak [RUNS] --game PATH --levels DIR [--seed N] [--levels-per-run K] [--below P] [--keep]
 //
+// --below P starts over on a fresh data folder whenever the stored progress reaches P, so a soak
+// can stay among the first P levels (say, while a fault in later levels is being mended).
 // Each run starts from the stored progress and plays the stored solutions of the next K levels, so
 // the progress keeps growing and the kills land in every part of play, saves included.
 #include <fcntl.h>
@@ -43,6 +45,7 @@ struct Options {
   fs::path game, levels;
   std::uint64_t seed = 1;
   int levelsPerRun = 6;
+  long long below = 0;  // 0: no limit
   bool keep = false;
 };
 
@@ -195,6 +198,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     else if (arg == "--levels" && hasValue) options.levels = argv[++i];
     else if (arg == "--seed" && hasValue) options.seed = std::strtoull(argv[++i], nullptr, 10);
     else if (arg == "--levels-per-run" && hasValue) options.levelsPerRun = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--below" && hasValue) options.below = std::max(0LL, std::atoll(argv[++i]));
     else if (arg == "--keep") options.keep = true;
     else if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) options.runs = std::atoi(arg.c_str());
     else return false;
@@ -207,7 +211,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: soak [RUNS] --game PATH --levels DIR [--seed N] [--levels-per-run K] [--keep]\n");
+    std::fprintf(stderr,
+                 "usage: soak [RUNS] --game PATH --levels DIR [--seed N] [--levels-per-run K] [--below P] [--keep]\n");
     return 2;
   }
   std::string error;
@@ -226,8 +231,10 @@ int main(int argc, char** argv) {
 
   std::mt19937_64 random(options.seed);
   long long acknowledged = 0, stored = 0;
-  int kills = 0, lost = 0, crashes = 0;
-  double typicalSeconds = 0.3;  // grows to the longest run that ended by itself
+  int kills = 0, lost = 0, crashes = 0, freshStarts = 0;
+  // How long a frame takes, start-up included, averaged over the runs that ended by themselves, so
+  // the kills land anywhere in a run.
+  double secondsPerFrame = 1.0 / 2000;
   for (int run = 1; run <= options.runs; ++run) {
     const auto before = StoredProgress(store, error);
     if (!before) {
@@ -240,7 +247,8 @@ int main(int argc, char** argv) {
     const std::string script = ScriptFrom(*loop, stored, options.levelsPerRun, steps);
     const long frames = kScriptFirstFrame + kScriptSpacing * steps + kTailFrames;
     // Own mapping of the raw draws, so a seed gives the same kill instants everywhere.
-    const double killAfter = typicalSeconds * 1.2 * static_cast<double>(random() >> 11) / static_cast<double>(1ull << 53);
+    const double killAfter = secondsPerFrame * static_cast<double>(frames) * static_cast<double>(random() >> 11) /
+                             static_cast<double>(1ull << 53);
     const RunResult result = Run(options, data, errors, script, frames, killAfter);
     for (const long long level : result.acknowledged) acknowledged = std::max(acknowledged, level);
     if (result.killed) {
@@ -252,7 +260,7 @@ int main(int argc, char** argv) {
                      Describe(result.status).c_str(), script.c_str(), Tail(errors).c_str());
       }
     } else {
-      typicalSeconds = std::max(typicalSeconds, result.seconds);
+      secondsPerFrame = 0.8 * secondsPerFrame + 0.2 * result.seconds / static_cast<double>(frames);
     }
     const auto after = StoredProgress(store, error);
     if (!after || *after < acknowledged) {
@@ -261,10 +269,16 @@ int main(int argc, char** argv) {
                    after ? std::to_string(*after).c_str() : error.c_str(), acknowledged);
     }
     if (after) stored = *after;
+    if (options.below > 0 && stored >= options.below) {
+      std::error_code ignored;
+      fs::remove_all(data, ignored);
+      acknowledged = stored = 0;
+      ++freshStarts;
+    }
   }
   std::printf("soak: %d runs, %d killed, %d died by themselves, %d lost acknowledged progress; stored progress %lld, "
-              "acknowledged %lld\n",
-              options.runs, kills, crashes, lost, stored, acknowledged);
+              "acknowledged %lld; %d fresh starts\n",
+              options.runs, kills, crashes, lost, stored, acknowledged, freshStarts);
   const bool ok = lost == 0 && crashes == 0;
   if (ok && !options.keep) {
     std::error_code ignored;
