@@ -81,18 +81,21 @@ void Mesh::Clear() {
   Touch();
 }
 
+void Mesh::UpdateBounds() const {
+  if (boundsVersion_ == version_) return;
+  boundsVersion_ = version_;
+  boundsMin_ = boundsMax_ = vertices_.empty() ? glm::vec3(0) : vertices_.front();
+  for (const auto& v : vertices_) boundsMin_ = glm::min(boundsMin_, v), boundsMax_ = glm::max(boundsMax_, v);
+}
+
 glm::vec3 Mesh::BoundsMin() const {
-  if (vertices_.empty()) return glm::vec3(0);
-  glm::vec3 m = vertices_.front();
-  for (const auto& v : vertices_) m = glm::min(m, v);
-  return m;
+  UpdateBounds();
+  return boundsMin_;
 }
 
 glm::vec3 Mesh::BoundsMax() const {
-  if (vertices_.empty()) return glm::vec3(0);
-  glm::vec3 m = vertices_.front();
-  for (const auto& v : vertices_) m = glm::max(m, v);
-  return m;
+  UpdateBounds();
+  return boundsMax_;
 }
 
 }  // namespace engine

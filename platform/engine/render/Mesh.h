@@ -47,6 +47,7 @@ class Mesh {
 
  private:
   void Touch() { ++version_; }
+  void UpdateBounds() const;
 
   std::string name_;
   std::uint64_t id_;
@@ -56,6 +57,9 @@ class Mesh {
   std::vector<glm::vec2> uvs_;
   std::vector<glm::vec4> colors_;
   std::vector<std::uint32_t> triangles_;
+  // Bounds are asked for every frame (blended meshes sort by distance) but change only with edits.
+  mutable std::uint64_t boundsVersion_ = 0;
+  mutable glm::vec3 boundsMin_{0}, boundsMax_{0};
 };
 
 }  // namespace engine
