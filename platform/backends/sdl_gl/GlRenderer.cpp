@@ -422,6 +422,11 @@ void GlRenderer::WarmUp() {
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(mesh), mesh, GL_STREAM_DRAW);
   dynamicVboBytes_ = sizeof(mesh);
+  // Samplers count too: a plain texture, a mipmapped smooth one (sprites, particles) and the atlas.
+  Texture smooth(4, 4, "warm-up");
+  smooth.Fill({255, 255, 255, 255});
+  std::vector<GLuint> samplers = {whiteTexture_, TextureFor(&smooth)};
+  if (glyphs_ && glyphs_->Ready()) samplers.push_back(glyphs_->Texture());
   for (const Program* p : {&lit_, &unlit_}) {
     UseProgram(p->id);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -430,16 +435,18 @@ void GlRenderer::WarmUp() {
     glUniform4f(p->uvTransform, 1, 1, 0, 0);
     glUniform4f(p->color, 1, 1, 1, 1);
     glUniform1i(p->texture, 0);
-    for (BlendMode blend : blends)
-      for (bool cull : {true, false})
-        for (bool depthWrite : {true, false}) {
-          SetBlend(blend);
-          glEnable(GL_DEPTH_TEST);
-          glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
-          if (cull) glEnable(GL_CULL_FACE);
-          else glDisable(GL_CULL_FACE);
-          glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
+    for (GLuint sampler : samplers)
+      for (BlendMode blend : blends)
+        for (bool cull : {true, false})
+          for (bool depthWrite : {true, false}) {
+            BindTexture(sampler);
+            SetBlend(blend);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+          }
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -454,8 +461,10 @@ void GlRenderer::WarmUp() {
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(program.texture, 0);
     glUniform4f(program.tint, 1, 1, 1, 1);
-    for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive})
+    for (GLuint sampler : samplers)
+      for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive})
       for (int stencil = 0; stencil < 3; ++stencil) {
+        BindTexture(sampler);
         SetBlend(blend);
         // Plain, writing a mask's shape, and drawn inside a mask.
         if (stencil == 0) glDisable(GL_STENCIL_TEST);
@@ -474,6 +483,9 @@ void GlRenderer::WarmUp() {
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glFinish();
+  textures_.erase(smooth.Id());
+  glDeleteTextures(1, &samplers[1]);
+  boundTexture_ = 0;
 }
 
 int GlRenderer::DrawableWidth() const {
