@@ -347,6 +347,22 @@ TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges)
   Image& bar = panel(canvasNode, "Bar", {110, 0}, {160, 40}).AddComponent<Image>();
   bar.color = {0, 1, 0, 1};
   bar.material = reveal;
+  // The other programs: a white shine band across the middle of a blue bar, edges that fade over
+  // 20 px, and a name no program has, which draws plain.
+  const auto materialBar = [&](const char* shader, glm::vec2 at, glm::vec4 color) -> Material& {
+    auto m = std::make_shared<Material>();
+    m->shaderName = shader;
+    Image& image = panel(canvasNode, shader, at, {160, 40}).AddComponent<Image>();
+    image.color = color;
+    image.material = m;
+    return *m;
+  };
+  Material& shine = materialBar("UI/AngleShine", {110, -60}, {0, 0, 1, 1});
+  shine.SetFloat("_Position", 0.5f);
+  shine.SetFloat("_Width", 0.2f);
+  shine.SetColor("_ShineColor", {1, 1, 1, 1});
+  materialBar("UI/SoftMask", {110, 60}, {1, 1, 1, 1}).SetFloat("_Softness", 20);
+  materialBar("UI/NoSuchShader", {110, 120}, {1, 0, 0, 1});
   loop.Step(1.0 / 60);
 
   RenderFrame frame;
@@ -354,11 +370,19 @@ TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges)
   AppRunner::SceneAndUi(scene, sprites)(frame, w, h);
   RecordingRenderer recording(w, h);
   recording.Render(frame);
-  renderer.RequestScreenshot();
-  renderer.Render(frame);
+  auto log = std::make_shared<CapturingLogSink>();
+  {
+    ScopedLogSink scoped(log);
+    renderer.Render(frame);
+    renderer.RequestScreenshot();
+    renderer.Render(frame);
+  }
+  EXPECT_EQ(log->Entries().size(), 1u);
+  EXPECT_TRUE(log->Contains("UI/NoSuchShader", LogLevel::Warning));
   EXPECT_EQ(renderer.LastDrawCalls(), static_cast<int>(recording.LastDrawCalls()));
-  // Rows: 3 batches, the square joining the rows' panels; the mask: begin, picture, end; the bar.
-  EXPECT_EQ(recording.LastDrawCalls(), 7u);
+  // Rows: 3 batches, the square joining the rows' panels; the mask: begin, picture, end; one for
+  // each bar's material.
+  EXPECT_EQ(recording.LastDrawCalls(), 10u);
   EXPECT_LT(recording.LastDrawCalls(), frame.ui.size() / 2);
   const auto shot = renderer.Screenshot();
   ASSERT_TRUE(shot);
@@ -373,6 +397,14 @@ TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges)
   const glm::vec2 barCentre = centre + glm::vec2(110, 0);
   EXPECT_GT(At(*shot, barCentre + glm::vec2(-50, 0)).g, 200);
   EXPECT_LT(At(*shot, barCentre + glm::vec2(50, 0)).g, 30);
+  const Pixel band = At(*shot, barCentre + glm::vec2(0, -60));
+  const Pixel blue = At(*shot, barCentre + glm::vec2(-70, -60));
+  EXPECT_GT(band.r + band.g, 400) << "the shine band";
+  EXPECT_LT(blue.r + blue.g, 30);
+  EXPECT_GT(blue.b, 200);
+  EXPECT_GT(At(*shot, barCentre + glm::vec2(0, 60)).r, 200);
+  EXPECT_LT(At(*shot, barCentre + glm::vec2(-77, 60)).r, 100) << "3 px from a soft edge";
+  EXPECT_GT(At(*shot, barCentre + glm::vec2(75, 120)).r, 200) << "an unknown program draws plain";
 
   const Pixel icon = At(*shot, centre + glm::vec2(-150, 255));
   EXPECT_GT(icon.r + icon.g + icon.b, 500) << "the checker icon is drawn over its row";
