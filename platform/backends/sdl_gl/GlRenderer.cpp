@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
+#include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -463,20 +466,20 @@ void GlRenderer::WarmUp() {
     glUniform4f(program.tint, 1, 1, 1, 1);
     for (GLuint sampler : samplers)
       for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive})
-      for (int stencil = 0; stencil < 3; ++stencil) {
-        BindTexture(sampler);
-        SetBlend(blend);
-        // Plain, writing a mask's shape, and drawn inside a mask.
-        if (stencil == 0) glDisable(GL_STENCIL_TEST);
-        else glEnable(GL_STENCIL_TEST);
-        glColorMask(stencil != 1, stencil != 1, stencil != 1, stencil != 1);
-        glStencilFunc(GL_EQUAL, stencil == 2 ? 1 : 0, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, stencil == 1 ? GL_INCR : GL_KEEP);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 8, 8);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDisable(GL_SCISSOR_TEST);
-      }
+        for (int stencil = 0; stencil < 3; ++stencil) {
+          BindTexture(sampler);
+          SetBlend(blend);
+          // Plain, writing a mask's shape, and drawn inside a mask; all with a scissor as clips use.
+          if (stencil == 0) glDisable(GL_STENCIL_TEST);
+          else glEnable(GL_STENCIL_TEST);
+          glColorMask(stencil != 1, stencil != 1, stencil != 1, stencil != 1);
+          glStencilFunc(GL_EQUAL, stencil == 2 ? 1 : 0, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, stencil == 1 ? GL_INCR : GL_KEEP);
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(0, 0, 8, 8);
+          glDrawArrays(GL_TRIANGLES, 0, 3);
+          glDisable(GL_SCISSOR_TEST);
+        }
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_STENCIL_TEST);
