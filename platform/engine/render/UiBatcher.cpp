@@ -46,16 +46,44 @@ int UiBatcher::KeyOf(const UiDrawCommand& c) {
 void UiBatcher::PlanSegment(int maskDepth, UiDrawPlan& plan) {
   // Each item's layer is the lowest that still draws it over everything earlier it overlaps and
   // would be drawn differently from; within a layer nothing of different keys overlaps, so the
-  // layer can be drawn key by key.
+  // layer can be drawn key by key. Earlier items are found through a coarse grid of the segment's
+  // area, so a long list costs about as many checks as it has items, not their square.
+  if (segment_.empty()) return;
+  glm::vec2 lo(segment_[0].bounds.x, segment_[0].bounds.y), hi(segment_[0].bounds.z, segment_[0].bounds.w);
+  for (const Item& item : segment_) lo = glm::min(lo, glm::vec2(item.bounds)), hi = glm::max(hi, glm::vec2(item.bounds.z, item.bounds.w));
+  constexpr float kCellPixels = 128;
+  constexpr int kMaxCells = 64;
+  const int columns = std::clamp(static_cast<int>((hi.x - lo.x) / kCellPixels) + 1, 1, kMaxCells);
+  const int rows = std::clamp(static_cast<int>((hi.y - lo.y) / kCellPixels) + 1, 1, kMaxCells);
+  const glm::vec2 cell(std::max(hi.x - lo.x, 1.0f) / static_cast<float>(columns), std::max(hi.y - lo.y, 1.0f) / static_cast<float>(rows));
+  const auto cellCount = static_cast<std::size_t>(columns * rows);
+  if (cells_.size() < cellCount) cells_.resize(cellCount);
+  for (std::size_t c = 0; c < cellCount; ++c) cells_[c].clear();
+  seen_.assign(segment_.size(), 0);
+  const auto span = [&](const glm::vec4& b, int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::clamp(static_cast<int>((b.x - lo.x) / cell.x), 0, columns - 1);
+    x1 = std::clamp(static_cast<int>((b.z - lo.x) / cell.x), 0, columns - 1);
+    y0 = std::clamp(static_cast<int>((b.y - lo.y) / cell.y), 0, rows - 1);
+    y1 = std::clamp(static_cast<int>((b.w - lo.y) / cell.y), 0, rows - 1);
+  };
   for (std::size_t i = 0; i < segment_.size(); ++i) {
     Item& item = segment_[i];
+    int x0, y0, x1, y1;
+    span(item.bounds, x0, y0, x1, y1);
     int depth = 0;
-    for (std::size_t j = 0; j < i; ++j) {
-      const Item& earlier = segment_[j];
-      if (!Overlap(item.bounds, earlier.bounds)) continue;
-      depth = std::max(depth, earlier.depth + (earlier.key == item.key ? 0 : 1));
-    }
+    const auto stamp = static_cast<std::uint32_t>(i + 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        for (std::uint32_t j : cells_[static_cast<std::size_t>(y * columns + x)]) {
+          if (seen_[j] == stamp) continue;
+          seen_[j] = stamp;
+          const Item& earlier = segment_[j];
+          if (!Overlap(item.bounds, earlier.bounds)) continue;
+          depth = std::max(depth, earlier.depth + (earlier.key == item.key ? 0 : 1));
+        }
     item.depth = depth;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y * columns + x)].push_back(static_cast<std::uint32_t>(i));
   }
   std::stable_sort(segment_.begin(), segment_.end(),
                    [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth < b.depth : a.key < b.key; });

@@ -64,6 +64,8 @@ class UiBatcher {
 
   std::vector<Key> keys_;
   std::vector<Item> segment_;
+  std::vector<std::vector<std::uint32_t>> cells_;  // items of the segment over each grid cell
+  std::vector<std::uint32_t> seen_;                // last item that checked each one
 };
 
 }  // namespace engine

@@ -104,8 +104,8 @@ TEST(UiBatcher, ReorderingNeverChangesWhatIsOnTopOfWhat) {
   const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
   const char looks[] = {'w', 'a', 'b', 't', 'm'};
   for (int i = 0; i < 300; ++i)
-    shapes.push_back({looks[next() % 5], static_cast<float>(next() % 1000), static_cast<float>(next() % 1000),
-                      static_cast<float>(10 + next() % 80)});
+    shapes.push_back({looks[next() % 5], static_cast<float>(next() % 1000) - 100, static_cast<float>(next() % 1000),
+                      static_cast<float>(i % 10 == 0 ? 200 + next() % 600 : 10 + next() % 80)});  // some panels span much
   const auto commands = make.Make(shapes);
   UiBatcher batcher;
   UiDrawPlan plan;
