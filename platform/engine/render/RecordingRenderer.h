@@ -21,7 +21,8 @@ class RecordingRenderer final : public IRenderer {
   int DrawableHeight() const override { return height_; }
 
   // One call per mesh and trail, one per texture among each particle system's live particles (only
-  // with a camera), one per UI batch.
+  // with a camera), one per UI batch. The window skips a batch with nothing to show (a text of
+  // spaces), so it never issues more.
   static std::size_t ParticleDrawCalls(const ParticleSystem& system);
 
   std::size_t Frames() const { return frames_; }
