@@ -1,6 +1,7 @@
 // The play scene in a real window (Xvfb and Mesa's llvmpipe when there is no display), on the
 // largest shipped level, played through its solution with keys sent as SDL events. Every frame's
 // main-thread CPU time is measured; the goal is that no frame after the first takes more than 33 ms.
+// The slowest frame of the change to the next level is reported beside it.
 // Without a display the benchmark is skipped.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -119,6 +120,15 @@ void BM_WindowSlidesOnTheLargestLevel(benchmark::State& state) {
   state.counters["levels_solved"] = play.LevelsCompleted();
   state.counters["slowest_ms"] = slowest * 1000;
   state.counters["mean_ms"] = frames > 1 ? total * 1000 / static_cast<double>(frames - 1) : 0;
+  // Not a slide, but seen by the player as one: the pause after the solve and the next level built.
+  double change = 0;
+  for (int i = 0; i < 60; ++i) {
+    const double start = ThreadCpuSeconds();
+    runner.RunFrame(1.0 / 60);
+    change = std::max(change, ThreadCpuSeconds() - start);
+  }
+  if (play.LevelIndex() == level.index) state.SkipWithError("the next level did not open after the solve");
+  state.counters["next_level_slowest_ms"] = change * 1000;
 }
 BENCHMARK(BM_WindowSlidesOnTheLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
