@@ -141,8 +141,15 @@ TEST_F(WindowTest, TheMixerPlaysOnGrowingVoicesAndStops) {
   EXPECT_FALSE(last->IsPlaying());
   sources.front()->PlayOneShot(clip);
   EXPECT_TRUE(sources.front()->IsPlaying());
-  sources.front().reset();  // a released source stops its voice
+  // A second one-shot sounds beside the first on a mixer channel of its own.
+  const int first = sources.front()->Voice();
+  EXPECT_TRUE(sources.front()->PlayOneShot(clip));
+  EXPECT_EQ(sources.front()->PlayingOneShots(), 2);
+  EXPECT_TRUE(mixer->IsPlaying(first));
+  EXPECT_TRUE(mixer->IsPlaying(audio->VoiceCount() - 1));
+  sources.front().reset();  // a released source stops its voices
   EXPECT_FALSE(mixer->IsPlaying(0));
+  EXPECT_FALSE(mixer->IsPlaying(audio->VoiceCount() - 1));
   // Sources may outlive the window (the scenes go last): the closed mixer stays silent and safe.
   platform.reset();
   last->Play();
