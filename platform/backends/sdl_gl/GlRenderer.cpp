@@ -328,7 +328,7 @@ GlRenderer::GlRenderer(SDL_Window* window) : window_(window) {
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(maxSamples, 1, 4);
+  driverSamples_ = samples_ = std::clamp(maxSamples, 1, 4);
   glyphs_ = std::make_unique<GlyphAtlas>();
   if (ready_) WarmUp();
 }
@@ -369,6 +369,13 @@ void GlRenderer::BindTexture(GLuint id) {
   if (boundTexture_ == id) return;
   glBindTexture(GL_TEXTURE_2D, id);
   boundTexture_ = id;
+}
+
+void GlRenderer::SetMaxSamples(int samples) {
+  const int wanted = std::clamp(samples, 1, driverSamples_);
+  if (wanted == samples_) return;
+  ReleaseFramebuffer();
+  samples_ = wanted;
 }
 
 void GlRenderer::ReleaseFramebuffer() {

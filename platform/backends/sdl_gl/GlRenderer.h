@@ -57,6 +57,9 @@ class GlRenderer final : public IRenderer {
   int LastDrawCalls() const { return drawCalls_; }
   // Samples per pixel of the frames drawn (1: no multisampling).
   int Samples() const { return samples_; }
+  // Caps the samples (1 turns multisampling off, for slow machines); never above what the driver
+  // offers or 4. Frames then draw straight into the window, masks using its stencil.
+  void SetMaxSamples(int samples);
   // Names of the UI programs a material may ask for ("UI/Reveal", "UI/AngleShine", "UI/SoftMask").
   std::vector<std::string> UiShaderNames() const;
   GlyphAtlas& Glyphs() { return *glyphs_; }
@@ -125,6 +128,7 @@ class GlRenderer final : public IRenderer {
   GLuint boundProgram_ = 0, boundTexture_ = 0;
   // The multisampled target frames are drawn into; none when the driver offers no multisampling.
   int samples_ = 1;
+  int driverSamples_ = 1;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;

@@ -416,6 +416,19 @@ TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges)
   const Pixel icon = At(*shot, centre + glm::vec2(-150, 255));
   EXPECT_GT(icon.r + icon.g + icon.b, 500) << "the checker icon is drawn over its row";
 
+  // Without multisampling the window's own stencil clips the mask just the same.
+  if (renderer.Samples() > 1) {
+    renderer.SetMaxSamples(1);
+    renderer.RequestScreenshot();
+    renderer.Render(frame);
+    const auto plain = renderer.Screenshot();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(renderer.Samples(), 1);
+    EXPECT_GT(At(*plain, maskCentre + glm::vec2(0, 75)).r, 200);
+    EXPECT_LT(At(*plain, maskCentre + glm::vec2(55, 55)).r, 30);
+    renderer.SetMaxSamples(4);
+  }
+
   if (renderer.Samples() < 4) GTEST_SKIP() << "the driver offers no 4x multisampling";
   // Along a turned edge a pixel is partly covered: with 4 samples it takes an in-between shade.
   int partial = 0;
