@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ namespace {
 
 constexpr double kNextLevelPause = 0.7;  // seconds between a solved level and the next one
 constexpr float kSwipeInches = 0.2f;     // the shortest drag that counts as a swipe
+constexpr const char* kNoteText = "The full game screen (shop, popups, ads) is not built yet";
 // Room the field may take on the floor, in world units, and where its centre sits: below the
 // middle of the screen, clear of the panel and the coin counter above and of the button below.
 constexpr float kFieldWidth = 9.0f, kFieldDepth = 10.5f, kMaxCellSize = 1.8f;
@@ -77,7 +79,9 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   std::shared_ptr<BW::Gameplay::ILevelsConfig> config;
   std::string loadError;  // why no level can be played; empty when one can
   int levelIndex = 0;
+  int progressIndex = 0;  // levels solved or passed over, as kept in the store
   int completed = 0;
+  std::string shownSaveProblem;
   bool advancing = false;  // a solved level is waiting for the next one
   std::shared_ptr<Session> session;
   Node* field = nullptr;
@@ -124,6 +128,11 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   }
   void BuildField();
   void OnSolved();
+  void MoveProgressOn() {
+    if (progressIndex < std::numeric_limits<int>::max()) ++progressIndex;
+  }
+  // Said on the panel once, when saving starts to fail, and taken back when it works again.
+  void ShowSaveProblem();
   void Refresh();
 };
 
@@ -280,8 +289,8 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   panelImage.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
   state.title = &AddText(Place(scene, panel.GetNode(), "Title", {0, 0.55f}, {1, 1}), "Slide Paint", 80, {1, 1, 1, 1});
   state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.28f}, {1, 0.55f}), "", 40, {0.85f, 0.88f, 1, 1});
-  state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.04f}, {1, 0.28f}),
-                        "The full game screen (shop, popups, ads) is not built yet", 32, {0.7f, 0.74f, 0.88f, 1});
+  state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.04f}, {1, 0.28f}), kNoteText, 32,
+                        {0.7f, 0.74f, 0.88f, 1});
 
   RectTransform& counter = Place(scene, canvasNode, "Coins", {0.72f, 0.76f}, {0.94f, 0.81f});
   auto& coinIcon = counter.GetNode().AddComponent<Image>();
@@ -370,7 +379,12 @@ void DemoScene::State::OpenLevel(int index) {
     // One broken file must not end the run: say which, and go on to the next level.
     LogError("Level " + std::to_string(index + 1) + " is skipped: " + parsed.error);
     loadError = parsed.error;
-    if (index + 1 < static_cast<int>(levels.size())) OpenLevel(index + 1);  // the loop is not retried
+    if (index + 1 < static_cast<int>(levels.size())) {  // the loop is not retried
+      // The player is on the next level now; a restart must open it, not the one solved before.
+      MoveProgressOn();
+      if (services.onLevelSkipped) services.onLevelSkipped(progressIndex);
+      OpenLevel(index + 1);
+    }
     return;
   }
   loadError.clear();
@@ -387,9 +401,18 @@ void DemoScene::State::OnSolved() {
   if (advancing) return;
   advancing = true;
   ++completed;
+  MoveProgressOn();
   if (services.onLevelCompleted) services.onLevelCompleted(levelIndex);
+  ShowSaveProblem();
   if (coinBurst) coinBurst->Play();
   NextLevelAfterPause(shared_from_this(), pause.Token()).Forget();
+}
+
+void DemoScene::State::ShowSaveProblem() {
+  const std::string problem = services.saveProblem ? services.saveProblem() : std::string();
+  if (problem == shownSaveProblem || !note) return;
+  shownSaveProblem = problem;
+  note->SetText(problem.empty() ? kNoteText : "Progress can't be saved: " + problem);
 }
 
 void DemoScene::State::BuildField() {
@@ -536,7 +559,9 @@ DemoScene::DemoScene(Scene& scene, Services services) : state_(std::make_shared<
   for (const auto& error : read.errors) LogError(error);
   s.config = read.list.GetOrderSettings(BW::Gameplay::LevelsConfigId::Default);
   if (!s.config) s.loadError = "No levels could be read from " + (s.services.levelsRoot / "levels_configs.json").string();
+  s.progressIndex = std::max(0, s.services.startLevel);
   s.OpenLevel(s.services.startLevel);
+  s.ShowSaveProblem();
   s.Refresh();
 }
 

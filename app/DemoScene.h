@@ -27,6 +27,8 @@ class DemoScene {
     int startLevel = 0;                          // levels solved so far; past the list's end, round its loop
     std::function<void()> onButton;              // the debug button
     std::function<void(int)> onLevelCompleted;   // index of each level solved (for keeping progress)
+    std::function<void(int)> onLevelSkipped;     // progress the player is on after a broken level was passed over
+    std::function<std::string()> saveProblem;    // why progress cannot be saved; empty while it can
   };
 
   // Builds the scene into `scene` and opens the start level. A missing or broken levels list is

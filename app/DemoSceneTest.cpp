@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,11 +23,12 @@ using engine::KeyCode;
 
 // The play scene on the first shipped level: five floor cells, the ball on (2, 2), the start painted.
 struct PlayFixture {
-  explicit PlayFixture(std::filesystem::path levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels") {
+  explicit PlayFixture(std::function<void(demo::DemoScene::Services&)> adjust = {}) {
     scene.Attach(loop);
     demo::DemoScene::Services services;
     services.input = &input;
-    services.levelsRoot = std::move(levelsRoot);
+    services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
+    if (adjust) adjust(services);
     play = std::make_unique<demo::DemoScene>(scene, std::move(services));
   }
 
@@ -103,7 +106,7 @@ TEST(DemoScene, SolvedButtonLevelGivesWayToTheNextWhileItsButtonIsUp) {
   std::ofstream(levels / "levels_configs.json")
       << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"plain.json"},{"file":"button.json"},)"
       << R"({"file":"button.json"},{"file":"plain.json"}]}]})";
-  PlayFixture f(levels.Path());
+  PlayFixture f([&](demo::DemoScene::Services& services) { services.levelsRoot = levels.Path(); });
   for (int level = 0; level < 3; ++level) {
     f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::D)});
     f.Frame({InputEvent::Key(InputEvent::Type::KeyUp, KeyCode::D)});
@@ -111,6 +114,58 @@ TEST(DemoScene, SolvedButtonLevelGivesWayToTheNextWhileItsButtonIsUp) {
   }
   EXPECT_EQ(f.play->LevelsCompleted(), 3) << f.play->PanelText();
   EXPECT_EQ(f.play->LevelIndex(), 3);
+}
+
+// A levels folder whose first entry is broken, then the first two shipped levels.
+struct BrokenFirstLevel {
+  BrokenFirstLevel() {
+    const auto shipped = std::filesystem::path(BW_ASSETS_DIR) / "levels" / "default";
+    std::ofstream(dir / "broken.json") << "{}";
+    std::filesystem::copy_file(shipped / "default_0001.json", dir / "first.json");
+    std::filesystem::copy_file(shipped / "default_0002.json", dir / "second.json");
+    std::ofstream(dir / "levels_configs.json")
+        << R"({"levelsConfigs":[{"id":1,"name":"Default","loopOffset":0,"levels":[)"
+        << R"({"file":"broken.json","marker":0},{"file":"first.json","marker":0},{"file":"second.json","marker":0}]}]})";
+  }
+  engine::testing::TempDirectory dir;
+};
+
+TEST(DemoScene, APassedOverBrokenLevelMovesTheProgressToTheLevelPlayed) {
+  BrokenFirstLevel levels;
+  std::vector<int> skipped, solved;
+  PlayFixture f([&](demo::DemoScene::Services& services) {
+    services.levelsRoot = levels.dir.Path();
+    services.onLevelSkipped = [&](int progress) { skipped.push_back(progress); };
+    services.onLevelCompleted = [&](int index) { solved.push_back(index); };
+  });
+  EXPECT_EQ(skipped, std::vector<int>{1}) << "the next start opens the level being played";
+  ASSERT_EQ(f.play->LevelIndex(), 1);
+  for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 40; ++i) f.Frame();
+  }
+  EXPECT_EQ(solved, std::vector<int>{1});
+  EXPECT_EQ(skipped.size(), 1u);
+}
+
+TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
+  std::string problem = "the disk is full";
+  int asked = 0;
+  PlayFixture f([&](demo::DemoScene::Services& services) {
+    services.saveProblem = [&] {
+      ++asked;
+      return problem;
+    };
+  });
+  EXPECT_NE(f.play->PanelText().find("Progress can't be saved: the disk is full"), std::string::npos);
+  for (int i = 0; i < 30; ++i) f.Frame();
+  EXPECT_EQ(asked, 1) << "asked at the start and after each saved level, not every frame";
+  problem.clear();
+  for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 40; ++i) f.Frame();
+  }
+  EXPECT_EQ(f.play->PanelText().find("Progress can't be saved"), std::string::npos);
 }
 
 }  // namespace

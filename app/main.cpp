@@ -185,7 +185,19 @@ int main(int argc, char** argv) {
     services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
     services.startLevel = progress->GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular);
     services.onButton = [&] { debugOptions->Toggle(); };
-    services.onLevelCompleted = [&](int) { progress->NotifyLevelCompleted(BW::Gameplay::LevelCategory::Regular); };
+    // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
+    const auto acknowledge = [&](bool committed) {
+      if (!committed) return;
+      std::printf("Progress saved: %d\n", progress->GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular));
+      std::fflush(stdout);
+    };
+    services.onLevelCompleted = [&, acknowledge](int) {
+      acknowledge(progress->NotifyLevelCompleted(BW::Gameplay::LevelCategory::Regular));
+    };
+    services.onLevelSkipped = [&, acknowledge](int index) {
+      acknowledge(progress->NotifyLevelsSkipped(BW::Gameplay::LevelCategory::Regular, index));
+    };
+    services.saveProblem = [saves] { return saves->SaveProblem(); };
     demoScene = std::make_unique<demo::DemoScene>(scene, std::move(services));
   });
 

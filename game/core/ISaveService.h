@@ -7,7 +7,9 @@
 // share a key freely); a date-time is the decimal text of its 64-bit binary form; a record is its
 // compact JSON text, with NaN and the infinities as the texts "NaN", "Infinity" and "-Infinity"
 // (earlier builds wrote null, which still reads as NaN). Every write reaches persistent storage
-// before it returns, deletions included. No read ever fails: a missing key gives the caller's
+// before it returns true, deletions included; false means the store could not write it
+// (SaveProblem() says why): the value is still read back for the rest of the session and the store
+// tries to write again at the next change. No read ever fails: a missing key gives the caller's
 // default; a record that does not parse (nested deeper than 256 levels included) or does not fit
 // T gives T{} and the console error "Load Json key: {0} error {1} {2}" while the stored text is
 // kept. The message quotes only a bounded part of the stored text.
@@ -34,20 +36,25 @@ class ISaveService {
  public:
   virtual ~ISaveService() = default;
 
-  // Stores the value under key and flushes.
-  virtual void Save(std::string_view key, int value) = 0;
-  virtual void Save(std::string_view key, float value) = 0;
-  virtual void Save(std::string_view key, std::string_view value) = 0;
-  virtual void Save(std::string_view key, const engine::DateTime& dateTime) = 0;
-  virtual void Save(std::string_view key, bool value) = 0;
+  // Stores the value under key and flushes; true when it is committed.
+  virtual bool Save(std::string_view key, int value) = 0;
+  virtual bool Save(std::string_view key, float value) = 0;
+  virtual bool Save(std::string_view key, std::string_view value) = 0;
+  virtual bool Save(std::string_view key, const engine::DateTime& dateTime) = 0;
+  virtual bool Save(std::string_view key, bool value) = 0;
   // A literal would otherwise pick the bool overload.
-  void Save(std::string_view key, const char* value) { Save(key, std::string_view(value)); }
-  void Save(std::string_view key, const std::string& value) { Save(key, std::string_view(value)); }
+  bool Save(std::string_view key, const char* value) { return Save(key, std::string_view(value)); }
+  bool Save(std::string_view key, const std::string& value) { return Save(key, std::string_view(value)); }
+  // Stores value unless the key holds a larger integer, compared with the stored value in the same
+  // transaction: for counts that only grow, whatever another process stored meanwhile.
+  virtual bool SaveAtLeast(std::string_view key, int value) = 0;
+  // Why writes do not reach the disk, for the player ("the disk is full"); empty while they do.
+  virtual std::string SaveProblem() const = 0;
 
   // Stores data as compact JSON and flushes; a failure is logged as
   // "Save Json key: {0} error {1} {2}" and leaves the key as the failed step left it.
   template <class T>
-  void SaveJson(std::string_view key, const T& data);
+  bool SaveJson(std::string_view key, const T& data);
   // The record stored under key; T{} when missing or empty (silently) or unreadable (logged).
   template <class T>
   T LoadJson(std::string_view key) const;
@@ -65,12 +72,12 @@ class ISaveService {
                                                       const engine::DateTime& defaultValue) = 0;
 
   virtual bool HasKey(std::string_view key) const = 0;
-  // Deletes the key, committed at once.
-  virtual void RemoveKey(std::string_view key) = 0;
-  // Deletes every key of the store, also those written to it directly; committed at once.
-  virtual void ClearAllPrefs() = 0;
-  // Stores the integer only when the key is missing.
-  virtual void SaveIfNew(std::string_view key, int value) = 0;
+  // Deletes the key, committed at once (true).
+  virtual bool RemoveKey(std::string_view key) = 0;
+  // Deletes every key of the store, also those written to it directly; committed at once (true).
+  virtual bool ClearAllPrefs() = 0;
+  // Stores the integer only when the key is missing; true when nothing was left uncommitted.
+  virtual bool SaveIfNew(std::string_view key, int value) = 0;
 
  protected:
   // Shared by every implementation so the two console messages stay identical.
@@ -82,12 +89,13 @@ class ISaveService {
 };
 
 template <class T>
-void ISaveService::SaveJson(std::string_view key, const T& data) {
+bool ISaveService::SaveJson(std::string_view key, const T& data) {
   try {
     const nlohmann::json json = data;
-    Save(key, std::string_view(engine::ToRecordText(json)));
+    return Save(key, std::string_view(engine::ToRecordText(json)));
   } catch (const std::exception& error) {
     ReportSaveJsonError(key, error);
+    return false;
   }
 }
 

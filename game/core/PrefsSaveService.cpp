@@ -26,22 +26,33 @@ std::optional<std::int64_t> ParseInt64(std::string_view text) {
 PrefsSaveService::PrefsSaveService(std::shared_ptr<engine::IPreferences> preferences)
     : preferences_(std::move(preferences)) {}
 
-void PrefsSaveService::Save(std::string_view key, int value) {
-  preferences_->SetInt(key, value);
+bool PrefsSaveService::Save(std::string_view key, int value) {
+  const bool committed = preferences_->SetInt(key, value);
   preferences_->Save();
+  return committed;
 }
 
-void PrefsSaveService::Save(std::string_view key, float value) {
-  preferences_->SetFloat(key, value);
+bool PrefsSaveService::Save(std::string_view key, float value) {
+  const bool committed = preferences_->SetFloat(key, value);
   preferences_->Save();
+  return committed;
 }
 
-void PrefsSaveService::Save(std::string_view key, std::string_view value) {
-  preferences_->SetString(key, value);
+bool PrefsSaveService::Save(std::string_view key, std::string_view value) {
+  const bool committed = preferences_->SetString(key, value);
   preferences_->Save();
+  return committed;
 }
 
-void PrefsSaveService::Save(std::string_view key, bool value) { Save(key, value ? 1 : 0); }
+bool PrefsSaveService::Save(std::string_view key, bool value) { return Save(key, value ? 1 : 0); }
+
+bool PrefsSaveService::SaveAtLeast(std::string_view key, int value) {
+  const bool committed = preferences_->SetIntAtLeast(key, value);
+  preferences_->Save();
+  return committed;
+}
+
+std::string PrefsSaveService::SaveProblem() const { return preferences_->WriteProblem(); }
 
 bool PrefsSaveService::LoadBool(std::string_view key, bool defaultValue) const {
   if (!preferences_->HasKey(key)) {
@@ -62,8 +73,8 @@ std::string PrefsSaveService::LoadString(std::string_view key, std::string_view 
   return preferences_->GetString(key, defaultValue);
 }
 
-void PrefsSaveService::Save(std::string_view key, const engine::DateTime& dateTime) {
-  Save(key, std::string_view(std::to_string(dateTime.ToBinary())));
+bool PrefsSaveService::Save(std::string_view key, const engine::DateTime& dateTime) {
+  return Save(key, std::string_view(std::to_string(dateTime.ToBinary())));
 }
 
 engine::DateTime PrefsSaveService::LoadDateTime(std::string_view key,
@@ -90,20 +101,23 @@ bool PrefsSaveService::HasKey(std::string_view key) const { return preferences_-
 
 // Deletions are flushed like every write: a kill must not bring back a record that was cleared
 // after its reward was paid.
-void PrefsSaveService::RemoveKey(std::string_view key) {
-  preferences_->DeleteKey(key);
+bool PrefsSaveService::RemoveKey(std::string_view key) {
+  const bool committed = preferences_->DeleteKey(key);
   preferences_->Save();
+  return committed;
 }
 
-void PrefsSaveService::ClearAllPrefs() {
-  preferences_->DeleteAll();
+bool PrefsSaveService::ClearAllPrefs() {
+  const bool committed = preferences_->DeleteAll();
   preferences_->Save();
+  return committed;
 }
 
-void PrefsSaveService::SaveIfNew(std::string_view key, int value) {
+bool PrefsSaveService::SaveIfNew(std::string_view key, int value) {
   if (!preferences_->HasKey(key)) {
-    Save(key, value);
+    return Save(key, value);
   }
+  return true;
 }
 
 }  // namespace BW::Core

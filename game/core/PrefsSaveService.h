@@ -17,11 +17,13 @@ class PrefsSaveService final : public ISaveService {
   explicit PrefsSaveService(std::shared_ptr<engine::IPreferences> preferences);
 
   using ISaveService::Save;
-  void Save(std::string_view key, int value) override;
-  void Save(std::string_view key, float value) override;
-  void Save(std::string_view key, std::string_view value) override;
-  void Save(std::string_view key, const engine::DateTime& dateTime) override;
-  void Save(std::string_view key, bool value) override;
+  bool Save(std::string_view key, int value) override;
+  bool Save(std::string_view key, float value) override;
+  bool Save(std::string_view key, std::string_view value) override;
+  bool Save(std::string_view key, const engine::DateTime& dateTime) override;
+  bool Save(std::string_view key, bool value) override;
+  bool SaveAtLeast(std::string_view key, int value) override;
+  std::string SaveProblem() const override;
 
   bool LoadBool(std::string_view key, bool defaultValue) const override;
   int LoadInt(std::string_view key, int defaultValue) const override;
@@ -32,9 +34,9 @@ class PrefsSaveService final : public ISaveService {
                                               const engine::DateTime& defaultValue) override;
 
   bool HasKey(std::string_view key) const override;
-  void RemoveKey(std::string_view key) override;
-  void ClearAllPrefs() override;
-  void SaveIfNew(std::string_view key, int value) override;
+  bool RemoveKey(std::string_view key) override;
+  bool ClearAllPrefs() override;
+  bool SaveIfNew(std::string_view key, int value) override;
 
  private:
   std::shared_ptr<engine::IPreferences> preferences_;

@@ -233,6 +233,55 @@ TEST_F(PrefsSaveServiceTest, UnserialisableRecordIsLoggedAndKeepsThePreviousText
   EXPECT_EQ(save.LoadJson<std::vector<std::string>>("names"), std::vector<std::string>{"ok"});
 }
 
+// A store whose disk refuses every write while `refusing`, as a full disk does.
+class RefusingPreferences final : public engine::IPreferences {
+ public:
+  bool refusing = true;
+  bool SetInt(std::string_view key, std::int32_t value) override { return inner_.SetInt(key, value) && !refusing; }
+  bool SetFloat(std::string_view key, float value) override { return inner_.SetFloat(key, value) && !refusing; }
+  bool SetString(std::string_view key, std::string_view value) override {
+    return inner_.SetString(key, value) && !refusing;
+  }
+  bool SetIntAtLeast(std::string_view key, std::int32_t value) override {
+    return inner_.SetIntAtLeast(key, value) && !refusing;
+  }
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override { return inner_.GetInt(key, fallback); }
+  float GetFloat(std::string_view key, float fallback) const override { return inner_.GetFloat(key, fallback); }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    return inner_.GetString(key, fallback);
+  }
+  bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+  bool DeleteKey(std::string_view key) override { return inner_.DeleteKey(key) && !refusing; }
+  bool DeleteAll() override { return inner_.DeleteAll() && !refusing; }
+  void Save() override {}
+  std::string WriteProblem() const override { return refusing ? "the disk is full" : ""; }
+
+ private:
+  engine::MemoryPreferences inner_;
+};
+
+TEST(PrefsSaveServiceRefusedTest, EveryWriteSaysWhetherItWasCommitted) {
+  auto store = std::make_shared<RefusingPreferences>();
+  PrefsSaveService save(store);
+  const std::vector<std::pair<const char*, std::function<bool()>>> writes = {
+      {"int", [&] { return save.Save("a", 1); }},
+      {"float", [&] { return save.Save("b", 2.5f); }},
+      {"text", [&] { return save.Save("c", "x"); }},
+      {"bool", [&] { return save.Save("d", true); }},
+      {"date", [&] { return save.Save("e", engine::DateTime::FromBinary(5)); }},
+      {"record", [&] { return save.SaveJson("f", Marker{{"m"}, 1}); }},
+      {"at least", [&] { return save.SaveAtLeast("g", 3); }},
+      {"if new", [&] { return save.SaveIfNew("h", 4); }},
+      {"remove", [&] { return save.RemoveKey("a"); }},
+      {"clear", [&] { return save.ClearAllPrefs(); }},
+  };
+  for (const bool refusing : {true, false}) {
+    store->refusing = refusing;
+    EXPECT_EQ(save.SaveProblem(), refusing ? "the disk is full" : "");
+    for (const auto& [name, write] : writes) EXPECT_EQ(write(), !refusing) << name << (refusing ? " refused" : " accepted");
+  }
+}
+
 TEST_F(PrefsSaveServiceTest, DateTimeIsStoredAsTheDecimalBinaryForm) {
   const engine::DateTime utc(2026, 2, 28, 13, 45, 10, engine::DateTimeKind::Utc);
   save.Save("when", utc);

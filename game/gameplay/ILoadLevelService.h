@@ -12,7 +12,8 @@ namespace BW::Gameplay {
 class ILoadLevelService {
  public:
   virtual ~ILoadLevelService() = default;
-  // A new model, in state None, of the configuration's entry for the progress index. Only Regular
+  // A new model, in state None, of the configuration's entry for the progress index (its index is a
+  // later one when broken entries were passed over to reach a playable one). Only Regular
   // is accepted (std::invalid_argument naming "levelCategory"). Null only when no entry of the
   // configuration can be read.
   virtual std::shared_ptr<IGameModel> LoadLevel(LevelCategory levelCategory, int index,

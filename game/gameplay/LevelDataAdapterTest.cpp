@@ -46,7 +46,7 @@ struct Opening {
     auto config = std::make_shared<LevelsConfigList::LevelsConfig>(LevelsConfigId::Default,
                                                                     LevelOrderSettings(std::move(levels), loopOffset));
     GameModelServices services{random, &loop, std::make_shared<ServiceMenu::DebugOptions>()};
-    loader = std::make_shared<LoadLevelService>(config, services);
+    loader = std::make_shared<LoadLevelService>(config, services, progress);
     LevelsLoopInitializer(loader, loopService, save).Initialize();
     adapter = std::make_unique<LevelDataAdapter>(loader, progress, loopService, keys, services);
   }
@@ -128,7 +128,11 @@ TEST(LevelDataAdapter, BrokenLevelIsNeverPlayedAndTheNextOneLoads) {
   auto model = o.adapter->Open(LevelCategory::Regular);
   ASSERT_TRUE(model);
   EXPECT_EQ(model->InitData().LevelMarker, LevelMarker::Bonus);  // the third entry
-  EXPECT_EQ(model->LevelIndex(), 0);
+  // The player is on the third level now: a restart must not reopen it as the first again.
+  EXPECT_EQ(model->LevelIndex(), 2);
+  EXPECT_EQ(o.prefs->GetInt("com.bw.user_progress"), 2);
+  o.progress->NotifyLevelCompleted(LevelCategory::Regular);
+  EXPECT_EQ(o.prefs->GetInt("com.bw.user_progress"), 3);
   EXPECT_TRUE(sink->Contains("Level \"plain.json\": rows of \"field\" differ in length", engine::LogLevel::Error));
   EXPECT_TRUE(sink->Contains("Level \"sticky.json\": the file cannot be read", engine::LogLevel::Error));
 

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -16,8 +19,9 @@ void RequireRegular(LevelCategory category, const char* argument) {
 }
 }  // namespace
 
-LoadLevelService::LoadLevelService(std::shared_ptr<ILevelsConfig> config, GameModelServices services)
-    : config_(std::move(config)), services_(std::move(services)) {}
+LoadLevelService::LoadLevelService(std::shared_ptr<ILevelsConfig> config, GameModelServices services,
+                                   std::shared_ptr<IUserProgressService> progress)
+    : config_(std::move(config)), services_(std::move(services)), progress_(std::move(progress)) {}
 
 int LoadLevelService::GetTotalLevelsInCategory(LevelCategory category) const {
   RequireRegular(category, "category");
@@ -53,7 +57,13 @@ std::shared_ptr<IGameModel> LoadLevelService::LoadLevel(LevelCategory levelCateg
     }
     Level level = std::move(*parsed.level);
     if (LevelEffectApplier::Applicable(level)) LevelEffectApplier::Apply(level, configuration.Effect);
-    return std::make_shared<GameModel>(std::move(level), GameModelInitData{index, levelCategory, entry.Marker}, services_);
+    const int playing = static_cast<int>(std::min<std::int64_t>(std::int64_t{index} + tried, std::numeric_limits<int>::max()));
+    if (playing != index) {
+      engine::LogError(fmt::format("Progress moves on from {} to {}, the level played in place of the skipped ones",
+                                   index, playing));
+      if (progress_) progress_->NotifyLevelsSkipped(levelCategory, playing);
+    }
+    return std::make_shared<GameModel>(std::move(level), GameModelInitData{playing, levelCategory, entry.Marker}, services_);
   }
   engine::LogError("No level of the levels configuration can be loaded");
   return nullptr;

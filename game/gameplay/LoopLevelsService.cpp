@@ -68,7 +68,15 @@ void LoopLevelsService::OnLevelCompleted(LevelCategory category) {
   const auto it = loops_.find(category);
   if (it == loops_.end()) return;
   ICategoryLoopInfo& info = *it->second;
-  info.SetLastPassedUniqLevelsCount(std::min(info.LastPassedUniqLevelsCount() + 1, info.TotalUniqLevels()));
+  const int count = info.LastPassedUniqLevelsCount();
+  const int total = info.TotalUniqLevels();
+  if (count > total) {
+    Utilities::DevLog::Error(Utilities::AppLogCategory::Level,
+                             fmt::format("Levels loop of {}: {} unique levels passed of {}; kept at {}",
+                                         ToString(category), count, total, total));
+  }
+  // Compared before adding: a stored count at the largest int must not wrap round.
+  info.SetLastPassedUniqLevelsCount(count < total ? count + 1 : total);
 }
 
 }  // namespace BW::Gameplay

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/PrefsSaveService.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "gameplay/GameplayTestFixture.h"
@@ -75,6 +77,15 @@ TEST(LevelsLoop, CompletionsCountUpToTheNumberOfLevels) {
   LoopFixture f(3, 1);
   for (int i = 0; i < 5; ++i) f.progress->NotifyLevelCompleted(LevelCategory::Regular);
   EXPECT_EQ(f.Stored("Regular_UNIQ_COMPLETED_LEVELS"), 3);
+}
+
+TEST(LevelsLoop, CountAtTheLargestIntIsKeptAtTheNumberOfLevelsWithAMessage) {
+  LoopFixture f(3, 1);
+  f.prefs->SetInt("Regular_UNIQ_COMPLETED_LEVELS", std::numeric_limits<int>::max());
+  Testing::ScopedDevLogCapture log;
+  f.progress->NotifyLevelCompleted(LevelCategory::Regular);
+  EXPECT_EQ(f.Stored("Regular_UNIQ_COMPLETED_LEVELS"), 3);
+  EXPECT_FALSE(log.Lines().empty());
 }
 
 TEST(LevelsLoop, LoopWithoutLengthNeverDividesByZero) {

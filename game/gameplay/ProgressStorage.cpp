@@ -10,19 +10,25 @@ ProgressStorage::ProgressStorage(std::shared_ptr<Core::ISaveService> saveService
       userScore_(std::max(1, saveService_->LoadInt(kUserScoreKey, 1))),
       userScoreMoves_(std::max(0, saveService_->LoadInt(kUserScoreMovesKey, 0))) {}
 
-void ProgressStorage::SetLevelIndex(int value) {
+bool ProgressStorage::SetLevelIndex(int value) {
   levelIndex_ = value;
-  saveService_->Save(kLevelIndexKey, value);
+  return saveService_->Save(kLevelIndexKey, value);
 }
 
-void ProgressStorage::SetUserScore(int value) {
+bool ProgressStorage::RaiseLevelIndex(int value) {
+  const bool committed = saveService_->SaveAtLeast(kLevelIndexKey, value);
+  levelIndex_ = std::max(value, saveService_->LoadInt(kLevelIndexKey, value));
+  return committed;
+}
+
+bool ProgressStorage::SetUserScore(int value) {
   userScore_ = value;
-  saveService_->Save(kUserScoreKey, value);
+  return saveService_->Save(kUserScoreKey, value);
 }
 
-void ProgressStorage::SetUserScoreMoves(int value) {
+bool ProgressStorage::SetUserScoreMoves(int value) {
   userScoreMoves_ = value;
-  saveService_->Save(kUserScoreMovesKey, value);
+  return saveService_->Save(kUserScoreMovesKey, value);
 }
 
 }  // namespace BW::Gameplay

@@ -1,7 +1,9 @@
 #pragma once
 // The progress kept through the save service. All three values are read once at creation, with
 // out-of-range stored values read as the nearest allowed one (the stored value stays until the
-// next set); every set saves at once, as given.
+// next set); every set saves at once, as given. The level index moves on through RaiseLevelIndex,
+// which compares with the stored index in the write's own transaction, so a second process with
+// an older cached index cannot take levels away from the first.
 
 #include <memory>
 #include <string_view>
@@ -21,11 +23,12 @@ class ProgressStorage final : public IProgressStorage {
   explicit ProgressStorage(std::shared_ptr<Core::ISaveService> saveService);
 
   int LevelIndex() const override { return levelIndex_; }
-  void SetLevelIndex(int value) override;
+  bool SetLevelIndex(int value) override;
+  bool RaiseLevelIndex(int value) override;
   int UserScore() const override { return userScore_; }
-  void SetUserScore(int value) override;
+  bool SetUserScore(int value) override;
   int UserScoreMoves() const override { return userScoreMoves_; }
-  void SetUserScoreMoves(int value) override;
+  bool SetUserScoreMoves(int value) override;
 
  private:
   std::shared_ptr<Core::ISaveService> saveService_;

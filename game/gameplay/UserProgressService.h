@@ -15,11 +15,9 @@ class UserProgressService final : public IUserProgressService {
   int GetAllCompletedLevelsCount() const override { return storage_->LevelIndex(); }
   int GetRegularCompletedLevelsCount() const override { return storage_->LevelIndex(); }
   int GetCurrentProgressData(LevelCategory) const override { return storage_->LevelIndex(); }
-  void NotifyLevelCompleted(LevelCategory category) override {
-    storage_->SetLevelIndex(storage_->LevelIndex() + 1);
-    LevelCompleted(category);
-  }
-  void DebugSetCurrentProgressData(int levelIndex) override { storage_->SetLevelIndex(levelIndex); }
+  bool NotifyLevelCompleted(LevelCategory category) override;
+  bool NotifyLevelsSkipped(LevelCategory category, int levelIndex) override;
+  bool DebugSetCurrentProgressData(int levelIndex) override { return storage_->SetLevelIndex(levelIndex); }
 
  private:
   std::shared_ptr<IProgressStorage> storage_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/Log.h"
+
 #include "core/PrefsSaveService.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "gameplay/ProgressStorage.h"
@@ -62,6 +66,43 @@ TEST(UserProgressService, CompletionIsSavedBeforeHandlersRunAndDebugSetIsSilent)
   service.DebugSetCurrentProgressData(3);
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(s.prefs->GetInt("com.bw.user_progress"), 3);
+}
+
+// Two game processes on one data folder: each caches the index it read at its start.
+TEST(UserProgressService, AnOlderCachedIndexNeverLowersANewerStoredOne) {
+  Stored s;
+  s.prefs->SetInt("com.bw.user_progress", 5);
+  UserProgressService first(std::make_shared<ProgressStorage>(s.save));
+  UserProgressService second(std::make_shared<ProgressStorage>(std::make_shared<Core::PrefsSaveService>(s.prefs)));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(first.NotifyLevelCompleted(LevelCategory::Regular));
+  EXPECT_EQ(s.prefs->GetInt("com.bw.user_progress"), 9);
+
+  EXPECT_TRUE(second.NotifyLevelCompleted(LevelCategory::Regular));  // its cache said 5
+  EXPECT_EQ(s.prefs->GetInt("com.bw.user_progress"), 9);
+  EXPECT_EQ(second.GetCurrentProgressData(LevelCategory::Regular), 9) << "it moves on from what is stored";
+  EXPECT_TRUE(second.NotifyLevelsSkipped(LevelCategory::Regular, 7));
+  EXPECT_EQ(s.prefs->GetInt("com.bw.user_progress"), 9);
+  EXPECT_TRUE(second.NotifyLevelCompleted(LevelCategory::Regular));
+  EXPECT_EQ(s.prefs->GetInt("com.bw.user_progress"), 10);
+
+  // Only an explicit choice lowers it.
+  EXPECT_TRUE(first.DebugSetCurrentProgressData(2));
+  EXPECT_EQ(s.prefs->GetInt("com.bw.user_progress"), 2);
+}
+
+TEST(UserProgressService, TheLargestIndexStaysWhereItIsWithAMessage) {
+  Stored s;
+  s.prefs->SetInt("com.bw.user_progress", std::numeric_limits<int>::max());
+  UserProgressService service(std::make_shared<ProgressStorage>(s.save));
+  auto sink = std::make_shared<engine::CapturingLogSink>();
+  engine::ScopedLogSink scoped(sink);
+  int events = 0;
+  auto c = service.LevelCompleted.Connect([&](LevelCategory) { ++events; });
+  service.NotifyLevelCompleted(LevelCategory::Regular);
+  EXPECT_EQ(s.prefs->GetInt("com.bw.user_progress"), std::numeric_limits<int>::max());
+  EXPECT_EQ(service.GetCurrentProgressData(LevelCategory::Regular), std::numeric_limits<int>::max());
+  EXPECT_EQ(events, 1);
+  EXPECT_TRUE(sink->Contains("2147483647", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
+#include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -57,61 +60,119 @@ void main() {
 }
 )";
 
+// UI vertices carry everything a command needs (shape, fill, text or not), so commands of one
+// texture and material draw in one call: position 2, uv 2, colour 4, local pixels 2, rect size 2,
+// then radius, fill mode, fill amount and flags (fill origin, clockwise x4, text x8).
+constexpr int kUiVertexFloats = 16;
+
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aRectSize;
+layout(location = 5) in vec4 aShape;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
+flat out vec2 vRectSize;
+flat out vec4 vShape;
 void main() {
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
+  vRectSize = aRectSize;
+  vShape = aShape;
   gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+// The plain UI colour: texture or glyph coverage, rounded corners, radial fills. A custom program
+// adds an Effect() that changes the colour after.
+const char* kUiFragmentHead = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
+flat in vec2 vRectSize;
+flat in vec4 vShape;
 uniform sampler2D uTexture;
-uniform vec2 uRectSize;
-uniform float uRadius;
-uniform int uFillMode;
-uniform float uFillAmount;
-uniform int uFillOrigin;
-uniform int uFillClockwise;
-uniform int uIsText;
+uniform vec4 uTint;
 out vec4 fragColor;
+vec4 Effect(vec4 c);
 void main() {
-  vec4 c = vColor;
-  if (uIsText == 1) {
+  vec4 c = vColor * uTint;
+  int flags = int(vShape.w + 0.5);
+  if ((flags & 8) != 0) {
     c.a *= texture(uTexture, vUv).r;
   } else {
     c *= texture(uTexture, vUv);
-    if (uRadius > 0.0) {
-      vec2 halfSize = uRectSize * 0.5;
-      vec2 q = abs(vLocal - halfSize) - (halfSize - vec2(uRadius));
-      float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    float radius = vShape.x;
+    if (radius > 0.0) {
+      vec2 halfSize = vRectSize * 0.5;
+      vec2 q = abs(vLocal - halfSize) - (halfSize - vec2(radius));
+      float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
       c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
-    if (uFillMode == 3) {
+    if (int(vShape.y + 0.5) == 3) {
       // Angle from the origin side (0 top, 1 right, 2 bottom, 3 left), clockwise unless reversed.
-      vec2 p = vLocal - uRectSize * 0.5;
-      float angle = atan(p.x, p.y) - float(uFillOrigin) * 1.57079632679;
-      if (uFillClockwise == 0) angle = -angle;
+      vec2 p = vLocal - vRectSize * 0.5;
+      float angle = atan(p.x, p.y) - float(flags & 3) * 1.57079632679;
+      if ((flags & 4) == 0) angle = -angle;
       angle = mod(angle, 6.28318530718);
-      if (angle > uFillAmount * 6.28318530718) discard;
+      if (angle > vShape.z * 6.28318530718) discard;
     }
   }
+  c = Effect(c);
   if (c.a <= 0.002) discard;
   fragColor = c;
 }
 )";
+
+struct UiShaderSource {
+  const char* name;
+  const char* effect;
+};
+
+// Custom UI programs, by the shader name a material gives. Their uniforms named "_Something" are
+// the material's float (or, for vec4, colour) properties.
+const UiShaderSource kUiShaders[] = {
+    {"", "vec4 Effect(vec4 c) { return c; }\n"},
+    // Shows the graphic from the left up to _Progress (0..1), with an edge _Softness wide.
+    {"UI/Reveal", R"(uniform float _Progress;
+uniform float _Softness;
+vec4 Effect(vec4 c) {
+  float x = vLocal.x / max(vRectSize.x, 1.0);
+  float soft = max(_Softness, 0.0001);
+  c.a *= clamp((_Progress * (1.0 + soft) - x) / soft, 0.0, 1.0);
+  return c;
+}
+)"},
+    // A band of _ShineColor across the graphic at _Angle degrees, swept by _Position (0..1), _Width
+    // of its diagonal wide; the graphic's own alpha masks it.
+    {"UI/AngleShine", R"(uniform float _Angle;
+uniform float _Position;
+uniform float _Width;
+uniform vec4 _ShineColor;
+vec4 Effect(vec4 c) {
+  vec2 p = vLocal / max(vRectSize, vec2(1.0)) - 0.5;
+  float a = radians(_Angle);
+  float d = dot(p, vec2(cos(a), sin(a)));
+  float centre = mix(-0.75, 0.75, _Position);
+  float band = 1.0 - smoothstep(0.0, max(_Width, 0.0001) * 0.5, abs(d - centre));
+  c.rgb = mix(c.rgb, _ShineColor.rgb, band * _ShineColor.a);
+  return c;
+}
+)"},
+    // Alpha falls to zero over the last _Softness pixels towards each edge of the rect.
+    {"UI/SoftMask", R"(uniform float _Softness;
+vec4 Effect(vec4 c) {
+  vec2 edge = min(vLocal, vRectSize - vLocal);
+  c.a *= clamp(min(edge.x, edge.y) / max(_Softness, 0.0001), 0.0, 1.0);
+  return c;
+}
+)"},
+};
 
 GLuint Compile(GLenum type, const std::string& source, const char* what) {
   const GLuint shader = glCreateShader(type);
@@ -211,19 +272,32 @@ GlRenderer::GlRenderer(SDL_Window* window) : window_(window) {
     return true;
   };
   const bool meshes = build(lit_, "#define LIT\n", "lit") && build(unlit_, "", "unlit");
-  ui_.id = Link(kUiVertex, kUiFragment, "UI");
-  if (ui_.id) {
-    ui_.projection = glGetUniformLocation(ui_.id, "uProjection");
-    ui_.texture = glGetUniformLocation(ui_.id, "uTexture");
-    ui_.rectSize = glGetUniformLocation(ui_.id, "uRectSize");
-    ui_.radius = glGetUniformLocation(ui_.id, "uRadius");
-    ui_.fillMode = glGetUniformLocation(ui_.id, "uFillMode");
-    ui_.fillAmount = glGetUniformLocation(ui_.id, "uFillAmount");
-    ui_.fillOrigin = glGetUniformLocation(ui_.id, "uFillOrigin");
-    ui_.fillClockwise = glGetUniformLocation(ui_.id, "uFillClockwise");
-    ui_.isText = glGetUniformLocation(ui_.id, "uIsText");
+  bool ui = true;
+  for (const auto& source : kUiShaders) {
+    UiProgram program;
+    const std::string what = *source.name ? source.name : "UI";
+    program.id = Link(kUiVertex, std::string(kUiFragmentHead) + source.effect, what.c_str());
+    if (!program.id) {
+      ui = ui && *source.name;  // a custom program that fails only falls back to the plain one
+      continue;
+    }
+    program.projection = glGetUniformLocation(program.id, "uProjection");
+    program.texture = glGetUniformLocation(program.id, "uTexture");
+    program.tint = glGetUniformLocation(program.id, "uTint");
+    GLint count = 0;
+    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      char name[128];
+      GLsizei length = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+      if (length > 0 && name[0] == '_')
+        program.properties.push_back({name, glGetUniformLocation(program.id, name), type == GL_FLOAT_VEC4});
+    }
+    uiPrograms_.emplace(source.name, std::move(program));
   }
-  ready_ = meshes && ui_.id;
+  ready_ = meshes && ui;
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -242,18 +316,21 @@ GlRenderer::GlRenderer(SDL_Window* window) : window_(window) {
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  const auto stride = static_cast<GLsizei>(10 * sizeof(float));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  const auto stride = static_cast<GLsizei>(kUiVertexFloats * sizeof(float));
+  const int sizes[] = {2, 2, 4, 2, 2, 4};
+  std::size_t offset = 0;
+  for (GLuint attribute = 0; attribute < 6; ++attribute) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<std::size_t>(sizes[attribute]);
+  }
   glBindVertexArray(0);
 
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  driverSamples_ = samples_ = std::clamp(maxSamples, 1, 4);
   glyphs_ = std::make_unique<GlyphAtlas>();
+  if (ready_) WarmUp();
 }
 
 GlRenderer::~GlRenderer() {
@@ -269,8 +346,156 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &dynamicVbo_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
-  for (GLuint p : {lit_.id, unlit_.id, ui_.id})
+  ReleaseFramebuffer();
+  for (GLuint p : {lit_.id, unlit_.id})
     if (p) glDeleteProgram(p);
+  for (auto& [name, program] : uiPrograms_) glDeleteProgram(program.id);
+}
+
+std::vector<std::string> GlRenderer::UiShaderNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, program] : uiPrograms_)
+    if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+void GlRenderer::UseProgram(GLuint id) {
+  if (boundProgram_ == id) return;
+  glUseProgram(id);
+  boundProgram_ = id;
+}
+
+void GlRenderer::BindTexture(GLuint id) {
+  if (boundTexture_ == id) return;
+  glBindTexture(GL_TEXTURE_2D, id);
+  boundTexture_ = id;
+}
+
+void GlRenderer::SetMaxSamples(int samples) {
+  const int wanted = std::clamp(samples, 1, driverSamples_);
+  if (wanted == samples_) return;
+  ReleaseFramebuffer();
+  samples_ = wanted;
+}
+
+void GlRenderer::ReleaseFramebuffer() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  fboWidth_ = fboHeight_ = 0;
+}
+
+void GlRenderer::EnsureFramebuffer(int width, int height) {
+  if (samples_ <= 1 || (msaaFbo_ && fboWidth_ == width && fboHeight_ == height)) return;
+  ReleaseFramebuffer();
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogWarning("GL: the driver cannot draw into a " + std::to_string(samples_) + "x multisampled framebuffer; edges stay jagged");
+    ReleaseFramebuffer();
+    samples_ = 1;
+  } else {
+    fboWidth_ = width;
+    fboHeight_ = height;
+  }
+}
+
+void GlRenderer::WarmUp() {
+  // One small triangle through every program under every state the frames use, into a target
+  // like the real one, so no first use of a state in play pays for building the driver's code.
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  EnsureFramebuffer(8, 8);
+  if (msaaFbo_) glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glViewport(0, 0, 8, 8);
+  const float mesh[3 * kVertexFloats] = {-1, -1, 0.5f, 0, 0, 1, 0, 0, 1, 1, 1, 1,  //
+                                         -1, 1, 0.5f, 0, 0, 1, 0, 1, 1, 1, 1, 1,   //
+                                         1, 1, 0.5f, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+  const float ui[3 * kUiVertexFloats] = {0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 8, 8, 2, 3, 0.5f, 4,  //
+                                         0, 8, 0, 1, 1, 1, 1, 1, 0, 8, 8, 8, 2, 3, 0.5f, 4,  //
+                                         8, 8, 1, 1, 1, 1, 1, 1, 8, 8, 8, 8, 2, 3, 0.5f, 4};
+  const glm::mat4 identity(1);
+  const glm::mat3 normalIdentity(1);
+  glActiveTexture(GL_TEXTURE0);
+  BindTexture(whiteTexture_);
+  const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive};
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(mesh), mesh, GL_STREAM_DRAW);
+  dynamicVboBytes_ = sizeof(mesh);
+  // Samplers count too: a plain texture, a mipmapped smooth one (sprites, particles) and the atlas.
+  Texture smooth(4, 4, "warm-up");
+  smooth.Fill({255, 255, 255, 255});
+  std::vector<GLuint> samplers = {whiteTexture_, TextureFor(&smooth)};
+  if (glyphs_ && glyphs_->Ready()) samplers.push_back(glyphs_->Texture());
+  for (const Program* p : {&lit_, &unlit_}) {
+    UseProgram(p->id);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+    glUniform4f(p->uvTransform, 1, 1, 0, 0);
+    glUniform4f(p->color, 1, 1, 1, 1);
+    glUniform1i(p->texture, 0);
+    for (GLuint sampler : samplers)
+      for (BlendMode blend : blends)
+        for (bool cull : {true, false})
+          for (bool depthWrite : {true, false}) {
+            BindTexture(sampler);
+            SetBlend(blend);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+          }
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(ui), ui, GL_STREAM_DRAW);
+  uiVboBytes_ = sizeof(ui);
+  const glm::mat4 projection = glm::orthoRH_NO(0.0f, 8.0f, 0.0f, 8.0f, -1.0f, 1.0f);
+  for (auto& [name, program] : uiPrograms_) {
+    UseProgram(program.id);
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(program.texture, 0);
+    glUniform4f(program.tint, 1, 1, 1, 1);
+    for (GLuint sampler : samplers)
+      for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive})
+        for (int stencil = 0; stencil < 3; ++stencil) {
+          BindTexture(sampler);
+          SetBlend(blend);
+          // Plain, writing a mask's shape, and drawn inside a mask; all with a scissor as clips use.
+          if (stencil == 0) glDisable(GL_STENCIL_TEST);
+          else glEnable(GL_STENCIL_TEST);
+          glColorMask(stencil != 1, stencil != 1, stencil != 1, stencil != 1);
+          glStencilFunc(GL_EQUAL, stencil == 2 ? 1 : 0, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, stencil == 1 ? GL_INCR : GL_KEEP);
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(0, 0, 8, 8);
+          glDrawArrays(GL_TRIANGLES, 0, 3);
+          glDisable(GL_SCISSOR_TEST);
+        }
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glFinish();
+  textures_.erase(smooth.Id());
+  glDeleteTextures(1, &samplers[1]);
+  boundTexture_ = 0;
 }
 
 int GlRenderer::DrawableWidth() const {
@@ -322,9 +547,21 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(std::uint32_t)),
-               mesh.Triangles().data(), GL_DYNAMIC_DRAW);
+  // A mesh seen for the first time is taken to be static; one edited again (a trail) keeps its
+  // buffers and refills them while the data fits.
+  const bool edited = gpu.version != 0;
+  const auto fill = [edited](GLenum target, GLsizeiptr& capacity, GLsizeiptr bytes, const void* data) {
+    if (edited && bytes <= capacity) {
+      glBufferSubData(target, 0, bytes, data);
+      return;
+    }
+    capacity = edited ? std::max(bytes, capacity * 2) : bytes;
+    glBufferData(target, capacity, edited ? nullptr : data, edited ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    if (edited) glBufferSubData(target, 0, bytes, data);
+  };
+  fill(GL_ARRAY_BUFFER, gpu.vertexBytes, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
+  fill(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBytes, static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(std::uint32_t)),
+       mesh.Triangles().data());
   gpu.indexCount = static_cast<GLsizei>(mesh.Triangles().size());
   gpu.version = mesh.Version();
   return gpu;
@@ -336,7 +573,7 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
   gpu.lastFrame = frame_;
   if (gpu.id && gpu.version == texture->Version()) return gpu.id;
   if (!gpu.id) glGenTextures(1, &gpu.id);
-  glBindTexture(GL_TEXTURE_2D, gpu.id);
+  BindTexture(gpu.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture->Pixels().data());
@@ -359,21 +596,23 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const
   const Program& p = m.shader == ShaderKind::Lit ? lit_ : unlit_;
   GpuMesh& gpu = Upload(*draw.mesh);
   if (gpu.indexCount == 0) return;
-  glUseProgram(p.id);
+  if (boundProgram_ != p.id) {
+    // The camera and the light are the same for every draw of a frame: set once per program switch.
+    UseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 dir = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(dir));
+    const glm::vec4 lightColor = light.color * light.intensity;
+    glUniform4fv(p.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform4fv(p.ambient, 1, glm::value_ptr(light.ambient));
+    glUniform1i(p.texture, 0);
+  }
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
   glUniform4fv(p.color, 1, glm::value_ptr(m.color));
-  const glm::vec3 dir = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
-  glUniform3fv(p.lightDir, 1, glm::value_ptr(dir));
-  const glm::vec4 lightColor = light.color * light.intensity;
-  glUniform4fv(p.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform4fv(p.ambient, 1, glm::value_ptr(light.ambient));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
-  glUniform1i(p.texture, 0);
+  BindTexture(TextureFor(m.texture.get()));
   SetBlend(m.blend);
   glBindVertexArray(gpu.vao);
   glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -381,25 +620,18 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const
 }
 
 void GlRenderer::DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj) {
-  // Opaque first (front faces only, depth written), then blended by render queue, submission order kept.
-  std::vector<const MeshDraw*> blended;
+  // Opaque first (front faces only, depth written), then blended in the planned order.
+  meshOrder_.Build(frame);
+  glActiveTexture(GL_TEXTURE0);
+  boundProgram_ = 0;  // per-frame uniforms go in again
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  for (const auto& draw : frame.meshes) {
-    if (!draw.mesh || !draw.material) continue;
-    if (draw.material->blend != BlendMode::Opaque) {
-      blended.push_back(&draw);
-      continue;
-    }
-    DrawMesh(draw, viewProj, frame.light);
-  }
-  std::stable_sort(blended.begin(), blended.end(),
-                   [](const MeshDraw* a, const MeshDraw* b) { return a->material->renderQueue < b->material->renderQueue; });
+  for (const MeshDraw* draw : meshOrder_.opaque) DrawMesh(*draw, viewProj, frame.light);
   glDepthMask(GL_FALSE);
-  for (const auto* draw : blended) DrawMesh(*draw, viewProj, frame.light);
+  for (const MeshDraw* draw : meshOrder_.blended) DrawMesh(*draw, viewProj, frame.light);
   glDisable(GL_CULL_FACE);
   for (const auto& trail : frame.trails)
     if (trail.mesh && trail.material) DrawMesh(trail, viewProj, frame.light);
@@ -414,7 +646,7 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, const glm::mat4& viewPr
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glUseProgram(unlit_.id);
+  UseProgram(unlit_.id);
   const glm::mat4 identity(1);
   glUniformMatrix4fv(unlit_.model, 1, GL_FALSE, glm::value_ptr(identity));
   glUniformMatrix4fv(unlit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -425,32 +657,42 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, const glm::mat4& viewPr
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-  std::vector<float> data;
+  std::vector<const Texture*> textures;
   for (const ParticleSystem* system : frame.particles) {
     const Material* material = system->GetMaterial().get();
     const glm::vec4 tint = material ? material->color : glm::vec4(1);
     SetBlend(material ? material->blend : BlendMode::Alpha);
     glUniform4fv(unlit_.color, 1, glm::value_ptr(tint));
-    const std::size_t sheets = std::max<std::size_t>(system->Sprites().size(), 1);
-    for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
+    // One draw per texture in use (a sheet of sprites); as many as RecordingRenderer counts.
+    textures.clear();
+    for (const Particle& p : system->Particles())
+      if (std::find(textures.begin(), textures.end(), system->TextureOf(p).get()) == textures.end())
+        textures.push_back(system->TextureOf(p).get());
+    for (const Texture* texture : textures) {
+      auto& data = particleVertices_;
       data.clear();
       for (const Particle& p : system->Particles()) {
-        if (!system->Sprites().empty() && static_cast<std::size_t>(p.sprite) != sheet) continue;
+        if (system->TextureOf(p).get() != texture) continue;
         const glm::vec3 centre = system->WorldPositionOf(p);
         const float half = system->SizeOf(p) / 2;
+        const float angle = glm::radians(p.rotation);
+        const glm::vec3 r = (right * std::cos(angle) + up * std::sin(angle)) * half;
+        const glm::vec3 u = (up * std::cos(angle) - right * std::sin(angle)) * half;
         const glm::vec4 c = system->ColorOf(p);
-        const glm::vec3 corners[4] = {centre - right * half - up * half, centre - right * half + up * half,
-                                      centre + right * half + up * half, centre + right * half - up * half};
-        const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        const glm::vec4 uv = system->UvRectOf(p);
+        const glm::vec3 corners[4] = {centre - r - u, centre - r + u, centre + r + u, centre + r - u};
+        const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}};
         for (int k : {0, 1, 2, 0, 2, 3})
           data.insert(data.end(), {corners[k].x, corners[k].y, corners[k].z, facing.x, facing.y, facing.z, uvs[k].x, uvs[k].y,
                                    c.r, c.g, c.b, c.a});
       }
-      if (data.empty()) continue;
-      const Texture* texture = system->Sprites().empty() ? (material ? material->texture.get() : nullptr)
-                                                         : system->Sprites()[sheet].get();
-      glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+      BindTexture(TextureFor(texture));
+      const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(float));
+      if (bytes > dynamicVboBytes_) {
+        dynamicVboBytes_ = std::max(bytes, dynamicVboBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, dynamicVboBytes_, nullptr, GL_STREAM_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / kVertexFloats));
       ++drawCalls_;
     }
@@ -458,89 +700,164 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, const glm::mat4& viewPr
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUiQuads(const std::vector<float>& vertices, GLuint texture, const UiDrawCommand& cmd, bool text) {
-  if (vertices.empty()) return;
-  const glm::vec2 size(glm::length(cmd.corners[3] - cmd.corners[0]), glm::length(cmd.corners[1] - cmd.corners[0]));
-  glUniform2f(ui_.rectSize, size.x, size.y);
-  glUniform1f(ui_.radius, text ? 0.0f : std::min(cmd.cornerRadius, std::min(size.x, size.y) / 2));
-  glUniform1i(ui_.fillMode, text ? 0 : static_cast<int>(cmd.fill));
-  glUniform1f(ui_.fillAmount, std::clamp(cmd.fillAmount, 0.0f, 1.0f));
-  glUniform1i(ui_.fillOrigin, ((cmd.fillOrigin % 4) + 4) % 4);
-  glUniform1i(ui_.fillClockwise, cmd.fillClockwise ? 1 : 0);
-  glUniform1i(ui_.isText, text ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 10));
-  ++drawCalls_;
+namespace {
+
+// A point in a command's rect (local pixels from its bottom-left corner) on screen.
+struct RectFrame {
+  glm::vec2 origin, xAxis, yAxis, size;
+  glm::vec2 ToScreen(glm::vec2 local) const { return origin + xAxis * local.x + yAxis * local.y; }
+};
+
+std::optional<RectFrame> FrameOf(const UiDrawCommand& cmd) {
+  const glm::vec2 xEdge = cmd.corners[3] - cmd.corners[0];
+  const glm::vec2 yEdge = cmd.corners[1] - cmd.corners[0];
+  const glm::vec2 size(glm::length(xEdge), glm::length(yEdge));
+  if (size.x <= 0 || size.y <= 0) return std::nullopt;
+  return RectFrame{cmd.corners[0], xEdge / size.x, yEdge / size.y, size};
+}
+
+float ShapeFlags(const UiDrawCommand& cmd, bool text) {
+  return static_cast<float>(((cmd.fillOrigin % 4) + 4) % 4 + (cmd.fillClockwise ? 4 : 0) + (text ? 8 : 0));
+}
+
+}  // namespace
+
+void GlRenderer::AppendUiRect(const UiDrawCommand& cmd) {
+  const auto frame = FrameOf(cmd);
+  if (!frame) return;
+  const glm::vec2 size = frame->size;
+  glm::vec2 lo(0), hi = size;
+  const float amount = std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+  if (cmd.fill == UiFill::Horizontal) {
+    if (cmd.fillOrigin == 1) lo.x = size.x * (1 - amount);
+    else hi.x = size.x * amount;
+  }
+  if (cmd.fill == UiFill::Vertical) {
+    if (cmd.fillOrigin == 1) lo.y = size.y * (1 - amount);
+    else hi.y = size.y * amount;
+  }
+  const bool mask = cmd.kind == UiDrawCommand::Kind::MaskBegin || cmd.kind == UiDrawCommand::Kind::MaskEnd;
+  const glm::vec4 uv = cmd.uvRect;
+  const float radius = std::min(cmd.cornerRadius, std::min(size.x, size.y) / 2);
+  const float fillMode = mask ? 0.0f : static_cast<float>(cmd.fill);
+  const float flags = ShapeFlags(cmd, false);
+  const auto corner = [&](glm::vec2 local) {
+    const glm::vec2 t = local / size;
+    const glm::vec2 p = frame->ToScreen(local);
+    const glm::vec2 texture(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
+    glm::vec4 c = mask ? glm::vec4(1) : cmd.color;
+    if (cmd.gradientTo && !mask) c = glm::mix(cmd.color, *cmd.gradientTo, cmd.gradientHorizontal ? t.x : t.y);
+    uiVertices_.insert(uiVertices_.end(), {p.x, p.y, texture.x, texture.y, c.r, c.g, c.b, c.a, local.x, local.y, size.x, size.y, radius,
+                                           fillMode, amount, flags});
+  };
+  const glm::vec2 quad[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+  for (int k : {0, 1, 2, 0, 2, 3}) corner(quad[k]);
+}
+
+void GlRenderer::AppendUiText(const UiDrawCommand& cmd) {
+  const auto frame = FrameOf(cmd);
+  if (!frame || !glyphs_ || !glyphs_->Ready()) return;
+  const float flags = ShapeFlags(cmd, true);
+  for (const GlyphQuad& q : glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, frame->size, cmd.wrap)) {
+    const glm::vec2 local[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
+    const glm::vec2 uvs[4] = {{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      const glm::vec2 p = frame->ToScreen(local[k]);
+      uiVertices_.insert(uiVertices_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a,
+                                             local[k].x, local[k].y, frame->size.x, frame->size.y, 0, 0, 1, flags});
+    }
+  }
+}
+
+const GlRenderer::UiProgram& GlRenderer::UiProgramFor(const Material* material) {
+  const auto plain = uiPrograms_.find(std::string_view());
+  if (!material || material->shaderName.empty()) return plain->second;
+  if (auto it = uiPrograms_.find(material->shaderName); it != uiPrograms_.end()) return it->second;
+  if (unknownUiShaders_.insert(material->shaderName).second)
+    LogWarning("GL: no UI shader named \"" + material->shaderName + "\" (material \"" + material->name + "\"); drawing it plain");
+  return plain->second;
 }
 
 void GlRenderer::DrawUi(const RenderFrame& frame) {
   if (frame.ui.empty()) return;
   const int w = frame.widthPx > 0 ? frame.widthPx : DrawableWidth();
   const int h = frame.heightPx > 0 ? frame.heightPx : DrawableHeight();
+  batcher_.Plan(frame.ui, uiPlan_);
+  // Every batch's vertices go into one buffer first: text layout may touch the atlas texture, and
+  // the whole frame is then uploaded once.
+  uiVertices_.clear();
+  std::vector<std::pair<GLint, GLsizei>> ranges(uiPlan_.batches.size());
+  for (std::size_t b = 0; b < uiPlan_.batches.size(); ++b) {
+    const UiBatch& batch = uiPlan_.batches[b];
+    const auto first = uiVertices_.size() / kUiVertexFloats;
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+      const UiDrawCommand& cmd = frame.ui[uiPlan_.order[i]];
+      if (cmd.kind == UiDrawCommand::Kind::Text) AppendUiText(cmd);
+      else AppendUiRect(cmd);
+    }
+    ranges[b] = {static_cast<GLint>(first), static_cast<GLsizei>(uiVertices_.size() / kUiVertexFloats - first)};
+  }
+  if (uiVertices_.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  SetBlend(BlendMode::Alpha);
-  glUseProgram(ui_.id);
-  const glm::mat4 projection = glm::orthoRH_NO(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
-  glUniformMatrix4fv(ui_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  glUniform1i(ui_.texture, 0);
   glActiveTexture(GL_TEXTURE0);
+  boundTexture_ = 0;  // the atlas may have bound its own
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  std::vector<float> v;
-  for (const auto& cmd : frame.ui) {
-    if (cmd.clip) {
+  const auto bytes = static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float));
+  if (bytes > uiVboBytes_) {
+    uiVboBytes_ = std::max(bytes, uiVboBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, uiVboBytes_, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, uiVertices_.data());
+  const glm::mat4 projection = glm::orthoRH_NO(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+  std::set<GLuint> projected;
+  for (std::size_t b = 0; b < uiPlan_.batches.size(); ++b) {
+    const UiBatch& batch = uiPlan_.batches[b];
+    const auto [first, count] = ranges[b];
+    if (count == 0) continue;
+    const bool mask = batch.op != UiBatch::Op::Draw;
+    const UiProgram& program = UiProgramFor(mask ? nullptr : batch.material);
+    UseProgram(program.id);
+    if (projected.insert(program.id).second) {
+      glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(projection));
+      glUniform1i(program.texture, 0);
+    }
+    const glm::vec4 tint = batch.material && !mask ? batch.material->color : glm::vec4(1);
+    glUniform4fv(program.tint, 1, glm::value_ptr(tint));
+    for (const auto& property : program.properties) {
+      if (property.color) {
+        const glm::vec4 c = batch.material ? batch.material->GetColor(property.name) : glm::vec4(1);
+        glUniform4fv(property.location, 1, glm::value_ptr(c));
+      } else {
+        glUniform1f(property.location, batch.material ? batch.material->GetFloat(property.name) : 0.0f);
+      }
+    }
+    SetBlend(batch.material && batch.material->blend == BlendMode::Additive && !mask ? BlendMode::Additive : BlendMode::Alpha);
+    if (batch.clip) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(cmd.clip->x), static_cast<GLint>(cmd.clip->y), static_cast<GLsizei>(std::max(cmd.clip->z, 0.0f)),
-                static_cast<GLsizei>(std::max(cmd.clip->w, 0.0f)));
+      glScissor(static_cast<GLint>(batch.clip->x), static_cast<GLint>(batch.clip->y), static_cast<GLsizei>(std::max(batch.clip->z, 0.0f)),
+                static_cast<GLsizei>(std::max(batch.clip->w, 0.0f)));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    const glm::vec2 origin = cmd.corners[0];
-    const glm::vec2 xEdge = cmd.corners[3] - cmd.corners[0];
-    const glm::vec2 yEdge = cmd.corners[1] - cmd.corners[0];
-    const glm::vec2 size(glm::length(xEdge), glm::length(yEdge));
-    if (size.x <= 0 || size.y <= 0) continue;
-    const glm::vec2 xAxis = xEdge / size.x, yAxis = yEdge / size.y;
-    // A point in the rect's local pixels (origin bottom-left) to screen pixels.
-    const auto toScreen = [&](glm::vec2 local) { return origin + xAxis * local.x + yAxis * local.y; };
-    v.clear();
-    if (cmd.kind == UiDrawCommand::Kind::Rect) {
-      glm::vec2 lo(0), hi = size;
-      const float amount = std::clamp(cmd.fillAmount, 0.0f, 1.0f);
-      if (cmd.fill == UiFill::Horizontal) {
-        if (cmd.fillOrigin == 1) lo.x = size.x * (1 - amount);
-        else hi.x = size.x * amount;
-      }
-      if (cmd.fill == UiFill::Vertical) {
-        if (cmd.fillOrigin == 1) lo.y = size.y * (1 - amount);
-        else hi.y = size.y * amount;
-      }
-      const glm::vec4 uv = cmd.uvRect;
-      const auto corner = [&](glm::vec2 local) {
-        const glm::vec2 t = local / size;
-        const glm::vec2 p = toScreen(local);
-        const glm::vec2 texture(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
-        glm::vec4 c = cmd.color;
-        if (cmd.gradientTo) c = glm::mix(cmd.color, *cmd.gradientTo, cmd.gradientHorizontal ? t.x : t.y);
-        v.insert(v.end(), {p.x, p.y, texture.x, texture.y, c.r, c.g, c.b, c.a, local.x, local.y});
-      };
-      const glm::vec2 quad[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-      for (int k : {0, 1, 2, 0, 2, 3}) corner(quad[k]);
-      DrawUiQuads(v, TextureFor(cmd.texture.get()), cmd, false);
-    } else if (glyphs_ && glyphs_->Ready()) {
-      for (const GlyphQuad& q : glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, size, cmd.wrap)) {
-        const glm::vec2 local[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
-        const glm::vec2 uvs[4] = {{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight};
-        for (int k : {0, 1, 2, 0, 2, 3}) {
-          const glm::vec2 p = toScreen(local[k]);
-          v.insert(v.end(), {p.x, p.y, uvs[k].x, uvs[k].y, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a, local[k].x, local[k].y});
-        }
-      }
-      DrawUiQuads(v, glyphs_->Texture(), cmd, true);
+    // A mask adds one to the stencil inside its shape where the masks around it let it draw; its
+    // end takes it off again. What lies inside n masks draws where the stencil is n.
+    if (batch.op == UiBatch::Op::Draw && batch.maskDepth == 0) {
+      glDisable(GL_STENCIL_TEST);
+    } else {
+      glEnable(GL_STENCIL_TEST);
+      const int ref = batch.op == UiBatch::Op::MaskEnd ? batch.maskDepth + 1 : batch.maskDepth;
+      glStencilFunc(GL_EQUAL, ref, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, batch.op == UiBatch::Op::MaskBegin ? GL_INCR : batch.op == UiBatch::Op::MaskEnd ? GL_DECR : GL_KEEP);
     }
+    glColorMask(!mask, !mask, !mask, !mask);
+    BindTexture(batch.text ? glyphs_->Texture() : TextureFor(batch.texture));
+    glDrawArrays(GL_TRIANGLES, first, count);
+    ++drawCalls_;
   }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -587,13 +904,20 @@ void GlRenderer::EvictUnused() {
 void GlRenderer::Render(const RenderFrame& frame) {
   ++frame_;
   drawCalls_ = 0;
+  boundProgram_ = boundTexture_ = 0;
   const int w = DrawableWidth(), h = DrawableHeight();
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  EnsureFramebuffer(w, h);
+  if (msaaFbo_) glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
   glClearDepth(1.0);
+  glClearStencil(0);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (ready_) {
     if (frame.camera) {
       const glm::mat4 viewProj = GlViewProjection(*frame.camera);
@@ -602,7 +926,15 @@ void GlRenderer::Render(const RenderFrame& frame) {
     }
     DrawUi(frame);
   }
+  if (msaaFbo_) {
+    // Resolve the samples into the window; the overlay and the screenshot work there.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
   if (overlay_) overlay_();
+  boundProgram_ = boundTexture_ = 0;  // the overlay draws with its own
   if (captureNext_) {
     captureNext_ = false;
     Capture(w, h);

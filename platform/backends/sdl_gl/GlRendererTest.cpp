@@ -18,6 +18,8 @@
 #include "engine/render/LightSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RecordingRenderer.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/Texture.h"
@@ -26,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -138,8 +141,15 @@ TEST_F(WindowTest, TheMixerPlaysOnGrowingVoicesAndStops) {
   EXPECT_FALSE(last->IsPlaying());
   sources.front()->PlayOneShot(clip);
   EXPECT_TRUE(sources.front()->IsPlaying());
-  sources.front().reset();  // a released source stops its voice
+  // A second one-shot sounds beside the first on a mixer channel of its own.
+  const int first = sources.front()->Voice();
+  EXPECT_TRUE(sources.front()->PlayOneShot(clip));
+  EXPECT_EQ(sources.front()->PlayingOneShots(), 2);
+  EXPECT_TRUE(mixer->IsPlaying(first));
+  EXPECT_TRUE(mixer->IsPlaying(audio->VoiceCount() - 1));
+  sources.front().reset();  // a released source stops its voices
   EXPECT_FALSE(mixer->IsPlaying(0));
+  EXPECT_FALSE(mixer->IsPlaying(audio->VoiceCount() - 1));
   // Sources may outlive the window (the scenes go last): the closed mixer stays silent and safe.
   platform.reset();
   last->Play();
@@ -297,6 +307,137 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   // Outside the panel's rounded corner the background shows.
   const Pixel corner = At(*shot, {panelMin.x + 1, panelMax.y - 1});
   EXPECT_LT(corner.r + corner.g + corner.b, 100);
+}
+
+// A UI picture that shows the renderer's second pass: a list drawn in batches, a turned mask, a
+// reveal material and multisampled edges. The window and the recording renderer must agree on the
+// draw calls, since budgets are checked headless on the recording one.
+TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges) {
+  auto& renderer = platform->Renderer();
+  const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
+  Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+  Node& canvasNode = scene.CreateNode("Canvas");
+  canvasNode.AddComponent<Canvas>();
+  const auto panel = [&](Node& parent, const char* name, glm::vec2 centre, glm::vec2 size) -> Node& {
+    Node& node = scene.CreateNode(name, &parent);
+    auto& rect = node.AddComponent<RectTransform>();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(centre);
+    return node;
+  };
+  // Six rows along the top: panel, icon, label; three batches however many rows.
+  for (int i = 0; i < 6; ++i) {
+    const float x = -150.0f + 60.0f * static_cast<float>(i);
+    Node& row = panel(canvasNode, "Row", {x, 240}, {50, 80});
+    row.AddComponent<Image>().color = {0.3f, 0.3f, 0.3f, 1};
+    panel(row, "Icon", {0, 15}, {30, 30}).AddComponent<Image>().sprite = "checker";
+    auto& label = panel(row, "Label", {0, -25}, {50, 24}).AddComponent<Text>();
+    label.SetText(std::to_string(i));
+    label.fontSize = 18;
+  }
+  // A white square turned by 30 degrees, for its edges.
+  Node& tilted = panel(canvasNode, "Tilted", {0, -180}, {100, 100});
+  tilted.SetLocalRotation(EulerDegrees(0, 0, 30));
+  tilted.AddComponent<Image>();
+  // A 120 px mask turned by 45 degrees over a larger red picture: only the diamond shows.
+  Node& mask = panel(canvasNode, "Mask", {-100, 0}, {120, 120});
+  mask.SetLocalRotation(EulerDegrees(0, 0, 45));
+  mask.AddComponent<RectMask>();
+  Node& picture = panel(mask, "Picture", {0, 0}, {300, 300});
+  picture.SetLocalRotation(EulerDegrees(0, 0, -45));
+  picture.AddComponent<Image>().color = {1, 0, 0, 1};
+  // A reveal material halfway: the left half of a green bar.
+  auto reveal = std::make_shared<Material>();
+  reveal->shaderName = "UI/Reveal";
+  reveal->SetFloat("_Progress", 0.5f);
+  Image& bar = panel(canvasNode, "Bar", {110, 0}, {160, 40}).AddComponent<Image>();
+  bar.color = {0, 1, 0, 1};
+  bar.material = reveal;
+  // The other programs: a white shine band across the middle of a blue bar, edges that fade over
+  // 20 px, and a name no program has, which draws plain.
+  const auto materialBar = [&](const char* shader, glm::vec2 at, glm::vec4 color) -> Material& {
+    auto m = std::make_shared<Material>();
+    m->shaderName = shader;
+    Image& image = panel(canvasNode, shader, at, {160, 40}).AddComponent<Image>();
+    image.color = color;
+    image.material = m;
+    return *m;
+  };
+  Material& shine = materialBar("UI/AngleShine", {110, -60}, {0, 0, 1, 1});
+  shine.SetFloat("_Position", 0.5f);
+  shine.SetFloat("_Width", 0.2f);
+  shine.SetColor("_ShineColor", {1, 1, 1, 1});
+  materialBar("UI/SoftMask", {110, 60}, {1, 1, 1, 1}).SetFloat("_Softness", 20);
+  materialBar("UI/NoSuchShader", {110, 120}, {1, 0, 0, 1});
+  loop.Step(1.0 / 60);
+
+  RenderFrame frame;
+  const auto sprites = SpriteLibrary::WithDefaults();
+  AppRunner::SceneAndUi(scene, sprites)(frame, w, h);
+  RecordingRenderer recording(w, h);
+  recording.Render(frame);
+  auto log = std::make_shared<CapturingLogSink>();
+  {
+    ScopedLogSink scoped(log);
+    renderer.Render(frame);
+    renderer.RequestScreenshot();
+    renderer.Render(frame);
+  }
+  EXPECT_EQ(log->Entries().size(), 1u);
+  EXPECT_TRUE(log->Contains("UI/NoSuchShader", LogLevel::Warning));
+  EXPECT_EQ(renderer.LastDrawCalls(), static_cast<int>(recording.LastDrawCalls()));
+  // Rows: 3 batches, the square joining the rows' panels; the mask: begin, picture, end; one for
+  // each bar's material.
+  EXPECT_EQ(recording.LastDrawCalls(), 10u);
+  EXPECT_LT(recording.LastDrawCalls(), frame.ui.size() / 2);
+  const auto shot = renderer.Screenshot();
+  ASSERT_TRUE(shot);
+  WritePng(*shot, std::filesystem::path(BW_BINARY_DIR) / "window_test_ui.png");
+  const glm::vec2 centre(static_cast<float>(w) / 2, static_cast<float>(h) / 2);
+
+  const glm::vec2 maskCentre = centre + glm::vec2(-100, 0);
+  EXPECT_GT(At(*shot, maskCentre + glm::vec2(0, 75)).r, 200) << "the diamond's top corner reaches 85 px up";
+  EXPECT_LT(At(*shot, maskCentre + glm::vec2(55, 55)).r, 30) << "a corner of the unturned box lies outside the diamond";
+  EXPECT_LT(At(*shot, maskCentre + glm::vec2(0, 100)).r, 30) << "the picture is clipped above the diamond";
+
+  const glm::vec2 barCentre = centre + glm::vec2(110, 0);
+  EXPECT_GT(At(*shot, barCentre + glm::vec2(-50, 0)).g, 200);
+  EXPECT_LT(At(*shot, barCentre + glm::vec2(50, 0)).g, 30);
+  const Pixel band = At(*shot, barCentre + glm::vec2(0, -60));
+  const Pixel blue = At(*shot, barCentre + glm::vec2(-70, -60));
+  EXPECT_GT(band.r + band.g, 400) << "the shine band";
+  EXPECT_LT(blue.r + blue.g, 30);
+  EXPECT_GT(blue.b, 200);
+  EXPECT_GT(At(*shot, barCentre + glm::vec2(0, 60)).r, 200);
+  EXPECT_LT(At(*shot, barCentre + glm::vec2(-77, 60)).r, 100) << "3 px from a soft edge";
+  EXPECT_GT(At(*shot, barCentre + glm::vec2(75, 120)).r, 200) << "an unknown program draws plain";
+
+  const Pixel icon = At(*shot, centre + glm::vec2(-150, 255));
+  EXPECT_GT(icon.r + icon.g + icon.b, 500) << "the checker icon is drawn over its row";
+
+  // Without multisampling the window's own stencil clips the mask just the same.
+  if (renderer.Samples() > 1) {
+    renderer.SetMaxSamples(1);
+    renderer.RequestScreenshot();
+    renderer.Render(frame);
+    const auto plain = renderer.Screenshot();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(renderer.Samples(), 1);
+    EXPECT_GT(At(*plain, maskCentre + glm::vec2(0, 75)).r, 200);
+    EXPECT_LT(At(*plain, maskCentre + glm::vec2(55, 55)).r, 30);
+    renderer.SetMaxSamples(4);
+  }
+
+  if (renderer.Samples() < 4) GTEST_SKIP() << "the driver offers no 4x multisampling";
+  // Along a turned edge a pixel is partly covered: with 4 samples it takes an in-between shade.
+  int partial = 0;
+  for (int y = -80; y <= 80; ++y)
+    for (int x = -80; x <= 80; ++x) {
+      const Pixel p = At(*shot, centre + glm::vec2(x, y - 180));
+      partial += p.r > 40 && p.r < 215 ? 1 : 0;
+    }
+  EXPECT_GT(partial, 100) << "the square's edges are not anti-aliased";
 }
 
 TEST_F(WindowTest, AFullGlyphAtlasStartsOverAndAGlyphBiggerThanItIsSkipped) {

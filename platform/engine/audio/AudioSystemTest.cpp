@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/NullAudioBackend.h"
 
@@ -69,6 +71,49 @@ TEST_F(AudioSystemTest, GainIsVolumeTimesGlobalAndZeroWhileDisabled) {
   EXPECT_FLOAT_EQ(gain(music), 0.25f);
   audio->SetGlobalVolume(3);
   EXPECT_FLOAT_EQ(audio->GlobalVolume(), 1);
+}
+
+TEST_F(AudioSystemTest, OneShotsSoundOverEachOtherAndOverPlayUpToTheLimit) {
+  auto source = audio->CreateSource();
+  auto music = ClipSynth::Tone("pad", {Waveform::Sine, 220, 220, 2.0f, 0, 0, 0.5f, 0});
+  source->SetClip(music);
+  source->SetLoop(true);
+  source->SetOneShotLimit(3);
+  source->SetVolume(0.5f);
+  source->Play();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(source->PlayOneShot(clip, 0.8f), i < 3) << "one-shot " << i;
+    if (i < 4) audio->Update(0.1);
+  }
+  // Started 0.1 s apart: the first three overlap, the rest were dropped, the music goes on.
+  EXPECT_EQ(source->PlayingOneShots(), 3);
+  EXPECT_EQ(backend->AudibleCount(), 4);
+  EXPECT_EQ(source->VoiceCount(), 4);
+  EXPECT_TRUE(backend->Voices()[static_cast<std::size_t>(source->Voice())].loop);
+  source->SetEnabled(false);
+  EXPECT_EQ(backend->AudibleCount(), 0);
+  source->SetEnabled(true);
+  audio->SetGlobalVolume(0.5f);
+  int quarter = 0;  // music: 0.5 x 0.5; one-shots: 0.5 x 0.8 x 0.5
+  for (const auto& v : backend->Voices()) quarter += v.playing && (std::abs(v.gain - 0.2f) < 1e-6f || std::abs(v.gain - 0.25f) < 1e-6f);
+  EXPECT_EQ(quarter, 4);
+  audio->Update(0.15);  // the first one-shot has ended; its voice takes the next
+  EXPECT_EQ(source->PlayingOneShots(), 2);
+  EXPECT_TRUE(source->PlayOneShot(clip));
+  EXPECT_EQ(source->VoiceCount(), 4);
+  // Play() while a one-shot sounds on its voice moves to a silent one instead of cutting it off.
+  auto tap = audio->CreateSource();
+  tap->PlayOneShot(clip);
+  const int first = tap->Voice();
+  tap->SetClip(music);
+  tap->Play();
+  EXPECT_NE(tap->Voice(), first);
+  EXPECT_TRUE(backend->IsPlaying(first));
+  tap->Stop();
+  EXPECT_FALSE(tap->IsPlaying());
+  const int free = audio->FreeVoiceCount();
+  source.reset();
+  EXPECT_EQ(audio->FreeVoiceCount(), free + 4);
 }
 
 TEST(ClipSynth, ClipsHaveTheirLengthStayInRangeAndAreReproducible) {

@@ -2,14 +2,23 @@
 
 namespace engine {
 
-void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) {
+bool MemoryPreferences::SetInt(std::string_view key, std::int32_t value) {
   values_.insert_or_assign(std::string(key), value);
+  return true;
 }
-void MemoryPreferences::SetFloat(std::string_view key, float value) {
+bool MemoryPreferences::SetFloat(std::string_view key, float value) {
   values_.insert_or_assign(std::string(key), value);
+  return true;
 }
-void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+bool MemoryPreferences::SetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
+  return true;
+}
+bool MemoryPreferences::SetIntAtLeast(std::string_view key, std::int32_t value) {
+  const auto found = values_.find(key);
+  const auto* stored = found != values_.end() ? std::get_if<std::int32_t>(&found->second) : nullptr;
+  if (stored != nullptr && *stored > value) return true;
+  return SetInt(key, value);
 }
 
 std::int32_t MemoryPreferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -35,10 +44,14 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
 
 bool MemoryPreferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void MemoryPreferences::DeleteKey(std::string_view key) {
+bool MemoryPreferences::DeleteKey(std::string_view key) {
   if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
+  return true;
 }
 
-void MemoryPreferences::DeleteAll() { values_.clear(); }
+bool MemoryPreferences::DeleteAll() {
+  values_.clear();
+  return true;
+}
 
 }  // namespace engine

@@ -14,18 +14,20 @@ namespace engine {
 // a get of another type gives the caller's default. Save() counts calls so tests can see flushes.
 class MemoryPreferences final : public IPreferences {
  public:
-  void SetInt(std::string_view key, std::int32_t value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
+  bool SetInt(std::string_view key, std::int32_t value) override;
+  bool SetFloat(std::string_view key, float value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
+  bool SetIntAtLeast(std::string_view key, std::int32_t value) override;
 
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
 
   bool HasKey(std::string_view key) const override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
+  bool DeleteKey(std::string_view key) override;
+  bool DeleteAll() override;
   void Save() override { ++saveCount_; }
+  std::string WriteProblem() const override { return {}; }
 
   // How many times Save() was called.
   int SaveCount() const { return saveCount_; }

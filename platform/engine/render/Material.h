@@ -1,6 +1,7 @@
 #pragma once
-// What a renderer draws a mesh with: a shader kind, a colour, an optional texture with tiling and
-// offset, and whether it blends. Materials are values: a renderer that must not change others copies
+// What a renderer draws a mesh or a UI graphic with: a shader kind (or a named custom program), a
+// colour, an optional texture with tiling and offset, whether it blends, and named float and colour
+// properties the program reads. Materials are values: a renderer that must not change others copies
 // its shared material (MakeInstance) the way the game gives each tile its own tiling.
 
 #include <functional>
@@ -23,6 +24,9 @@ enum class BlendMode { Opaque, Alpha, Additive };
 struct Material {
   std::string name;
   ShaderKind shader = ShaderKind::Lit;
+  // A custom program by name ("UI/Reveal"); empty: the kind's own. A renderer that does not know
+  // the name draws with the plain program and says so once.
+  std::string shaderName;
   BlendMode blend = BlendMode::Opaque;
   glm::vec4 color{1, 1, 1, 1};
   std::shared_ptr<Texture> texture;   // none: the colour alone
@@ -32,11 +36,19 @@ struct Material {
   int renderQueue = 0;
   // Named float parameters of the shader ("_Progress" of a reveal effect); unknown names read 0.
   std::map<std::string, float, std::less<>> floats;
+  // Named colour parameters ("_ShineColor"); unknown names read opaque white.
+  std::map<std::string, glm::vec4, std::less<>> colors;
 
   void SetFloat(std::string_view property, float value) { floats.insert_or_assign(std::string(property), value); }
   float GetFloat(std::string_view property) const {
     auto it = floats.find(property);
     return it == floats.end() ? 0.0f : it->second;
+  }
+
+  void SetColor(std::string_view property, glm::vec4 value) { colors.insert_or_assign(std::string(property), value); }
+  glm::vec4 GetColor(std::string_view property) const {
+    auto it = colors.find(property);
+    return it == colors.end() ? glm::vec4(1) : it->second;
   }
 
   // A copy the caller may change without touching the source.

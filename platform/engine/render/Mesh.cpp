@@ -44,14 +44,31 @@ void Mesh::SetColors(std::vector<glm::vec4> colors) {
   Touch();
 }
 
-void Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
+void Mesh::CheckTriangles(const std::vector<std::uint32_t>& triangles) const {
   if (triangles.size() % 3 != 0) throw std::invalid_argument("Mesh '" + name_ + "': index count is not a multiple of 3");
   for (auto index : triangles)
     if (index >= vertices_.size())
       throw std::invalid_argument("Mesh '" + name_ + "': triangle index " + std::to_string(index) + " is past the " +
                                   std::to_string(vertices_.size()) + " vertices");
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
+  CheckTriangles(triangles);
   triangles_ = std::move(triangles);
   Touch();
+}
+
+void Mesh::CheckRebuilt() {
+  if (normals_.size() != vertices_.size()) normals_.clear();
+  if (uvs_.size() != vertices_.size()) uvs_.clear();
+  if (colors_.size() != vertices_.size()) colors_.clear();
+  try {
+    CheckTriangles(triangles_);
+  } catch (...) {
+    triangles_.clear();  // a mesh that fails its check draws nothing rather than past its vertices
+    Touch();
+    throw;
+  }
 }
 
 void Mesh::RecalculateNormals() {
@@ -81,18 +98,21 @@ void Mesh::Clear() {
   Touch();
 }
 
+void Mesh::UpdateBounds() const {
+  if (boundsVersion_ == version_) return;
+  boundsVersion_ = version_;
+  boundsMin_ = boundsMax_ = vertices_.empty() ? glm::vec3(0) : vertices_.front();
+  for (const auto& v : vertices_) boundsMin_ = glm::min(boundsMin_, v), boundsMax_ = glm::max(boundsMax_, v);
+}
+
 glm::vec3 Mesh::BoundsMin() const {
-  if (vertices_.empty()) return glm::vec3(0);
-  glm::vec3 m = vertices_.front();
-  for (const auto& v : vertices_) m = glm::min(m, v);
-  return m;
+  UpdateBounds();
+  return boundsMin_;
 }
 
 glm::vec3 Mesh::BoundsMax() const {
-  if (vertices_.empty()) return glm::vec3(0);
-  glm::vec3 m = vertices_.front();
-  for (const auto& v : vertices_) m = glm::max(m, v);
-  return m;
+  UpdateBounds();
+  return boundsMax_;
 }
 
 }  // namespace engine

@@ -36,6 +36,16 @@ class Mesh {
   void SetColors(std::vector<glm::vec4> colors);
   // Indices past the vertex count are a programming error (std::invalid_argument).
   void SetTriangles(std::vector<std::uint32_t> triangles);
+  // Refills the mesh in place: `edit(vertices, normals, uvs, colors, triangles)` gets the arrays
+  // emptied but with their storage kept, so a mesh rebuilt every frame (a trail) stops allocating.
+  // Checked afterwards as the setters check.
+  template <typename Edit>
+  void Rebuild(Edit&& edit) {
+    vertices_.clear(), normals_.clear(), uvs_.clear(), colors_.clear(), triangles_.clear();
+    edit(vertices_, normals_, uvs_, colors_, triangles_);
+    CheckRebuilt();
+    Touch();
+  }
   // Area-weighted smooth normals from the triangles.
   void RecalculateNormals();
   void Clear();
@@ -47,6 +57,9 @@ class Mesh {
 
  private:
   void Touch() { ++version_; }
+  void UpdateBounds() const;
+  void CheckTriangles(const std::vector<std::uint32_t>& triangles) const;
+  void CheckRebuilt();
 
   std::string name_;
   std::uint64_t id_;
@@ -56,6 +69,9 @@ class Mesh {
   std::vector<glm::vec2> uvs_;
   std::vector<glm::vec4> colors_;
   std::vector<std::uint32_t> triangles_;
+  // Bounds are asked for every frame (blended meshes sort by distance) but change only with edits.
+  mutable std::uint64_t boundsVersion_ = 0;
+  mutable glm::vec3 boundsMin_{0}, boundsMax_{0};
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// A CPU particle system: an emitter with a rate over time and bursts, particles with a start
-// lifetime, speed, size and colour, gravity, a fade over their lifetime and a sprite picked from the
-// texture-sheet list. Everything random comes from the system's own seeded generator, so a given
+// A CPU particle system: an emitter with a rate over time and bursts and an emission shape,
+// particles with a start lifetime, speed, size, colour and rotation, gravity, colour and size
+// curves over their lifetime, and a picture from the sprite list or the texture's frame grid, which
+// may play as an animation over each particle's life (a coin flipping). Everything random comes from the system's own seeded generator, so a given
 // seed and the same steps give the same particles on every build.
 //
 // The owner calls Update(dt) once a frame (the component does it on the chosen clock). Simulate(t)
@@ -33,7 +34,32 @@ struct ParticleBurst {
   float repeatInterval = 0.1f;
 };
 
-enum class ParticleShape { Cone, Sphere };
+// Cone: from a disc of shapeRadius, within coneAngle of +y. Sphere and Hemisphere (y >= 0): outwards
+// from inside the ball. Circle: outwards in the emitter's x-y plane (the UI's plane). Box: from
+// inside boxSize, along +y. Edge: from a line of 2 x shapeRadius along x, along +y.
+enum class ParticleShape { Cone, Sphere, Hemisphere, Circle, Box, Edge };
+
+// A key of a lifetime curve: `time` 0 at birth, 1 at death. Values between keys are interpolated;
+// before the first and after the last key they hold.
+struct ColorKey {
+  float time = 0;
+  glm::vec4 color{1};
+};
+struct CurveKey {
+  float time = 0;
+  float value = 1;
+};
+
+// Frames of an animated particle picture: cells of a columns x rows grid on the texture (rows from
+// the top, left to right), or the sprite list in order when the system has sprites.
+struct TextureSheetAnimation {
+  bool enabled = false;
+  int columns = 1;
+  int rows = 1;
+  int frameCount = 0;       // 0: every cell (or sprite)
+  float cycles = 1;         // times the frames play over a particle's life
+  bool randomStartFrame = false;
+};
 enum class SimulationSpace { World, Local };
 
 struct ParticleSettings {
@@ -44,15 +70,26 @@ struct ParticleSettings {
   FloatRange startSpeed{2, 2};
   FloatRange startSize{0.2f, 0.2f};
   glm::vec4 startColor{1, 1, 1, 1};
+  // Start rotation and spin in degrees, counter-clockwise as seen (on screen for UI particles).
+  FloatRange startRotation{0, 0};
+  FloatRange rotationSpeed{0, 0};
+  // When not empty, each particle takes one of these at random instead of startColor (confetti).
+  std::vector<glm::vec4> startColorChoices{};
   float gravityModifier = 0;  // times 9.81 downwards
   float rateOverTime = 0;     // particles per second while emitting
   std::vector<ParticleBurst> bursts;
   ParticleShape shape = ParticleShape::Cone;
   float shapeRadius = 0;
   float coneAngle = 25;       // degrees around the emitter's +y
+  // 1 emits from the whole shape, 0 from its surface (the rim of a circle, the skin of a sphere).
+  float radiusThickness = 1;
+  glm::vec3 boxSize{1, 1, 1};
   int maxParticles = 1000;
   bool fadeOut = true;        // alpha falls to 0 over each particle's life
-  float endSizeScale = 1;     // size multiplier reached at the end of life
+  float endSizeScale = 1;     // size multiplier reached at the end of life (without a size curve)
+  std::vector<ColorKey> colorOverLifetime{};  // multiplies the start colour; empty: none
+  std::vector<CurveKey> sizeOverLifetime{};   // multiplies the start size; empty: endSizeScale
+  TextureSheetAnimation textureSheet{};
   SimulationSpace space = SimulationSpace::World;
   std::uint64_t seed = 1;
 };
@@ -64,7 +101,9 @@ struct Particle {
   float startSize = 1;
   float lifetime = 1;
   float age = 0;
-  int sprite = 0;          // index into the sprite list
+  float rotation = 0;      // degrees
+  float rotationSpeed = 0; // degrees a second
+  int sprite = 0;          // index into the sprite list (or the first frame of the sheet)
   bool held = false;       // an attractor owns it: it does not age out or move by itself
 
   float NormalizedAge() const { return lifetime > 0 ? age / lifetime : 1; }
@@ -112,9 +151,16 @@ class ParticleSystem {
   float SizeOf(const Particle& p) const;
   // A particle's world position (Local space adds the emitter pose).
   glm::vec3 WorldPositionOf(const Particle& p) const;
+  // The frame of the sheet (or sprite index) the particle shows now.
+  int FrameOf(const Particle& p) const;
+  // What the particle is drawn with: its sprite (or the material's texture) and the part of it, as
+  // u0, v0, u1, v1 with v up.
+  const std::shared_ptr<Texture>& TextureOf(const Particle& p) const;
+  glm::vec4 UvRectOf(const Particle& p) const;
 
  private:
   void Emit(int count);
+  int SheetFrames() const;
   void Advance(float dt);
   float RandomUnit();  // [0, 1)
   float RandomRange(FloatRange range) { return range.min + (range.max - range.min) * RandomUnit(); }

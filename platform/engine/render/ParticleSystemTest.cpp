@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleAttractor.h"
+#include "engine/render/RecordingRenderer.h"
+
+#include <array>
+#include <set>
 
 namespace engine {
 namespace {
@@ -138,6 +142,120 @@ TEST(ParticleSystem, SpritesAreChosenFromTheSheetList) {
     seen[p.sprite] = true;
   }
   EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+TEST(ParticleSystem, CurvesRotationAndSheetFramesFollowEachParticlesAge) {
+  ParticleSettings settings;
+  settings.startLifetime = {1, 1};
+  settings.startSpeed = {0, 0};
+  settings.startSize = {10, 10};
+  settings.fadeOut = false;
+  settings.startRotation = {90, 90};
+  settings.rotationSpeed = {180, 180};
+  settings.colorOverLifetime = {{0, {1, 1, 1, 1}}, {0.5f, {1, 0, 0, 1}}, {1, {1, 0, 0, 0}}};
+  settings.sizeOverLifetime = {{0.25f, 0}, {0.5f, 2}, {1, 1}};
+  settings.textureSheet = {.enabled = true, .columns = 2, .rows = 2};
+  settings.bursts = {{0, 1, 1, 0}};
+  ParticleSystem system(settings);
+  system.Play();
+  system.Update(1e-4f);  // born at age 0
+  struct Case {
+    float age;
+    glm::vec4 color;
+    float size;
+    int frame;
+    glm::vec4 uv;  // frames run left to right from the top row
+  };
+  const Case cases[] = {
+      {0.0f, {1, 1, 1, 1}, 0, 0, {0, 0.5f, 0.5f, 1}},
+      {0.25f, {1, 0.5f, 0.5f, 1}, 0, 1, {0.5f, 0.5f, 1, 1}},
+      {0.5f, {1, 0, 0, 1}, 20, 2, {0, 0, 0.5f, 0.5f}},
+      {0.75f, {1, 0, 0, 0.5f}, 15, 3, {0.5f, 0, 1, 0.5f}},
+      {0.99f, {1, 0, 0, 0.02f}, 10.2f, 3, {0.5f, 0, 1, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    Particle& p = system.MutableParticles().at(0);
+    p.age = c.age;
+    const glm::vec4 color = system.ColorOf(p);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(color[k], c.color[k], 1e-4f) << "age " << c.age;
+    EXPECT_NEAR(system.SizeOf(p), c.size, 1e-3f) << "age " << c.age;
+    EXPECT_EQ(system.FrameOf(p), c.frame) << "age " << c.age;
+    EXPECT_EQ(system.UvRectOf(p), c.uv) << "age " << c.age;
+  }
+  ParticleSystem stepped(settings);
+  stepped.Play();
+  StepFor(stepped, 0.5f, 1.0f / 50);
+  ASSERT_EQ(stepped.ParticleCount(), 1u);
+  EXPECT_NEAR(stepped.Particles()[0].rotation, 90 + 180 * stepped.Particles()[0].age, 1e-3f);  // spins from its start angle
+}
+
+TEST(ParticleSystem, ShapesEmitFromTheirVolumeOrEdgeInTheirDirection) {
+  struct Case {
+    const char* name;
+    ParticleShape shape;
+    float thickness;
+    bool (*where)(glm::vec3 position, glm::vec3 velocity);
+  };
+  const Case cases[] = {
+      {"box: inside its size, upwards", ParticleShape::Box, 1,
+       [](glm::vec3 p, glm::vec3 v) { return std::abs(p.x) <= 1 && std::abs(p.y) <= 2 && std::abs(p.z) <= 3 && v == glm::vec3(0, 1, 0); }},
+      {"circle rim: on the rim in the x-y plane, outwards", ParticleShape::Circle, 0,
+       [](glm::vec3 p, glm::vec3 v) { return std::abs(glm::length(p) - 3) < 1e-4f && p.z == 0 && glm::dot(glm::normalize(p), v) > 0.999f; }},
+      {"circle: inside the disc", ParticleShape::Circle, 1, [](glm::vec3 p, glm::vec3) { return glm::length(p) <= 3 && p.z == 0; }},
+      {"hemisphere: never downwards", ParticleShape::Hemisphere, 1,
+       [](glm::vec3 p, glm::vec3 v) { return v.y >= 0 && glm::length(p) <= 3; }},
+      {"sphere skin: on the sphere", ParticleShape::Sphere, 0, [](glm::vec3 p, glm::vec3) { return std::abs(glm::length(p) - 3) < 1e-4f; }},
+      {"edge: along x, upwards", ParticleShape::Edge, 1,
+       [](glm::vec3 p, glm::vec3 v) { return std::abs(p.x) <= 3 && p.y == 0 && p.z == 0 && v == glm::vec3(0, 1, 0); }},
+  };
+  for (const auto& c : cases) {
+    ParticleSettings settings;
+    settings.shape = c.shape;
+    settings.shapeRadius = 3;
+    settings.radiusThickness = c.thickness;
+    settings.boxSize = {2, 4, 6};
+    settings.startSpeed = {1, 1};
+    settings.startLifetime = {10, 10};
+    settings.bursts = {{0, 200, 1, 0}};
+    ParticleSystem system(settings);
+    system.Play();
+    system.Update(1e-6f);
+    ASSERT_EQ(system.ParticleCount(), 200u) << c.name;
+    float spread = 0;
+    for (const Particle& p : system.Particles()) {
+      ASSERT_TRUE(c.where(p.position, p.velocity)) << c.name << " at " << p.position.x << ", " << p.position.y << ", " << p.position.z;
+      spread = std::max(spread, glm::distance(p.position, system.Particles()[0].position));
+    }
+    EXPECT_GT(spread, 1) << c.name << ": everything came from one point";
+  }
+}
+
+TEST(ParticleSystem, ConfettiPicksItsColoursAndASpriteSheetAnimatesThroughTheSprites) {
+  ParticleSettings settings;
+  settings.startLifetime = {1, 1};
+  settings.startColorChoices = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  settings.textureSheet = {.enabled = true, .cycles = 2};
+  settings.bursts = {{0, 30, 1, 0}};
+  ParticleSystem system(settings);
+  const std::vector<std::shared_ptr<Texture>> frames = {Texture::Solid({1, 1, 1, 1}), Texture::Solid({1, 1, 1, 1}),
+                                                        Texture::Solid({1, 1, 1, 1})};
+  system.SetSprites(frames);
+  system.Play();
+  system.Update(1e-4f);
+  std::set<std::array<float, 4>> colours;
+  for (const Particle& p : system.Particles()) colours.insert({p.startColor.r, p.startColor.g, p.startColor.b, p.startColor.a});
+  EXPECT_EQ(colours.size(), 3u);
+  // Two cycles of three sprites: each sixth of the life shows the next one.
+  Particle p = system.Particles()[0];
+  const int expected[] = {0, 1, 2, 0, 1, 2};
+  for (int sixth = 0; sixth < 6; ++sixth) {
+    p.age = (static_cast<float>(sixth) + 0.5f) / 6;
+    EXPECT_EQ(system.TextureOf(p), frames[static_cast<std::size_t>(expected[sixth])]) << sixth;
+  }
+  // All start on the first sprite: one texture, one draw call, until their ages part.
+  EXPECT_EQ(RecordingRenderer::ParticleDrawCalls(system), 1u);
+  system.MutableParticles()[1].age = 0.25f;
+  EXPECT_EQ(RecordingRenderer::ParticleDrawCalls(system), 2u);
 }
 
 TEST(ParticleAttractor, EveryParticleArrivesExactlyOnceEvenIfItWouldHaveDied) {

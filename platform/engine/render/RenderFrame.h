@@ -29,8 +29,13 @@ enum class UiFill { None, Horizontal, Vertical, Radial360 };
 enum class TextAlign { Left, Center, Right };
 
 // One UI element in screen pixels (origin bottom-left, y up), in drawing order.
+//
+// MaskBegin and MaskEnd bracket the commands a mask clips when a scissor rectangle cannot (the mask
+// is rotated): what lies between is drawn only inside the begin's quad (its corners, corner radius
+// and texture alpha give the shape), and the end gives back the clip of the mask around it. Masks
+// nest.
 struct UiDrawCommand {
-  enum class Kind { Rect, Text };
+  enum class Kind { Rect, Text, MaskBegin, MaskEnd };
   Kind kind = Kind::Rect;
   // Corners bottom-left, top-left, top-right, bottom-right: rotation and scale are already applied.
   glm::vec2 corners[4]{};
@@ -54,6 +59,9 @@ struct UiDrawCommand {
   bool wrap = true;               // false: one line per explicit line break, however wide
   // Pixels outside this screen rect (x, y, width, height) are not drawn: scroll viewports.
   std::optional<glm::vec4> clip;
+  // Drawn with this material's UI shader and properties (reveal, shine, soft mask); none: the
+  // plain UI program. Its colour tints the graphic.
+  std::shared_ptr<const Material> material;
 };
 
 struct RenderFrame {

@@ -1,6 +1,10 @@
 #include "engine/render/RgbaImage.h"
 
+#include <zlib.h>
+
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -53,14 +57,43 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data, std::uint32_t crc) {
   return ~crc;
 }
 
-std::uint32_t Adler32(std::span<const std::uint8_t> data) {
-  std::uint32_t a = 1, b = 0;
-  for (auto byte : data) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
+namespace {
+
+std::uint8_t Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
+
+// Each row gets the filter whose output has the smallest sum of magnitudes, the usual cheap guess
+// at what deflate packs best; screenshots are mostly flat colour, so Sub and Up win nearly everywhere.
+void AppendFilteredRows(const RgbaImage& image, std::vector<std::uint8_t>& raw) {
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> candidate[5];
+  for (auto& c : candidate) c.resize(stride);
+  const std::vector<std::uint8_t> zeros(stride, 0);
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * stride;
+    const std::uint8_t* up = y > 0 ? row - stride : zeros.data();
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int left = i >= 4 ? row[i - 4] : 0, above = up[i], corner = i >= 4 ? up[i - 4] : 0;
+      candidate[0][i] = row[i];
+      candidate[1][i] = static_cast<std::uint8_t>(row[i] - left);
+      candidate[2][i] = static_cast<std::uint8_t>(row[i] - above);
+      candidate[3][i] = static_cast<std::uint8_t>(row[i] - (left + above) / 2);
+      candidate[4][i] = static_cast<std::uint8_t>(row[i] - Paeth(left, above, corner));
+    }
+    std::size_t best = 0, bestCost = SIZE_MAX;
+    for (std::size_t f = 0; f < 5; ++f) {
+      std::size_t cost = 0;
+      for (std::uint8_t b : candidate[f]) cost += static_cast<std::size_t>(std::abs(static_cast<std::int8_t>(b)));
+      if (cost < bestCost) best = f, bestCost = cost;
+    }
+    raw.push_back(static_cast<std::uint8_t>(best));
+    raw.insert(raw.end(), candidate[best].begin(), candidate[best].end());
+  }
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -70,31 +103,17 @@ std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
   PutChunk(out, "IHDR", header);
 
-  // Raw scanlines, each with filter byte 0 (none).
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   std::vector<std::uint8_t> raw;
   raw.reserve((stride + 1) * static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    raw.push_back(0);
-    const auto begin = image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride);
-    raw.insert(raw.end(), begin, begin + static_cast<std::ptrdiff_t>(stride));
+  AppendFilteredRows(image, raw);
+  uLongf packed = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> z(packed);
+  if (compress2(z.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+    LogError("Screenshot: zlib could not compress the image");
+    return {};
   }
-  // zlib stream: header 0x78 0x01, stored blocks of at most 65535 bytes, Adler-32 of the raw data.
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::size_t offset = 0;
-  do {
-    const std::size_t length = std::min<std::size_t>(65535, raw.size() - offset);
-    const bool last = offset + length == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(length & 0xFF));
-    z.push_back(static_cast<std::uint8_t>(length >> 8));
-    z.push_back(static_cast<std::uint8_t>(~length & 0xFF));
-    z.push_back(static_cast<std::uint8_t>((~length >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
-             raw.begin() + static_cast<std::ptrdiff_t>(offset + length));
-    offset += length;
-  } while (offset < raw.size());
-  PutU32(z, Adler32(raw));
+  z.resize(packed);
   PutChunk(out, "IDAT", z);
   PutChunk(out, "IEND", {});
   return out;
@@ -106,6 +125,7 @@ bool WritePng(const RgbaImage& image, const std::filesystem::path& path) {
     return false;
   }
   const auto bytes = EncodePng(image);
+  if (bytes.empty()) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
     LogError("Screenshot " + path.string() + ": could not write the file");

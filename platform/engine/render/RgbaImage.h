@@ -1,7 +1,6 @@
 #pragma once
 // An RGBA8 picture read back from a renderer, rows top to bottom as files store them, and the
-// PNG writer for screenshots. The writer uses stored (uncompressed) deflate blocks: screenshots are
-// for tests and bug reports, and it keeps us free of a compression library.
+// PNG writer for screenshots (filtered rows deflated by zlib, so a window-sized shot stays small).
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +22,8 @@ struct RgbaImage {
 };
 
 std::uint32_t Crc32(std::span<const std::uint8_t> data, std::uint32_t crc = 0);
-std::uint32_t Adler32(std::span<const std::uint8_t> data);
 
-// The PNG file bytes for the image (colour type RGBA, 8 bits).
+// The PNG file bytes for the image (colour type RGBA, 8 bits); empty if zlib fails.
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 // Writes the PNG; false (and a logged error naming the path) when the file cannot be written.
 bool WritePng(const RgbaImage& image, const std::filesystem::path& path);

@@ -1,6 +1,9 @@
 #include "engine/render/RgbaImage.h"
 
+#include <cstdlib>
 #include <string_view>
+
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -18,52 +21,68 @@ std::uint32_t ReadU32(const std::vector<std::uint8_t>& b, std::size_t at) {
 TEST(Png, ChecksumsMatchTheirPublishedValues) {
   EXPECT_EQ(Crc32(Bytes("IEND")), 0xAE426082u);
   EXPECT_EQ(Crc32(Bytes("123456789")), 0xCBF43926u);
-  EXPECT_EQ(Adler32(Bytes("Wikipedia")), 0x11E60398u);
 }
 
-// Walks the chunks, checks every CRC, and inflates the stored blocks back into scanlines.
-std::vector<std::uint8_t> DecodeStored(const std::vector<std::uint8_t>& png, int& width, int& height) {
+// Walks the chunks, checks every CRC, inflates the image data and undoes each row's filter: an
+// independent reader, so a wrong filter choice or predictor shows up as wrong pixels.
+RgbaImage Decode(const std::vector<std::uint8_t>& png) {
+  RgbaImage image;
   std::vector<std::uint8_t> z;
   std::size_t at = 8;
   while (at + 12 <= png.size()) {
     const std::uint32_t length = ReadU32(png, at);
     const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4), png.begin() + static_cast<std::ptrdiff_t>(at + 8));
     EXPECT_EQ(ReadU32(png, at + 8 + length), Crc32(std::span(png).subspan(at + 4, length + 4))) << type;
-    if (type == "IHDR") width = static_cast<int>(ReadU32(png, at + 8)), height = static_cast<int>(ReadU32(png, at + 12));
+    if (type == "IHDR") image.width = static_cast<int>(ReadU32(png, at + 8)), image.height = static_cast<int>(ReadU32(png, at + 12));
     if (type == "IDAT") z.insert(z.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8), png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
     at += 12 + length;
   }
-  std::vector<std::uint8_t> raw;
-  std::size_t p = 2;
-  bool last = false;
-  while (!last && p + 5 <= z.size()) {
-    last = z[p] & 1;
-    const std::size_t len = z[p + 1] | (z[p + 2] << 8);
-    EXPECT_EQ(len ^ 0xFFFF, static_cast<std::size_t>(z[p + 3] | (z[p + 4] << 8)));
-    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(p + 5), z.begin() + static_cast<std::ptrdiff_t>(p + 5 + len));
-    p += 5 + len;
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(image.height));
+  uLongf size = raw.size();
+  EXPECT_EQ(uncompress(raw.data(), &size, z.data(), static_cast<uLong>(z.size())), Z_OK);
+  EXPECT_EQ(size, raw.size());
+  image.pixels.resize(stride * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t filter = raw[static_cast<std::size_t>(y) * (stride + 1)];
+    EXPECT_LE(filter, 4);
+    const std::uint8_t* in = &raw[static_cast<std::size_t>(y) * (stride + 1) + 1];
+    std::uint8_t* out = &image.pixels[static_cast<std::size_t>(y) * stride];
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= 4 ? out[i - 4] : 0, b = y > 0 ? out[i - stride] : 0, c = i >= 4 && y > 0 ? out[i - stride - 4] : 0;
+      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      const int predictor[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+      out[i] = static_cast<std::uint8_t>(in[i] + predictor[filter]);
+    }
   }
-  EXPECT_TRUE(last);
-  EXPECT_EQ(ReadU32(z, p), Adler32(raw));
-  return raw;
+  return image;
 }
 
-TEST(Png, LargeImagesSplitIntoStoredBlocksThatRoundTrip) {
-  RgbaImage image{200, 120, {}};  // 96,120 bytes of scanlines: two stored blocks
-  for (int i = 0; i < image.width * image.height; ++i)
-    image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255});
-  const auto png = EncodePng(image);
-  ASSERT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
-  int width = 0, height = 0;
-  const auto raw = DecodeStored(png, width, height);
-  EXPECT_EQ(width, 200);
-  EXPECT_EQ(height, 120);
-  ASSERT_EQ(raw.size(), static_cast<std::size_t>(120 * (1 + 200 * 4)));
-  for (int y = 0; y < height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * (1 + 200 * 4);
-    ASSERT_EQ(raw[row], 0);
-    ASSERT_TRUE(std::equal(raw.begin() + static_cast<std::ptrdiff_t>(row + 1), raw.begin() + static_cast<std::ptrdiff_t>(row + 1 + 800),
-                           image.pixels.begin() + static_cast<std::ptrdiff_t>(y * 800)));
+TEST(Png, ImagesRoundTripAndFlatColourPacksSmall) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::uint8_t (*channel)(int x, int y, int c);
+    std::size_t maxBytes;
+  };
+  const Case cases[] = {
+      {"noise-like ramps", 200, 120, [](int x, int y, int c) { return static_cast<std::uint8_t>(x * 7 + y * 13 + c * 91 + x * y); }, 200 * 120 * 5},
+      {"a flat screen with a bar", 400, 600, [](int x, int y, int c) { return static_cast<std::uint8_t>(c == 3 ? 255 : y > 200 && y < 260 ? x : 30); }, 12000},
+      {"one pixel", 1, 1, [](int, int, int c) { return static_cast<std::uint8_t>(c + 1); }, 100},
+  };
+  for (const auto& c : cases) {
+    RgbaImage image{c.width, c.height, {}};
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        for (int k = 0; k < 4; ++k) image.pixels.push_back(c.channel(x, y, k));
+    const auto png = EncodePng(image);
+    ASSERT_GE(png.size(), 8u) << c.name;
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    EXPECT_LE(png.size(), c.maxBytes) << c.name;
+    const RgbaImage back = Decode(png);
+    EXPECT_EQ(back.width, c.width) << c.name;
+    EXPECT_EQ(back.height, c.height) << c.name;
+    EXPECT_EQ(back.pixels, image.pixels) << c.name;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -82,6 +83,9 @@ class Trail {
   bool hasHead_ = false;
   TrailPoint head_{};
   Mesh mesh_{"Trail"};
+  // Scratch for BuildMesh, kept so a trail rebuilt every frame does not allocate.
+  std::vector<glm::vec3> positions_;
+  std::vector<double> births_;
 };
 
 }  // namespace engine

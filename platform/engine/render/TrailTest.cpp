@@ -35,6 +35,16 @@ TEST(Trail, RibbonHasTwoVerticesPerPointAcrossTheFacing) {
   EXPECT_NEAR(mesh.Vertices()[0].y, 0, 1e-6f);
   // Head first: the newest point's colour is the most opaque.
   EXPECT_GT(mesh.Colors().front().a, mesh.Colors().back().a);
+  // Rebuilt every frame in the storage it already has: the GPU copy is refilled, not reallocated.
+  const auto* vertices = mesh.Vertices().data();
+  const auto* triangles = mesh.Triangles().data();
+  const auto version = mesh.Version();
+  trail.Update({0, 0, 3}, 0.04);
+  trail.BuildMesh(0.045);
+  EXPECT_EQ(mesh.Vertices().data(), vertices);
+  EXPECT_EQ(mesh.Triangles().data(), triangles);
+  EXPECT_GT(mesh.Version(), version);
+  EXPECT_EQ(mesh.Normals().size(), mesh.Vertices().size());
 }
 
 TEST(Trail, ClearStartsAFreshRibbonAndStoppedTrailsRecordNothing) {

@@ -1,11 +1,16 @@
 #include "engine/render/UiCollector.h"
 
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/Math.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -14,6 +19,16 @@
 
 namespace engine {
 namespace {
+
+// `count` particles of `size` pixels born at once, standing still for five seconds.
+ParticleSettings StillBurst(float size, int count) {
+  ParticleSettings settings;
+  settings.startSpeed = {0, 0};
+  settings.startSize = {size, size};
+  settings.startLifetime = {5, 5};
+  settings.bursts = {{0, count, 1, 0}};
+  return settings;
+}
 
 TEST(UiCollector, DrawsCanvasesBySortingOrderAndChildrenOverParents) {
   testing::UiTestScene ui;
@@ -95,14 +110,58 @@ TEST(UiCollector, SpritesResolveByNameAndAMissingOneIsReportedOnce) {
   EXPECT_TRUE(log->Contains("sotf_dot", LogLevel::Warning));
 }
 
+TEST(UiCollector, ATurnedMaskBracketsWhatItClipsAndGraphicsCarryTheirMaterial) {
+  testing::UiTestScene ui;
+  RectTransform& straight = ui.Panel(*ui.canvasNode, "Straight", {-300, 0}, {100, 100});
+  straight.GetNode().AddComponent<RectMask>();
+  ui.ImagePanel(straight.GetNode(), "InStraight", {0, 0}, {50, 50});
+  RectTransform& turned = ui.Panel(*ui.canvasNode, "Turned", {300, 0}, {100, 100});
+  turned.GetNode().SetLocalRotation(EulerDegrees(0, 0, 45));
+  turned.GetNode().AddComponent<RectMask>();
+  Image& shine = ui.ImagePanel(turned.GetNode(), "InTurned", {0, 0}, {50, 50});
+  auto material = std::make_shared<Material>();
+  material->shaderName = "UI/AngleShine";
+  shine.material = material;
+  ui.ImagePanel(*ui.canvasNode, "After", {0, 500}, {10, 10});
+  ui.Step();
+  RenderFrame frame;
+  UiCollector::Collect(frame);
+  using Kind = UiDrawCommand::Kind;
+  ASSERT_EQ(frame.ui.size(), 5u);
+  const Kind kinds[] = {Kind::Rect, Kind::MaskBegin, Kind::Rect, Kind::MaskEnd, Kind::Rect};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(frame.ui[i].kind, kinds[i]) << i;
+  EXPECT_TRUE(frame.ui[0].clip) << "an upright mask clips with a rectangle";
+  // The mask's own quad, turned: its bottom-left corner is now straight below its centre.
+  const glm::vec2 centre(840, 960);
+  EXPECT_NEAR(frame.ui[1].corners[0].x, centre.x, 1e-3f);
+  EXPECT_NEAR(frame.ui[1].corners[0].y, centre.y - 50 * std::sqrt(2.0f), 1e-3f);
+  EXPECT_EQ(frame.ui[3].corners[2], frame.ui[1].corners[2]);
+  EXPECT_EQ(frame.ui[2].material, material);
+  EXPECT_EQ(frame.ui[0].material, nullptr);
+}
+
+TEST(UiCollector, UiParticlesTurnWithTheirRotationAndABurstIsOneBatch) {
+  testing::UiTestScene ui;
+  ParticleSettings sparkles = StillBurst(20, 6);
+  sparkles.startRotation = {90, 90};
+  ui.Panel(*ui.canvasNode, "Sparkles", {0, 0}, {10, 10}).GetNode().AddComponent<ParticleEmitter>(sparkles);
+  ui.ImagePanel(*ui.canvasNode, "Panel", {0, -400}, {200, 100});
+  ui.Step();
+  RenderFrame frame;
+  UiCollector::Collect(frame);
+  ASSERT_EQ(frame.ui.size(), 7u);
+  // A quarter turn counter-clockwise: the bottom-left corner moves to the bottom-right.
+  EXPECT_NEAR(frame.ui[0].corners[0].x, 550, 1e-3f);
+  EXPECT_NEAR(frame.ui[0].corners[0].y, 950, 1e-3f);
+  RecordingRenderer renderer;
+  renderer.Render(frame);
+  EXPECT_EQ(renderer.LastDrawCalls(), 2u);  // the sparkles and the panel
+}
+
 TEST(UiCollector, ParticlesUnderACanvasFlyInScreenPixelsToAnAttractorAndLeaveTheWorldPass) {
   testing::UiTestScene ui;
-  ParticleSettings coins;
-  coins.startSpeed = {0, 0};
-  coins.startSize = {40, 40};
-  coins.startLifetime = {5, 5};
+  ParticleSettings coins = StillBurst(40, 5);
   coins.fadeOut = false;
-  coins.bursts = {{0, 5, 1, 0}};
   coins.duration = 0.05f;
   Node& emitterNode = ui.Panel(*ui.canvasNode, "Coins", {0, 0}, {10, 10}).GetNode();
   auto& emitter = emitterNode.AddComponent<ParticleEmitter>(coins);
