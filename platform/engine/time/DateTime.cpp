@@ -313,7 +313,11 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
   const std::int64_t offsetTicks =
       (negative ? -1 : 1) * (offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute +
                              offsetSeconds * TicksPerSecond);
-  return DateTime(ClampTicks(static_cast<Wide>(wallTicks) - offsetTicks), DateTimeKind::Utc).ToLocalTime();
+  // The instant may lie just outside the range while its local time does not (the last hours of
+  // 9999 west of UTC), so only the local time is clamped.
+  const Wide utcTicks = static_cast<Wide>(wallTicks) - offsetTicks;
+  return DateTime(ClampTicks(utcTicks + OffsetAtUtc(ClampTicks(utcTicks)) * static_cast<Wide>(TicksPerSecond)),
+                  DateTimeKind::Local);
 }
 
 }  // namespace engine

@@ -239,5 +239,25 @@ TEST(DateTimeTest, ParseIsoReadsWhatToIsoStringWritesAndRejectsTheRest) {
   }
 }
 
+// West of UTC the last hours of 9999, east of it the first of year 1, are instants outside the
+// range; their local times are inside it and must come back from the text written for them.
+TEST(DateTimeTest, LocalTimesAtTheEndsOfTheRangeReadBackFromTheirText) {
+  struct Case {
+    const char* zone;
+    DateTime value;
+  };
+  for (const Case& c : {Case{kUsEastern, DateTime::SpecifyKind(DateTime::MaxValue(), DateTimeKind::Local)},
+                        Case{kUsEastern, DateTime(9999, 12, 31, 20, 0, 0, DateTimeKind::Local)},
+                        Case{kCentralEurope, DateTime(1, 1, 1, 0, 30, 0, DateTimeKind::Local)},
+                        Case{kCentralEurope, DateTime::SpecifyKind(DateTime::MinValue(), DateTimeKind::Local)}}) {
+    ScopedTimeZone zone(c.zone);
+    const std::string text = c.value.ToIsoString();
+    const auto parsed = DateTime::ParseIso(text);
+    ASSERT_TRUE(parsed) << text;
+    EXPECT_EQ(parsed->Ticks(), c.value.Ticks()) << c.zone << " " << text;
+    EXPECT_EQ(parsed->Kind(), DateTimeKind::Local) << text;
+  }
+}
+
 }  // namespace
 }  // namespace engine
