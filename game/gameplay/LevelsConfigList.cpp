@@ -17,6 +17,11 @@ namespace {
 
 LevelAsset ReadAsset(const std::filesystem::path& root, const std::string& file) {
   LevelAsset asset{file, {}, {}};
+  // A folder opens like an empty file and would pass for a level with nothing in it.
+  if (std::error_code ignored; std::filesystem::is_directory(root / file, ignored)) {
+    asset.ReadError = fmt::format("Level \"{}\": is a folder, not a file", file);
+    return asset;
+  }
   std::ifstream in(root / file, std::ios::binary);
   if (!in) {
     asset.ReadError = fmt::format("Level \"{}\": the file cannot be read", file);
@@ -24,6 +29,10 @@ LevelAsset ReadAsset(const std::filesystem::path& root, const std::string& file)
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    asset.ReadError = fmt::format("Level \"{}\": the file cannot be read", file);
+    return asset;
+  }
   asset.Text = text.str();
   return asset;
 }

@@ -74,18 +74,20 @@ TEST(LevelsConfigList, ReadsConfigurationsAndReportsEveryBadField) {
 TEST(LevelsConfigList, BadEntriesKeepTheIndicesOfTheLevelsAfterThem) {
   LevelsFolder folder;
   const auto result = ReadLevelsConfigList(R"({"levelsConfigs":[{"id":1,"levels":[
-      {"file":"set/a.json","marker":3},{"file":"../a.json"},{"file":"set/missing.json"},{"file":"set/a.json","marker":1}]}]})",
+      {"file":"set/a.json","marker":3},{"file":"../a.json"},{"file":"set/missing.json"},{"file":"set"},
+      {"file":"set/a.json","marker":1}]}]})",
                                            folder.root);
   ASSERT_TRUE(result.Ok());
   const auto& levels = result.list.LevelsConfigs()[0]->Settings().Levels();
-  ASSERT_EQ(levels.size(), 4u);
+  ASSERT_EQ(levels.size(), 5u);
   const std::string reasons[] = {"Level \"set/a.json\": its \"marker\" 3 is not 0, 1 or 2",
                                  "Level \"../a.json\": not a plain relative path",
-                                 "Level \"set/missing.json\": the file cannot be read"};
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(levels[i].Asset.ReadError, reasons[i]);
-  EXPECT_TRUE(levels[3].Asset.ReadError.empty());
-  EXPECT_EQ(levels[3].Marker, LevelMarker::Hard);
-  EXPECT_NE(levels[3].Asset.Text.find("\"id\":\"a\""), std::string::npos);
+                                 "Level \"set/missing.json\": the file cannot be read",
+                                 "Level \"set\": is a folder, not a file"};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(levels[i].Asset.ReadError, reasons[i]);
+  EXPECT_TRUE(levels[4].Asset.ReadError.empty());
+  EXPECT_EQ(levels[4].Marker, LevelMarker::Hard);
+  EXPECT_NE(levels[4].Asset.Text.find("\"id\":\"a\""), std::string::npos);
 }
 
 TEST(LevelsConfigList, LevelPathsStayInsideTheLevelsFolder) {
