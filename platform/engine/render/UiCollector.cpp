@@ -26,7 +26,7 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
   if (const auto clip = graphic.ClipRect()) cmd.clip = glm::vec4(clip->x, clip->y, clip->width, clip->height);
   const float scale = std::abs(graphic.GetNode().LossyScale().x);
 
-  if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+  if (const auto* text = graphic.AsText()) {
     if (text->GetText().empty()) return;
     cmd.kind = UiDrawCommand::Kind::Text;
     cmd.text = text->GetText();
@@ -38,7 +38,7 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
     frame.ui.push_back(std::move(cmd));
     return;
   }
-  if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+  if (const auto* image = graphic.AsImage()) {
     if (image->type == Image::Type::Filled) {
       cmd.fill = image->fillMethod == Image::FillMethod::Horizontal ? UiFill::Horizontal
                  : image->fillMethod == Image::FillMethod::Vertical ? UiFill::Vertical
@@ -88,18 +88,14 @@ void AddParticles(ParticleEmitter& emitter, RenderFrame& frame) {
   }
 }
 
-void CollectLayer(const Node& node, const Canvas& layer, RenderFrame& frame, const UiCollector::SpriteResolver& sprites) {
-  if (!node.ActiveInHierarchy()) return;
-  if (const auto* canvas = node.GetComponent<Canvas>(); canvas && canvas != &layer && canvas->overrideSorting) return;
-  for (const auto* graphic : node.GetComponents<Graphic>()) AddGraphic(*graphic, frame, sprites);
-  for (auto* emitter : node.GetComponents<ParticleEmitter>()) AddParticles(*emitter, frame);
-  for (const Node* child : node.Children()) CollectLayer(*child, layer, frame, sprites);
-}
-
 }  // namespace
 
 void UiCollector::Collect(RenderFrame& frame, const SpriteResolver& sprites) {
-  for (const Canvas* layer : Canvas::SortingLayers()) CollectLayer(layer->GetNode(), *layer, frame, sprites);
+  for (const Canvas* layer : Canvas::SortingLayers())
+    for (const Canvas::Drawable& d : layer->Drawables()) {
+      if (d.graphic) AddGraphic(*d.graphic, frame, sprites);
+      else AddParticles(*d.particles, frame);
+    }
 }
 
 }  // namespace engine

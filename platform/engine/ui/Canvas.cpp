@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -33,6 +35,14 @@ std::vector<const Canvas*> Canvas::SortingLayers() {
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }
 
+Canvas& Canvas::RootCanvas() {
+  Canvas* root = this;
+  while (const Canvas* parent = ParentCanvas(root->GetNode())) root = const_cast<Canvas*>(parent);
+  return *root;
+}
+
+const Canvas& Canvas::RootCanvas() const { return const_cast<Canvas*>(this)->RootCanvas(); }
+
 const Canvas& Canvas::SortingCanvas() const {
   const Canvas* c = this;
   while (!c->overrideSorting) {
@@ -44,10 +54,8 @@ const Canvas& Canvas::SortingCanvas() const {
 }
 
 float Canvas::ScaleFactor() const {
-  const Canvas* root = this;
-  while (const Canvas* parent = ParentCanvas(root->GetNode())) root = parent;
-  const auto* scaler = root->GetNode().GetComponent<CanvasScaler>();
-  return scaler ? scaler->ScaleFactorFor(g_screen) : 1.0f;
+  const Canvas& root = RootCanvas();
+  return root.scaler_ ? root.scaler_->ScaleFactorFor(g_screen) : 1.0f;
 }
 
 Rect Canvas::PixelRect() const { return IsRootCanvas() ? Rect{0, 0, g_screen.x, g_screen.y} : rect_->WorldRect(); }
@@ -55,7 +63,15 @@ Rect Canvas::PixelRect() const { return IsRootCanvas() ? Rect{0, 0, g_screen.x, 
 void Canvas::Awake() {
   rect_ = GetNode().GetComponent<RectTransform>();
   if (!rect_) rect_ = &GetNode().AddComponent<RectTransform>();
+  scaler_ = GetNode().GetComponent<CanvasScaler>();
+  ForgetCanvasBelow();
   UpdateLayout();
+}
+
+void Canvas::OnComponentsChanged() { scaler_ = GetNode().GetComponent<CanvasScaler>(); }
+
+void Canvas::ForgetCanvasBelow() {
+  for (RectTransform* rect : GetNode().GetComponentsInChildren<RectTransform>(true)) rect->ForgetCanvas();
 }
 
 void Canvas::UpdateLayout() {
@@ -65,16 +81,62 @@ void Canvas::UpdateLayout() {
     rect_->SetPivot({0.5f, 0.5f});
     rect_->SetSizeDelta(g_screen / scale);
     rect_->SetAnchoredPosition(g_screen * 0.5f);
-    node.SetLocalScale({scale, scale, 1});
+    if (node.LocalScale() != glm::vec3(scale, scale, 1)) node.SetLocalScale({scale, scale, 1});
+    laidOutFor_ = g_screen;
+    laidOutScale_ = scale;
   }
   rect_->Refresh();
 }
 
-void Canvas::OnEnable() { g_active.push_back(this); }
-void Canvas::OnDisable() { std::erase(g_active, this); }
+void Canvas::MarkStructureChanged() { ++RootCanvas().structureVersion_; }
+
+const std::vector<Canvas::Drawable>& Canvas::Drawables() const {
+  const std::uint64_t version = StructureVersion();
+  if (drawablesVersion_ != version) {
+    drawables_.clear();
+    CollectDrawables(GetNode());
+    drawablesVersion_ = version;
+  }
+  return drawables_;
+}
+
+void Canvas::CollectDrawables(const Node& node) const {
+  for (const auto& c : node.Components()) {
+    if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas != this && canvas->overrideSorting) return;
+  }
+  for (const auto& c : node.Components()) {
+    if (c->IsDestroyRequested()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) drawables_.push_back({g, nullptr});
+    else if (auto* p = dynamic_cast<ParticleEmitter*>(c.get())) drawables_.push_back({nullptr, p});
+  }
+  for (const Node* child : node.Children()) CollectDrawables(*child);
+}
+
+void Canvas::OnEnable() {
+  g_active.push_back(this);
+  MarkStructureChanged();
+}
+
+void Canvas::OnDisable() {
+  std::erase(g_active, this);
+  MarkStructureChanged();
+}
+
+void Canvas::OnDestroy() {
+  // The rects below measured against this canvas.
+  ForgetCanvasBelow();
+  if (const Node* parent = GetNode().Parent())
+    if (Canvas* outer = const_cast<Canvas*>(parent->GetComponentInParent<Canvas>())) outer->MarkStructureChanged();
+}
+
+void Canvas::OnParentChanged() {
+  ForgetCanvasBelow();
+  MarkStructureChanged();
+}
 
 void Canvas::LateUpdate(const FrameTime&) {
-  if (IsRootCanvas()) UpdateLayout();
+  if (!IsRootCanvas()) return;
+  if (g_screen != laidOutFor_ || ScaleFactor() != laidOutScale_) UpdateLayout();
 }
 
 }  // namespace engine

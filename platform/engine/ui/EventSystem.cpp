@@ -11,19 +11,6 @@ namespace engine {
 
 namespace {
 
-// Graphics of one sorting layer in drawing order; nested canvases that sort on their own are
-// separate layers and skipped here.
-void CollectGraphics(const Node& node, const Canvas& layer, std::vector<Graphic*>& out) {
-  if (!node.ActiveInHierarchy()) return;
-  for (const auto& c : node.Components()) {
-    if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas != &layer && canvas->overrideSorting)
-      return;
-  }
-  for (const auto& c : node.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
-  for (const Node* child : node.Children()) CollectGraphics(*child, layer, out);
-}
-
 template <class H>
 H* FindHandler(Node* from, Node** where) {
   for (Node* n = from; n; n = n->Parent())
@@ -61,14 +48,12 @@ Node* HandlerNode(Node* from) {
 
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen) const {
   std::vector<Graphic*> hits;
-  std::vector<Graphic*> graphics;
   // Topmost layer first: the drawing order backwards.
   const auto layers = Canvas::SortingLayers();
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-    graphics.clear();
-    CollectGraphics((*layer)->GetNode(), **layer, graphics);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-      if ((*it)->HitTest(screen)) hits.push_back(*it);
+    const auto& drawables = (*layer)->Drawables();
+    for (auto it = drawables.rbegin(); it != drawables.rend(); ++it)
+      if (it->graphic && it->graphic->HitTest(screen)) hits.push_back(it->graphic);
   }
   return hits;
 }

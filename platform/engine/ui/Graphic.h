@@ -3,8 +3,10 @@
 // clipped. The renderer reads graphics as data (engine/ui/UiCollector.h turns them into draw
 // commands); nothing here draws.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -15,10 +17,23 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class IMaterialModifier;
+class Image;
+class RectMask;
 class RectTransform;
+class Text;
 
 class Graphic : public Component {
  public:
+  // What kind of graphic this is, so the frame path needs no casts.
+  enum class Kind { Other, Image, Text };
+
+  Graphic() = default;
+  Kind GetKind() const { return kind_; }
+  const Image* AsImage() const;
+  const Text* AsText() const;
+
   glm::vec4 color{1, 1, 1, 1};
   // Drawn with this material; none: the UI's default.
   std::shared_ptr<Material> material;
@@ -44,11 +59,25 @@ class Graphic : public Component {
   bool HitTest(glm::vec2 screen) const;
 
  protected:
+  explicit Graphic(Kind kind) : kind_(kind) {}
   void Awake() override;
+  bool HasRect() const { return rect_ != nullptr; }
 
  private:
+  // What lies above the graphic (canvas groups, masks, modifiers on its node), found again only
+  // after the canvas's tree changed shape.
+  struct Surroundings {
+    std::uint64_t version = 0;
+    std::vector<const CanvasGroup*> groups;  // nearest first
+    std::vector<std::pair<const RectMask*, const RectTransform*>> masks;
+    std::vector<std::pair<const Component*, IMaterialModifier*>> modifiers;
+  };
+  const Surroundings& Around() const;
+
+  Kind kind_ = Kind::Other;
   RectTransform* rect_ = nullptr;
   bool culled_ = false;
+  mutable Surroundings around_;
 };
 
 }  // namespace engine

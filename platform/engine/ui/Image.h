@@ -14,6 +14,7 @@ namespace engine {
 
 class Image : public Graphic {
  public:
+  Image() : Graphic(Kind::Image) {}
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   enum class Shape { Rectangle, RoundedRectangle, Circle };

@@ -4,10 +4,11 @@
 #include <limits>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutController.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -131,16 +132,42 @@ void ScrollRect::LateUpdate(const FrameTime& time) {
   } else if (!dragging_) {
     velocity_ = glm::vec2(0);
   }
-  if (content)
-    if (auto* layout = content->GetNode().GetComponent<VerticalLayoutGroup>()) layout->Rebuild();
+  FindContentParts();
+  // The rows must stand where they will be drawn before culling looks at them.
+  if (contentLayout_) contentLayout_->RebuildIfDirty();
   UpdateCulling();
 }
 
+void ScrollRect::FindContentParts() {
+  const RectTransform* now = content.Get();
+  const Canvas* canvas = now ? now->RootCanvas() : nullptr;
+  const std::uint64_t version = canvas ? canvas->StructureVersion() : 0;
+  if (now == partsOf_ && version != 0 && version == partsVersion_) return;
+  partsOf_ = now;
+  partsVersion_ = version;
+  contentLayout_ = now ? now->GetNode().GetComponent<LayoutController>() : nullptr;
+  culled_.clear();
+  if (now)
+    for (Graphic* g : now->GetNode().GetComponentsInChildren<Graphic>(true)) culled_.push_back({g, 0, glm::vec2(-1)});
+}
+
 void ScrollRect::UpdateCulling() {
+  FindContentParts();
   if (!content) return;
   const Rect view = Viewport().WorldRect();
-  for (Graphic* g : content->GetNode().GetComponentsInChildren<Graphic>(true))
-    g->SetCulled(cullContent && !view.Overlaps(g->GetRectTransform().WorldRect()));
+  const bool viewMoved = view.x != culledFor_.x || view.y != culledFor_.y || view.width != culledFor_.width ||
+                         view.height != culledFor_.height || cullContent != cullingWas_;
+  culledFor_ = view;
+  cullingWas_ = cullContent;
+  for (Culled& c : culled_) {
+    const RectTransform& rect = c.graphic->GetRectTransform();
+    const std::uint64_t version = c.graphic->GetNode().TransformVersion();
+    const glm::vec2 size = rect.Size();
+    if (!viewMoved && version == c.transformVersion && size == c.size) continue;
+    c.transformVersion = version;
+    c.size = size;
+    c.graphic->SetCulled(cullContent && !view.Overlaps(rect.WorldRect()));
+  }
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 // right/top. Graphics of the content wholly outside the viewport are culled (neither drawn nor hit)
 // and the viewport clips the rest.
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Signal.h"
@@ -13,6 +16,8 @@
 
 namespace engine {
 
+class Graphic;
+class LayoutController;
 class RectTransform;
 
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
@@ -42,7 +47,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   Rect ViewBounds() const;
   RectTransform& Viewport() const;
 
-  // Marks content graphics outside the viewport culled; LateUpdate calls it.
+  // Marks content graphics outside the viewport culled; LateUpdate calls it. Graphics whose place
+  // did not change since the last pass keep their mark.
   void UpdateCulling();
 
   Signal<glm::vec2> ValueChanged;
@@ -59,8 +65,22 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
  private:
   void MoveContent(glm::vec2 delta);
   glm::vec2 ClampOffset(glm::vec2 delta) const;
+  struct Culled {
+    Graphic* graphic;
+    std::uint64_t transformVersion;
+    glm::vec2 size;
+  };
+  // The content's graphics and layout, found again only when the canvas tree changed shape.
+  void FindContentParts();
+
   glm::vec2 velocity_{0};
   bool dragging_ = false;
+  const RectTransform* partsOf_ = nullptr;
+  std::uint64_t partsVersion_ = 0;
+  LayoutController* contentLayout_ = nullptr;
+  std::vector<Culled> culled_;
+  Rect culledFor_{};
+  bool cullingWas_ = true;
 };
 
 }  // namespace engine

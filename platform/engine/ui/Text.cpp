@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/RectTransform.h"
+
 namespace engine {
 
 namespace {
@@ -24,11 +26,25 @@ glm::vec2 Text::MeasureText(std::string_view text, float fontSize) {
   return g_measure ? g_measure(text, fontSize) : Estimate(text, fontSize);
 }
 
+void Text::SetPlainText(std::string text) {
+  links_.clear();
+  if (text == text_) return;
+  text_ = std::move(text);
+  TextChanged();
+}
+
 void Text::SetText(std::string text) {
   if (text.find("<link=") == std::string::npos) return SetPlainText(std::move(text));
   LinkedText parsed = ParseTextLinks(text);
-  text_ = std::move(parsed.text);
   links_ = std::move(parsed.links);
+  if (parsed.text == text_) return;
+  text_ = std::move(parsed.text);
+  TextChanged();
+}
+
+void Text::TextChanged() {
+  // Layouts that size by the text hear of it; a text not yet awake has no rect to tell.
+  if (HasRect()) GetRectTransform().NotifyPreferredSizeChanged();
 }
 
 glm::vec2 Text::PreferredSize() const { return MeasureText(text_, fontSize); }

@@ -23,7 +23,7 @@ class Text : public Graphic {
   // Width and height in canvas units of `text` set at `fontSize`, on one line.
   using Measure = std::function<glm::vec2(std::string_view text, float fontSize)>;
 
-  Text() { raycastTarget = false; }
+  Text() : Graphic(Kind::Text) { raycastTarget = false; }
 
   float fontSize = 36;
   TextAlignment alignment = TextAlignment::Center;
@@ -36,10 +36,7 @@ class Text : public Graphic {
   // Sets the text; spans marked <link="id">...</link> become Links (see TextLinks.h).
   void SetText(std::string text);
   // Sets the text shown exactly as given, tags included (what a player typed).
-  void SetPlainText(std::string text) {
-    text_ = std::move(text);
-    links_.clear();
-  }
+  void SetPlainText(std::string text);
   // The marked spans of the current text, in order.
   const std::vector<TextLink>& Links() const { return links_; }
   // The size the text would like, through the measuring hook.
@@ -50,6 +47,8 @@ class Text : public Graphic {
   static glm::vec2 MeasureText(std::string_view text, float fontSize);
 
  private:
+  void TextChanged();
+
   std::string text_;
   std::vector<TextLink> links_;
 };

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void VerticalLayoutGroup::Rebuild() {
+void VerticalLayoutGroup::Layout() {
   Node& node = GetNode();
   auto* own = node.GetComponent<RectTransform>();
   if (!own) return;
@@ -14,7 +14,7 @@ void VerticalLayoutGroup::Rebuild() {
   float y = -padding.top;
   int placed = 0;
   for (Node* child : node.Children()) {
-    if (!child->ActiveSelf()) continue;
+    if (!child->ActiveSelf() || child->IsDestroyRequested()) continue;
     auto* rect = child->GetComponent<RectTransform>();
     if (!rect) continue;
     const auto* element = child->GetComponent<LayoutElement>();
