@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
@@ -22,6 +23,7 @@ struct PlayFixture {
     scene.Attach(loop);
     demo::DemoScene::Services services;
     services.input = &input;
+    services.events = &events;
     services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
     play = std::make_unique<demo::DemoScene>(scene, std::move(services));
   }
@@ -29,6 +31,7 @@ struct PlayFixture {
   void Frame(std::vector<InputEvent> events = {}) {
     input.BeginFrame();
     for (const auto& event : events) input.Feed(event);
+    this->events.Process(input);
     loop.Step(1.0 / 60.0);
   }
   // The ball's place on the field, in cells from the field's centre.
@@ -43,6 +46,7 @@ struct PlayFixture {
   }
 
   engine::FrameLoop loop;
+  engine::EventSystem events;
   engine::Scene scene;
   engine::Input input;
   std::unique_ptr<demo::DemoScene> play;
@@ -69,16 +73,20 @@ TEST(DemoScene, BallSlidesBetweenCellsAndStopsOnTheCellTheModelPainted) {
   EXPECT_EQ(play->MovesDone(), 1);
 }
 
-TEST(DemoScene, ADragCountsAsASwipeFromAFifthOfAnInch) {
+TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {
   // No screen given: the fallback density of 160 dpi makes a fifth of an inch 32 pixels.
   struct Case {
+    const char* where;
+    glm::vec2 from;
     float dragPx;
     int moves;
   };
-  for (const Case c : {Case{31, 0}, Case{33, 1}}) {
-    SCOPED_TRACE(c.dragPx);
+  const glm::vec2 field{500, 500}, button{540, 240}, panel{540, 1700};
+  for (const Case c : {Case{"field", field, 31, 0}, Case{"field", field, 33, 1}, Case{"button", button, 200, 0},
+                       Case{"panel", panel, 200, 0}}) {
+    SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.dragPx));
     PlayFixture f;
-    const glm::vec2 from{500, 500};
+    const glm::vec2 from = c.from;
     f.Frame({InputEvent::Pointer(InputEvent::Type::PointerDown, engine::PointerDevice::Mouse, 0, from)});
     f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, engine::PointerDevice::Mouse, 0, from - glm::vec2(c.dragPx, 0))});
     f.Frame({InputEvent::Pointer(InputEvent::Type::PointerUp, engine::PointerDevice::Mouse, 0, from - glm::vec2(c.dragPx, 0))});
