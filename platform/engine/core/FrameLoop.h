@@ -26,6 +26,8 @@
 
 namespace engine {
 
+class TweenManager;
+
 enum class Clock { Scaled, Unscaled, Realtime };
 
 struct FrameTime {
@@ -84,6 +86,12 @@ class FrameLoop {
   // Runs queued main-thread work now; returns how many items ran. Also the first phase of Step.
   std::size_t DrainMainQueue();
 
+  // The tween manager the tween factories use on this loop: the newest live one built on it.
+  // Managers add and remove themselves; one that outlives the loop is simply forgotten.
+  TweenManager* CurrentTweenManager() const { return tweenManagers_.empty() ? nullptr : tweenManagers_.back(); }
+  void AddTweenManager(TweenManager& manager) { tweenManagers_.push_back(&manager); }
+  void RemoveTweenManager(TweenManager& manager) { std::erase(tweenManagers_, &manager); }
+
  private:
   FrameTime time_;
   std::thread::id mainThread_;
@@ -91,6 +99,7 @@ class FrameLoop {
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
   Signal<const FrameTime&> phases_[kFramePhaseCount];
+  std::vector<TweenManager*> tweenManagers_;
 };
 
 }  // namespace engine

@@ -6,24 +6,24 @@
 namespace engine {
 
 namespace {
-TweenManager* g_current = nullptr;
-
 bool Gone(const std::shared_ptr<detail::TweenCore>& t) { return t->killed || t->inSequence; }
 }  // namespace
 
-TweenManager::TweenManager(FrameLoop& loop) {
-  previous_ = g_current;
-  g_current = this;
+TweenManager::TweenManager(FrameLoop& loop) : loop_(&loop) {
+  loop.AddTweenManager(*this);
   ticker_ = loop.AddTicker(FramePhase::Tweens, [this](const FrameTime& time) { Tick(time); });
 }
 
 TweenManager::~TweenManager() {
   for (auto* list : {&running_, &added_})
     for (auto& t : *list) t->manager = nullptr;
-  if (g_current == this) g_current = previous_;
+  if (ticker_.Connected()) loop_->RemoveTweenManager(*this);
 }
 
-TweenManager* TweenManager::Current() { return g_current; }
+TweenManager* TweenManager::Current() {
+  const FrameLoop* loop = FrameLoop::Current();
+  return loop ? loop->CurrentTweenManager() : nullptr;
+}
 
 void TweenManager::SetCapacity(std::size_t tweens, std::size_t sequences) {
   capacity_ = tweens + sequences;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -45,6 +46,16 @@ Node* HandlerNode(Node* from) {
 }
 
 }  // namespace
+
+std::vector<InputField*> EventSystem::FocusedFields() {
+  std::vector<Scene*> scenes;
+  for (const Canvas* canvas : Canvas::Active())
+    if (std::find(scenes.begin(), scenes.end(), &canvas->GetScene()) == scenes.end()) scenes.push_back(&canvas->GetScene());
+  std::vector<InputField*> fields;
+  for (Scene* scene : scenes)
+    if (InputField* field = InputField::FocusedIn(*scene)) fields.push_back(field);
+  return fields;
+}
 
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen) const {
   std::vector<Graphic*> hits;
@@ -95,7 +106,7 @@ void EventSystem::Down(glm::vec2 position) {
   Graphic* hit = Raycast(position);
   if (!hit) {
     owner_ = Owner::World;
-    if (InputField* focused = InputField::Focused()) focused->DeactivateInputField();
+    for (InputField* focused : FocusedFields()) focused->DeactivateInputField();
     WorldPointerDown(event_);
     return;
   }
@@ -108,8 +119,8 @@ void EventSystem::Down(glm::vec2 position) {
   if (!dragNode) dragNode = HandlerNode<IDragHandler>(node);
   dragNode_ = dragNode ? dragNode->GetRef() : Ref<Node>{};
   // A press anywhere but on the focused field takes the focus away.
-  if (InputField* focused = InputField::Focused(); focused && !node->IsChildOf(focused->GetNode()))
-    focused->DeactivateInputField();
+  for (InputField* focused : FocusedFields())
+    if (!node->IsChildOf(focused->GetNode())) focused->DeactivateInputField();
   Node* downNode = HandlerNode<IPointerDownHandler>(node);
   pressNode_ = downNode ? downNode->GetRef() : Ref<Node>{};
   Send<IPointerDownHandler>(node, [this](IPointerDownHandler& h) { h.OnPointerDown(event_); });
@@ -162,11 +173,11 @@ void EventSystem::Up(glm::vec2 position) {
 }
 
 void EventSystem::TypeText(std::string_view utf8) {
-  if (InputField* field = InputField::Focused()) field->Type(utf8);
+  for (InputField* field : FocusedFields()) field->Type(utf8);
 }
 
 void EventSystem::Backspace() {
-  if (InputField* field = InputField::Focused()) field->Backspace();
+  for (InputField* field : FocusedFields()) field->Backspace();
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Routes the primary pointer to the UI first and to the world second, and keyboard text to the
-// focused input field (InputField::Focused()).
+// focused input field (each scene that shows a canvas keeps its own, see InputField::FocusedIn).
 //
 // Each frame the app feeds the pointer (Process). A press over a UI graphic goes to that graphic's
 // handlers; a press anywhere else is offered to the world through the World* signals. The whole
@@ -20,6 +20,7 @@
 namespace engine {
 
 class Graphic;
+class InputField;
 class Node;
 
 class EventSystem {
@@ -61,6 +62,8 @@ class EventSystem {
  private:
   enum class Owner { None, Ui, World };
 
+  // The focused fields of the scenes the active canvases belong to.
+  static std::vector<InputField*> FocusedFields();
   void Down(glm::vec2 position);
   void Move(glm::vec2 position);
   void Up(glm::vec2 position);

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
-Ref<InputField> g_focused;
+// The scene's focus: a checked reference, so a freed field is never typed into.
+struct InputFocus {
+  Ref<InputField> field;
+};
 
 // Decodes UTF-8; a broken sequence becomes U+FFFD so bad input never ends the loop early.
 std::vector<char32_t> Decode(std::string_view s) {
@@ -73,9 +77,7 @@ std::string Join(const std::vector<char32_t>& chars) {
 }
 }  // namespace
 
-InputField::~InputField() {
-  if (g_focused.Get() == this) g_focused = {};
-}
+InputField::~InputField() = default;
 
 int InputField::Length() const { return static_cast<int>(Decode(text_).size()); }
 
@@ -98,20 +100,21 @@ void InputField::MoveTextEnd() { caret_ = Length(); }
 
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;
-  InputField* previous = g_focused.Get();
+  Ref<InputField>& focus = GetScene().Extension<InputFocus>().field;
+  InputField* previous = focus.Get();
   if (previous == this) return;
   if (previous) previous->DeactivateInputField();
-  g_focused = GetRef<InputField>();
+  focus = GetRef<InputField>();
 }
 
 void InputField::DeactivateInputField() {
-  if (g_focused.Get() != this) return;
-  g_focused = {};
+  if (!IsFocused()) return;
+  GetScene().Extension<InputFocus>().field = {};
   EndEdit(text_);
 }
 
-bool InputField::IsFocused() const { return g_focused.Get() == this; }
-InputField* InputField::Focused() { return g_focused.Get(); }
+bool InputField::IsFocused() const { return GetScene().Extension<InputFocus>().field.Get() == this; }
+InputField* InputField::FocusedIn(Scene& scene) { return scene.Extension<InputFocus>().field.Get(); }
 
 void InputField::Type(std::string_view utf8) {
   if (!IsInteractable()) return;
