@@ -530,18 +530,32 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
       for (int k : {0, 1, 2, 0, 2, 3}) corner(quad[k]);
       DrawUiQuads(v, TextureFor(cmd.texture.get()), cmd, false);
     } else if (glyphs_ && glyphs_->Ready()) {
-      for (const GlyphQuad& q : glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, size, cmd.wrap)) {
-        const glm::vec2 local[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
-        const glm::vec2 uvs[4] = {{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight};
-        for (int k : {0, 1, 2, 0, 2, 3}) {
-          const glm::vec2 p = toScreen(local[k]);
-          v.insert(v.end(), {p.x, p.y, uvs[k].x, uvs[k].y, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a, local[k].x, local[k].y});
+      const auto& quads = glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, size, cmd.wrap, cmd.font);
+      // One pass per layer, all in one draw: the shadow, the outline rung round the glyphs, then the fill.
+      const auto layer = [&](glm::vec2 offset, const glm::vec4& c) {
+        for (const GlyphQuad& q : quads) {
+          const glm::vec2 local[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
+          const glm::vec2 uvs[4] = {{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight};
+          for (int k : {0, 1, 2, 0, 2, 3}) {
+            const glm::vec2 at = local[k] + offset;
+            const glm::vec2 p = toScreen(at);
+            v.insert(v.end(), {p.x, p.y, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a, at.x, at.y});
+          }
         }
+      };
+      if (cmd.shadowColor.a > 0 && cmd.shadowOffset != glm::vec2(0)) layer(cmd.shadowOffset, cmd.shadowColor);
+      if (cmd.outlineColor.a > 0 && cmd.outlineWidth > 0) {
+        const float w = cmd.outlineWidth, d = w * 0.7071f;
+        for (const glm::vec2 o : {glm::vec2(w, 0), glm::vec2(-w, 0), glm::vec2(0, w), glm::vec2(0, -w), glm::vec2(d, d),
+                                  glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
+          layer(o, cmd.outlineColor);
       }
+      layer(glm::vec2(0), cmd.color);
       DrawUiQuads(v, glyphs_->Texture(), cmd, true);
     }
   }
   glDisable(GL_SCISSOR_TEST);
+  if (glyphs_) glyphs_->EndFrame();
 }
 
 void GlRenderer::Capture(int width, int height) {

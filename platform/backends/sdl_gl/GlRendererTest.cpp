@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "backends/sdl_gl/GlyphAtlas.h"
+#include "engine/ui/TextLayout.h"
 #include "backends/sdl_gl/SdlMixerBackend.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "engine/audio/ClipSynth.h"
@@ -300,7 +303,7 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
 }
 
 TEST_F(WindowTest, AFullGlyphAtlasStartsOverAndAGlyphBiggerThanItIsSkipped) {
-  GlyphAtlas atlas(kDefaultFontPath, 64);
+  GlyphAtlas atlas(nullptr, 64);
   ASSERT_TRUE(atlas.Ready());
   // Far more glyphs than 64 x 64 pixels hold: the atlas starts over, and the last layout still
   // places one quad per visible character.
@@ -311,6 +314,50 @@ TEST_F(WindowTest, AFullGlyphAtlasStartsOverAndAGlyphBiggerThanItIsSkipped) {
   EXPECT_GT(atlas.Measure("W", 200).x, 100);
   // Broken UTF-8 shows as replacement characters, one per bad byte.
   EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xFF\xE2\x82"), (std::u32string{U'a', U'\u00E9', U'\uFFFD', U'\uFFFD', U'\uFFFD'}));
+}
+
+TEST_F(WindowTest, TheWindowLaysTextOutWhereTheUiMeasuredItHeadlessAndAPunchOpensNoFace) {
+  FontLibrary headless;  // a scene's own library, as a headless run has
+  GlyphAtlas atlas;      // the window's
+  struct Case {
+    const char* text;
+    float size;
+    glm::vec2 rect;
+    bool wrap;
+    const char* font;
+  };
+  const Case cases[] = {
+      {"Level 12 of 40", 48, {600, 100}, false, "Sans"},
+      {"Swipe or W/A/S/D to slide, R to restart", 33.3f, {380, 300}, true, "Sans"},
+      {"Игрок 7: 1 234", 26, {500, 80}, false, "Serif"},
+      {"AVAVA Tokyo", 71, {700, 120}, false, "Sans-Bold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextLayoutRequest request;
+    request.fontSize = c.size;
+    request.rect = c.rect;
+    request.wrap = c.wrap;
+    request.align = TextAlignment::Left;
+    const TextLayoutResult ui = LayoutText(headless.Metrics(c.font), c.text, request);
+    TextLayoutRequest unwrapped = request;
+    unwrapped.wrap = false;
+    EXPECT_EQ(atlas.Measure(c.text, c.size, c.font), LayoutText(headless.Metrics(c.font), c.text, unwrapped).size);
+    // Every drawn glyph starts at the pen the UI computed for it.
+    const auto& quads = atlas.Layout(c.text, c.size, TextAlign::Left, c.rect, c.wrap, c.font);
+    std::size_t q = 0;
+    for (const TextLine& line : ui.lines)
+      for (std::size_t i = line.begin; i < line.end; ++i) {
+        if (ui.chars[i] == U' ') continue;
+        ASSERT_LT(q, quads.size());
+        EXPECT_EQ(quads[q++].min.x, std::floor(ui.penX[i])) << "character " << i;
+      }
+    EXPECT_EQ(q, quads.size());
+  }
+  atlas.Layout("1234", 40, TextAlign::Center, {300, 100});
+  const std::size_t faces = atlas.Fonts().OpenRasterFaces();
+  for (float px = 40; px <= 52; px += 0.5f) atlas.Layout("1234", px, TextAlign::Center, {300, 100});
+  EXPECT_EQ(atlas.Fonts().OpenRasterFaces(), faces) << "the punch drew scaled glyphs of the face it had";
 }
 
 TEST_F(WindowTest, TextureTilingWrapsAndTheOffsetShiftsThePicture) {

@@ -28,13 +28,27 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
 
   if (const auto* text = graphic.AsText()) {
     if (text->GetText().empty()) return;
+    // The text's own layout decides the size after shrinking and the ellipsis cut.
+    const TextLayoutResult& layout = text->Layout();
     cmd.kind = UiDrawCommand::Kind::Text;
-    cmd.text = text->GetText();
-    cmd.fontSize = text->fontSize * scale;
+    cmd.text = layout.chars.size() == text->GetText().size() ? text->GetText() : EncodeUtf8(layout.chars);
+    cmd.fontSize = layout.fontSize * scale;
     cmd.wrap = text->wrap;
     cmd.align = text->alignment == TextAlignment::Left    ? TextAlign::Left
                 : text->alignment == TextAlignment::Right ? TextAlign::Right
                                                           : TextAlign::Center;
+    cmd.font = text->font;
+    cmd.outlineColor = text->outlineColor;
+    cmd.outlineColor.a *= color.a;
+    cmd.outlineWidth = text->outlineWidth * scale;
+    cmd.shadowColor = text->shadowColor;
+    cmd.shadowColor.a *= color.a;
+    cmd.shadowOffset = text->shadowOffset * scale;
+    if (layout.clipped) {
+      const Rect own = graphic.GetRectTransform().WorldRect();
+      const Rect clip = cmd.clip ? own.Intersect(Rect{cmd.clip->x, cmd.clip->y, cmd.clip->z, cmd.clip->w}) : own;
+      cmd.clip = glm::vec4(clip.x, clip.y, clip.width, clip.height);
+    }
     frame.ui.push_back(std::move(cmd));
     return;
   }
