@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "backends/sdl_gl/GlyphAtlas.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/TextLayout.h"
 #include "backends/sdl_gl/SdlMixerBackend.h"
 #include "backends/sdl_gl/SdlPlatform.h"
@@ -216,7 +217,8 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
 
   auto& renderer = platform->Renderer();
   const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
-  // The panel is a real canvas: a rounded image with a text child, drawn through the UI collector.
+  // The panel is a real canvas: a sliced frame with an outlined text child, drawn through the UI
+  // collector.
   Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
   Node& canvasNode = scene.CreateNode("Canvas");
   canvasNode.AddComponent<Canvas>();
@@ -225,8 +227,11 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   panelRect.SetAnchors({0.05f, 0.80f}, {0.95f, 0.95f});
   panelRect.SetSizeDelta({0, 0});
   auto& panelImage = panelNode.AddComponent<Image>();
-  panelImage.shape = Image::Shape::RoundedRectangle;
-  panelImage.cornerRadius = 12;
+  panelImage.type = Image::Type::Sliced;
+  panelImage.sprite = "frame";
+  panelImage.sliceBorder = {16, 16, 16, 16};
+  auto sprites = std::make_shared<SpriteLibrary>();
+  sprites->Register("frame", Image::FrameTexture(48, 16, {1, 1, 1, 1}, {0.3f, 0.45f, 0.8f, 1}, "frame"));
   Node& labelNode = scene.CreateNode("Label", &panelNode);
   auto& labelRect = labelNode.AddComponent<RectTransform>();
   labelRect.SetAnchors({0, 0}, {1, 1});
@@ -234,7 +239,9 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   auto& label = labelNode.AddComponent<Text>();
   label.SetText("Level 12");
   label.fontSize = 0.08f * static_cast<float>(h);
-  label.color = {0, 0, 0, 1};
+  label.color = {1, 1, 1, 1};
+  label.outlineColor = {0, 0, 0, 1};
+  label.outlineWidth = 3;
   // A quarter pie, clockwise from the top: only its top-right quadrant shows.
   Node& pieNode = scene.CreateNode("Pie", &canvasNode);
   auto& pieRect = pieNode.AddComponent<RectTransform>();
@@ -248,11 +255,11 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   pie.color = {1, 1, 0, 1};
   loop.Step(1.0 / 60);  // the canvas lays out in LateUpdate
   RenderFrame frame;
-  AppRunner::SceneAndUi(scene)(frame, w, h);
+  AppRunner::SceneAndUi(scene, sprites)(frame, w, h);
   ASSERT_EQ(frame.meshes.size(), 1u);
   ASSERT_EQ(frame.trails.size(), 1u);
   ASSERT_EQ(frame.particles.size(), 1u);
-  ASSERT_EQ(frame.ui.size(), 3u);
+  ASSERT_EQ(frame.ui.size(), 11u) << "nine pieces of the frame, the text, the pie";
   const glm::vec2 panelMin(0.05f * static_cast<float>(w), 0.80f * static_cast<float>(h));
   const glm::vec2 panelMax(0.95f * static_cast<float>(w), 0.95f * static_cast<float>(h));
 
@@ -282,15 +289,20 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   EXPECT_GT(spark.b, 150);
   EXPECT_GT(spark.b, spark.r + 60);
 
-  // The panel is white at its edge and carries dark text across its middle.
-  const Pixel edge = At(*shot, {panelMin.x + 20, panelMin.y + 8});
+  // The frame's white edge keeps its width along the stretched panel, round a blue centre; across
+  // the middle runs white text ringed by its black outline.
+  const Pixel edge = At(*shot, {panelMin.x + 40, panelMin.y + 8});
   EXPECT_GT(edge.r + edge.g + edge.b, 740);
-  int dark = 0;
-  for (int x = static_cast<int>(panelMin.x); x < static_cast<int>(panelMax.x); ++x) {
+  const Pixel inside = At(*shot, {panelMin.x + 24, panelMin.y + 24});
+  EXPECT_GT(inside.b, inside.r + 80) << "the centre piece";
+  int dark = 0, white = 0;
+  for (int x = static_cast<int>(panelMin.x) + 16; x < static_cast<int>(panelMax.x) - 16; ++x) {
     const Pixel p = At(*shot, {static_cast<float>(x), (panelMin.y + panelMax.y) / 2});
-    dark += p.r + p.g + p.b < 200 ? 1 : 0;
+    dark += p.r + p.g + p.b < 150 ? 1 : 0;
+    white += p.r + p.g + p.b > 700 ? 1 : 0;
   }
-  EXPECT_GT(dark, 10) << "no text was drawn across the panel";
+  EXPECT_GT(dark, 10) << "no outline was drawn across the panel";
+  EXPECT_GT(white, 5) << "no text fill was drawn across the panel";
   // The pie: filled up and to the right of its centre, empty down and to the left.
   const glm::vec2 pieCentre(0.5f * static_cast<float>(w), 0.1f * static_cast<float>(h));
   const Pixel filled = At(*shot, pieCentre + glm::vec2(20, 20));

@@ -14,6 +14,27 @@ namespace engine {
 
 namespace {
 
+// Nine rects, each a part of the image's rect showing its part of the sprite.
+void AddSliced(const Image& image, const UiDrawCommand& whole, RenderFrame& frame) {
+  const glm::vec2 size = image.GetRectTransform().Size();
+  if (size.x <= 0 || size.y <= 0) return;
+  const glm::vec2 origin = whole.corners[0];
+  const glm::vec2 xEdge = (whole.corners[3] - origin) / size.x, yEdge = (whole.corners[1] - origin) / size.y;
+  const auto at = [&](glm::vec2 p) { return origin + xEdge * p.x + yEdge * p.y; };
+  const glm::vec2 pixels(static_cast<float>(whole.texture->Width()), static_cast<float>(whole.texture->Height()));
+  for (const Image::SlicePiece& piece : image.SlicePieces(size, pixels)) {
+    if (piece.max.x <= piece.min.x || piece.max.y <= piece.min.y) continue;
+    UiDrawCommand cmd = whole;
+    cmd.corners[0] = at(piece.min);
+    cmd.corners[1] = at({piece.min.x, piece.max.y});
+    cmd.corners[2] = at(piece.max);
+    cmd.corners[3] = at({piece.max.x, piece.min.y});
+    cmd.uvRect = piece.uv;
+    cmd.cornerRadius = 0;
+    frame.ui.push_back(std::move(cmd));
+  }
+}
+
 void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::SpriteResolver& sprites) {
   if (!graphic.IsActiveAndEnabled() || graphic.IsCulled()) return;
   glm::vec4 color = graphic.color;
@@ -74,6 +95,7 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
     if (!image->sprite.empty() && sprites) cmd.texture = sprites(image->sprite);
     cmd.uvRect = {image->textureOffset.x, image->textureOffset.y, image->textureOffset.x + image->textureScale.x,
                   image->textureOffset.y + image->textureScale.y};
+    if (image->type == Image::Type::Sliced && cmd.texture) return AddSliced(*image, cmd, frame);
   }
   frame.ui.push_back(std::move(cmd));
 }
