@@ -95,6 +95,7 @@ void EventSystem::Process(const Input& input) {
     sample.released = held_;
   }
   Process(sample);
+  if (input.MouseScrollDelta() != glm::vec2(0)) Scroll(input.MousePosition(), input.MouseScrollDelta());
   if (!input.TypedText().empty()) TypeText(input.TypedText());
   if (input.GetKeyDown(KeyCode::Backspace)) Backspace();
 }
@@ -170,6 +171,19 @@ void EventSystem::Up(glm::vec2 position) {
   pressNode_ = {};
   clickNode_ = {};
   dragNode_ = {};
+}
+
+void EventSystem::Scroll(glm::vec2 screen, glm::vec2 notches) {
+  PointerEventData scroll;
+  scroll.position = scroll.pressPosition = screen;
+  scroll.scrollDelta = notches;
+  Graphic* hit = Raycast(screen);
+  if (!hit) {
+    WorldScrolled(scroll);
+    return;
+  }
+  // Over the UI a turn that nothing there scrolls is still the UI's.
+  Send<IScrollHandler>(&hit->GetNode(), [&](IScrollHandler& h) { h.OnScroll(scroll); });
 }
 
 void EventSystem::TypeText(std::string_view utf8) {

@@ -47,6 +47,9 @@ class EventSystem {
 
   // Routes one frame of the primary pointer.
   void Process(const PointerSample& pointer);
+  // A wheel turn at `screen`: to the nearest scroll handler at or above what is under it; none
+  // there, to the world.
+  void Scroll(glm::vec2 screen, glm::vec2 notches);
   // Reads the frame's first touch, typed text and Backspace from `input` and routes them.
   void Process(const Input& input);
 
@@ -58,6 +61,7 @@ class EventSystem {
   Signal<const PointerEventData&> WorldPointerDown;
   Signal<const PointerEventData&> WorldPointerMoved;
   Signal<const PointerEventData&> WorldPointerUp;
+  Signal<const PointerEventData&> WorldScrolled;
 
  private:
   enum class Owner { None, Ui, World };
