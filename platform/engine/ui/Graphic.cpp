@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/MaterialModifier.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -29,12 +30,14 @@ const Graphic::Surroundings& Graphic::Around() const {
   around_.groups.clear();
   around_.masks.clear();
   around_.modifiers.clear();
+  around_.stencils.clear();
   for (const Node* n = &GetNode(); n; n = n->Parent()) {
     for (const auto& c : n->Components()) {
       if (c->IsDestroyRequested()) continue;
       if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) around_.groups.push_back(group);
       if (const auto* mask = dynamic_cast<const RectMask*>(c.get()))
         if (const auto* rect = n->GetComponent<RectTransform>()) around_.masks.emplace_back(mask, rect);
+      if (const auto* stencil = dynamic_cast<const Mask*>(c.get())) around_.stencils.push_back(stencil);
       if (n == &GetNode())
         if (auto* modifier = dynamic_cast<IMaterialModifier*>(c.get())) around_.modifiers.emplace_back(c.get(), modifier);
     }
@@ -62,10 +65,20 @@ std::shared_ptr<Material> Graphic::MaterialForRendering() const {
   return current;
 }
 
+std::vector<const Mask*> Graphic::StencilMasks() const {
+  std::vector<const Mask*> masks;
+  const auto& stencils = Around().stencils;
+  for (auto it = stencils.rbegin(); it != stencils.rend(); ++it)
+    if ((*it)->Clips(*this)) masks.push_back(*it);
+  return masks;
+}
+
 bool Graphic::HitTest(glm::vec2 screen) const {
   if (!IsActiveAndEnabled() || !raycastTarget || culled_ || !rect_) return false;
   if (!rect_->ContainsWorldPoint(screen)) return false;
   if (const auto clip = ClipRect(); clip && !clip->Contains(screen)) return false;
+  for (const Mask* mask : Around().stencils)
+    if (mask->Clips(*this) && !mask->MaskGraphic()->GetRectTransform().ContainsWorldPoint(screen)) return false;
   return CanvasGroup::AllowsRaycasts(Around().groups);
 }
 

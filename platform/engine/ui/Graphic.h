@@ -20,6 +20,7 @@ class Canvas;
 class CanvasGroup;
 class IMaterialModifier;
 class Image;
+class Mask;
 class RectMask;
 class RectTransform;
 class Text;
@@ -47,6 +48,8 @@ class Graphic : public Component {
   float EffectiveAlpha() const;
   // Screen rectangle that clips this graphic (RectMask ancestors), none when unclipped.
   std::optional<Rect> ClipRect() const;
+  // The masks that clip this graphic to their shapes, outermost first (the stencil's nesting).
+  std::vector<const Mask*> StencilMasks() const;
   // Set by scroll views for graphics wholly outside their viewport: not drawn, not hit.
   bool IsCulled() const { return culled_; }
   void SetCulled(bool culled) { culled_ = culled; }
@@ -55,7 +58,7 @@ class Graphic : public Component {
   std::shared_ptr<Material> MaterialForRendering() const;
 
   // True when a screen point hits this graphic: active, a raycast target, not culled, inside its
-  // rectangle and its clip, and no canvas group above stops raycasts.
+  // rectangle, its clip and the shapes of its masks, and no canvas group above stops raycasts.
   bool HitTest(glm::vec2 screen) const;
 
  protected:
@@ -71,6 +74,7 @@ class Graphic : public Component {
     std::vector<const CanvasGroup*> groups;  // nearest first
     std::vector<std::pair<const RectMask*, const RectTransform*>> masks;
     std::vector<std::pair<const Component*, IMaterialModifier*>> modifiers;
+    std::vector<const Mask*> stencils;  // nearest first
   };
   const Surroundings& Around() const;
 
