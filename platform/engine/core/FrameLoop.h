@@ -18,15 +18,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Signal.h"
 
 namespace engine {
-
-class TweenManager;
 
 enum class Clock { Scaled, Unscaled, Realtime };
 
@@ -86,20 +87,25 @@ class FrameLoop {
   // Runs queued main-thread work now; returns how many items ran. Also the first phase of Step.
   std::size_t DrainMainQueue();
 
-  // The tween manager the tween factories use on this loop: the newest live one built on it.
-  // Managers add and remove themselves; one that outlives the loop is simply forgotten.
-  TweenManager* CurrentTweenManager() const { return tweenManagers_.empty() ? nullptr : tweenManagers_.back(); }
-  void AddTweenManager(TweenManager& manager) { tweenManagers_.push_back(&manager); }
-  void RemoveTweenManager(TweenManager& manager) { std::erase(tweenManagers_, &manager); }
+  // State a subsystem keeps per loop rather than per program (the live tween managers, the
+  // enabled canvases): made on first use, freed with the loop. Hold the pointer weakly where
+  // something may outlive the loop.
+  template <class T>
+  std::shared_ptr<T> Extension() {
+    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return std::static_pointer_cast<T>(slot);
+  }
 
  private:
+  // First member: freed last, after everything that may still reach it.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
   FrameTime time_;
   std::thread::id mainThread_;
   bool inFrame_ = false;
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
   Signal<const FrameTime&> phases_[kFramePhaseCount];
-  std::vector<TweenManager*> tweenManagers_;
 };
 
 }  // namespace engine

@@ -87,6 +87,8 @@ class Scene {
   // Ticks this scene on the loop's phases until Detach or destruction. One loop at a time.
   void Attach(FrameLoop& loop);
   void Detach();
+  // The loop the scene ticks on, or nullptr.
+  FrameLoop* Loop() const { return loop_; }
 
   void SetTemplates(std::shared_ptr<TemplateRegistry> templates) { templates_ = std::move(templates); }
   const std::shared_ptr<TemplateRegistry>& Templates() const { return templates_; }

@@ -55,8 +55,8 @@ class TweenManager {
   std::size_t capacity_ = 0;
   bool ticking_ = false;
   ScopedConnection ticker_;
-  // Valid while the ticker is connected: the loop's death cuts the connection.
-  FrameLoop* loop_ = nullptr;
+  // The loop's list of live managers; gone with the loop.
+  std::weak_ptr<std::vector<TweenManager*>> live_;
 };
 
 }  // namespace engine

@@ -331,7 +331,6 @@ TEST(TweenManagerCurrent, EachLoopHasItsOwn) {
   EXPECT_EQ(TweenManager::Current(), nullptr) << "the second loop has no manager yet";
   TweenManager secondTweens(second);
   EXPECT_EQ(TweenManager::Current(), &secondTweens);
-  EXPECT_EQ(first.CurrentTweenManager(), &firstTweens);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -12,7 +13,11 @@ namespace engine {
 
 namespace {
 glm::vec2 g_screen{1080, 1920};
-std::vector<Canvas*> g_active;
+
+// The enabled canvases of one loop, in the order they were enabled.
+struct EnabledCanvases {
+  std::shared_ptr<std::vector<Canvas*>> list = std::make_shared<std::vector<Canvas*>>();
+};
 
 const Canvas* ParentCanvas(const Node& node) {
   const Node* parent = node.Parent();
@@ -22,11 +27,15 @@ const Canvas* ParentCanvas(const Node& node) {
 
 void Canvas::SetScreenSize(glm::vec2 pixels) { g_screen = glm::max(pixels, glm::vec2(1)); }
 glm::vec2 Canvas::ScreenSize() { return g_screen; }
-const std::vector<Canvas*>& Canvas::Active() { return g_active; }
+const std::vector<Canvas*>& Canvas::Active() {
+  static const std::vector<Canvas*> none;
+  FrameLoop* loop = FrameLoop::Current();
+  return loop ? *loop->Extension<EnabledCanvases>()->list : none;
+}
 
 std::vector<const Canvas*> Canvas::SortingLayers() {
   std::vector<const Canvas*> layers;
-  for (const Canvas* c : g_active)
+  for (const Canvas* c : Active())
     if (&c->SortingCanvas() == c && c->IsActiveAndEnabled()) layers.push_back(c);
   // Stable: of equal orders, the one enabled first stays first (drawn below).
   std::stable_sort(layers.begin(), layers.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -113,12 +122,18 @@ void Canvas::CollectDrawables(const Node& node) const {
 }
 
 void Canvas::OnEnable() {
-  g_active.push_back(this);
+  FrameLoop* loop = GetScene().Loop() ? GetScene().Loop() : FrameLoop::Current();
+  if (loop) {
+    auto list = loop->Extension<EnabledCanvases>()->list;
+    list->push_back(this);
+    enabledIn_ = list;
+  }
   MarkStructureChanged();
 }
 
 void Canvas::OnDisable() {
-  std::erase(g_active, this);
+  if (auto list = enabledIn_.lock()) std::erase(*list, this);
+  enabledIn_.reset();
   MarkStructureChanged();
 }
 

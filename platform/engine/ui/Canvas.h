@@ -11,9 +11,12 @@
 // rebuilt only after the tree under the root canvas changed shape (nodes or components added,
 // removed, moved), so drawing and raycasts never search the tree per frame.
 //
-// The screen size is shared by every canvas; the app shell sets it from the window each frame.
+// The enabled canvases are kept per frame loop (the loop of the canvas's scene, else the current
+// one): Active() and SortingLayers() answer for the current loop. The screen size is shared by
+// every canvas; the app shell sets it from the window each frame.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -67,7 +70,7 @@ class Canvas : public Component {
   // Sizes the root rect to the screen and re-places the tree now.
   void UpdateLayout();
 
-  // Enabled canvases in the order they were enabled.
+  // Enabled canvases of the current loop in the order they were enabled.
   static const std::vector<Canvas*>& Active();
   // The enabled canvases that sort on their own (roots and overriding ones) in drawing order:
   // lowest sortingOrder first, equal orders in the order they were enabled. Raycasts walk it back.
@@ -88,6 +91,7 @@ class Canvas : public Component {
 
   RectTransform* rect_ = nullptr;
   CanvasScaler* scaler_ = nullptr;
+  std::weak_ptr<std::vector<Canvas*>> enabledIn_;  // the list of the loop it joined
   glm::vec2 laidOutFor_{-1};  // screen size and scale of the last layout
   float laidOutScale_ = -1;
   std::uint64_t structureVersion_ = 1;
