@@ -370,6 +370,11 @@ TEST_F(WindowTest, TheWindowLaysTextOutWhereTheUiMeasuredItHeadlessAndAPunchOpen
   const std::size_t faces = atlas.Fonts().OpenRasterFaces();
   for (float px = 40; px <= 52; px += 0.5f) atlas.Layout("1234", px, TextAlign::Center, {300, 100});
   EXPECT_EQ(atlas.Fonts().OpenRasterFaces(), faces) << "the punch drew scaled glyphs of the face it had";
+  // Nothing drawn for a few seconds of frames: the laid-out texts and the faces are let go.
+  for (int i = 0; i < 400; ++i) atlas.EndFrame();
+  EXPECT_EQ(atlas.CachedLayouts(), 0u);
+  EXPECT_EQ(atlas.Fonts().OpenRasterFaces(), 0u);
+  EXPECT_FALSE(atlas.Layout("1234", 40, TextAlign::Center, {300, 100}).empty()) << "and come back when drawn again";
 }
 
 TEST_F(WindowTest, TextureTilingWrapsAndTheOffsetShiftsThePicture) {
