@@ -285,6 +285,8 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   panelImage.color = {1, 1, 1, 0.92f};
   panelImage.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
   state.title = &AddText(Place(scene, panel.GetNode(), "Title", {0, 0.55f}, {1, 1}), "Slide Paint", 80, {1, 1, 1, 1});
+  state.title->outlineColor = {0.08f, 0.1f, 0.18f, 1};
+  state.title->outlineWidth = 3;
   state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.28f}, {1, 0.55f}), "", 40, {0.85f, 0.88f, 1, 1});
   state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.04f}, {1, 0.28f}),
                         "The full game screen (shop, popups, ads) is not built yet", 32, {0.7f, 0.74f, 0.88f, 1});

@@ -52,7 +52,7 @@ void AddGraphic(const Graphic& graphic, RenderFrame& frame, const UiCollector::S
     // The text's own layout decides the size after shrinking and the ellipsis cut.
     const TextLayoutResult& layout = text->Layout();
     cmd.kind = UiDrawCommand::Kind::Text;
-    cmd.text = layout.chars.size() == text->GetText().size() ? text->GetText() : EncodeUtf8(layout.chars);
+    cmd.text = layout.cut ? EncodeUtf8(layout.chars) : text->GetText();
     cmd.fontSize = layout.fontSize * scale;
     cmd.wrap = text->wrap;
     cmd.align = text->alignment == TextAlignment::Left    ? TextAlign::Left

@@ -126,6 +126,7 @@ void CutWithEllipsis(const FontMetrics& m, TextLayoutResult& r, const TextLayout
   r.chars = r.chars.substr(0, end);
   r.chars.push_back(kEllipsis);
   r.lines.resize(keep);
+  r.cut = true;
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ struct TextLayoutResult {
   float top = 0;            // the first line's top, from the rect's bottom
   glm::vec2 size{0};        // the lines' extent: widest line by all lines
   bool clipped = false;     // draw clipped to the rect
+  bool cut = false;         // chars end in an ellipsis that replaced the rest
 };
 
 // Lays out UTF-8 `text` with `metrics` (advances with kerning).

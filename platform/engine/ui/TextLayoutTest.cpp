@@ -64,6 +64,7 @@ TEST(TextLayout, EachOverflowModeMeetsTheRectItsOwnWay) {
     const bool fits = r.size.y <= request.rect.y + 0.01f && r.size.x <= request.rect.x + 0.01f;
     EXPECT_EQ(fits, c.fits);
     EXPECT_EQ(!r.chars.empty() && r.chars.back() == U'\u2026', c.ellipsis);
+    EXPECT_EQ(r.cut, c.ellipsis);
     EXPECT_EQ(r.clipped, c.clipped);
     if (c.overflow == TextOverflow::Shrink) {
       EXPECT_LT(r.fontSize, 20);

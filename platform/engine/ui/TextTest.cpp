@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/render/RenderFrame.h"
+#include "engine/render/UiCollector.h"
 #include "engine/ui/UiTestSupport.h"
 
 namespace engine {
@@ -55,6 +57,34 @@ TEST(Text, ShrinkToFitGivesTheDrawnSizeAndThePreferredSizeIgnoresTheRect) {
   EXPECT_LT(fitted.fontSize, 40);
   EXPECT_LE(fitted.size.x, 120.01f);
   EXPECT_EQ(text.PreferredSize(), wished);
+}
+
+TEST(Text, ItsDrawCommandCarriesTheFittedTextItsFontOutlineAndShadowInPixels) {
+  testing::UiTestScene ui;
+  ui.canvasNode->GetComponent<CanvasScaler>()->referenceResolution = {540, 960};  // canvas at scale 2
+  ui.canvas->UpdateLayout();
+  Text& text = ui.Panel(*ui.canvasNode, "Name", {0, 0}, {100, 30}).GetNode().AddComponent<Text>();
+  text.SetText("A name far too long for its rect");
+  text.font = "Sans-Bold";
+  text.fontSize = 20;
+  text.overflow = TextOverflow::Ellipsis;
+  text.outlineColor = {0, 0, 0, 1};
+  text.outlineWidth = 2;
+  text.shadowColor = {0, 0, 0, 0.5f};
+  text.shadowOffset = {1, -1};
+  text.color.a = 0.5f;
+  RenderFrame frame;
+  UiCollector::Collect(frame);
+  ASSERT_EQ(frame.ui.size(), 1u);
+  const UiDrawCommand& cmd = frame.ui[0];
+  EXPECT_EQ(cmd.text, EncodeUtf8(text.Layout().chars));
+  EXPECT_EQ(cmd.text.substr(cmd.text.size() - 3), "\u2026");
+  EXPECT_EQ(cmd.font, "Sans-Bold");
+  EXPECT_FLOAT_EQ(cmd.fontSize, 40);
+  EXPECT_FLOAT_EQ(cmd.outlineWidth, 4);
+  EXPECT_EQ(cmd.shadowOffset, glm::vec2(2, -2));
+  EXPECT_FLOAT_EQ(cmd.outlineColor.a, 0.5f) << "faded with the text";
+  EXPECT_FLOAT_EQ(cmd.shadowColor.a, 0.25f);
 }
 
 }  // namespace
