@@ -5,6 +5,7 @@
 #include <functional>
 #include <numeric>
 
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -61,7 +62,12 @@ TEST(LayoutController, EachChangeRecomputesOnlyWhatDependsOnIt) {
       {"a row is moved to the top", [](ListFixture& f) { f.rows[3]->GetNode().SetAsFirstSibling(); }, 1, true},
       {"a row leaves for another parent", [](ListFixture& f) { f.rows[0]->GetNode().SetParent(f.ui.canvasNode); }, 1, true},
       {"the list gets wider", [](ListFixture& f) { f.list->SetSizeDelta({500, 600}); }, 1, true},
-      {"what a row would like to be changes", [](ListFixture& f) { f.rows[1]->GetNode().GetComponent<RectTransform>()->NotifyPreferredSizeChanged(); }, 1, true},
+      {"a row's layout element changes", [](ListFixture& f) {
+         auto& element = f.rows[1]->GetNode().AddComponent<LayoutElement>();
+         f.ui.Step();
+         element.preferredHeight = 90;
+         element.Changed();
+       }, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);

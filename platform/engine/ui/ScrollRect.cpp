@@ -23,9 +23,11 @@ void ScrollRect::Awake() {
 
 RectTransform& ScrollRect::Viewport() const {
   if (viewport) return *viewport;
-  auto* own = GetNode().GetComponent<RectTransform>();
-  if (!own) own = &GetNode().AddComponent<RectTransform>();
-  return *own;
+  if (!ownRect_) {
+    ownRect_ = GetNode().GetComponent<RectTransform>();
+    if (!ownRect_) ownRect_ = &GetNode().AddComponent<RectTransform>();
+  }
+  return *ownRect_;
 }
 
 Rect ScrollRect::ViewBounds() const { return Viewport().LocalRect(); }

@@ -89,6 +89,7 @@ class ScrollRect : public Component,
   // The content's graphics and layout, found again only when the canvas tree changed shape.
   void FindContentParts();
 
+  mutable RectTransform* ownRect_ = nullptr;
   glm::vec2 velocity_{0};
   glm::vec2 springVelocity_{0};
   glm::vec2 pulled_{0};  // the drag past the edges, before the rubber band eases it
