@@ -198,7 +198,9 @@ class PlayerInput : public Component {
     EventSystem* events = state_->services.events;
     if (!events) return;
     down_ = events->WorldPointerDown.Connect([this](const PointerEventData&) { swipe_.reset(); });
-    up_ = events->WorldPointerUp.Connect([this](const PointerEventData& e) { swipe_ = SwipeDirection(e); });
+    up_ = events->WorldPointerUp.Connect([this](const PointerEventData& e) {
+      if (!e.canceled) swipe_ = SwipeDirection(e);
+    });
   }
   void OnDisable() override {
     down_ = {};

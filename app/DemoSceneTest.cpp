@@ -93,6 +93,14 @@ TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheU
     for (int i = 0; i < 10; ++i) f.Frame();
     EXPECT_EQ(f.play->MovesDone(), c.moves);
   }
+  // A finger taken away (the window lost focus) mid-drag is no swipe, however far it went.
+  PlayFixture f;
+  using engine::PointerDevice;
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerDown, PointerDevice::Touch, 1, field)});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerCancel, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
+  for (int i = 0; i < 10; ++i) f.Frame();
+  EXPECT_EQ(f.play->MovesDone(), 0);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ bool EventSystem::IsPointerOverUI() const { return last_ && IsPointerOverUI(*las
 void EventSystem::Process(const PointerSample& pointer) {
   if (pointer.pressed && !held_) Down(pointer.position);
   if ((pointer.held || pointer.released) && held_ && pointer.position != event_.position) Move(pointer.position);
-  if (pointer.released && held_) Up(pointer.position);
+  if (pointer.released && held_) Up(pointer.position, pointer.canceled);
   last_ = pointer.position;
 }
 
@@ -89,6 +89,7 @@ void EventSystem::Process(const Input& input) {
     sample.position = touch->position;
     sample.pressed = touch->phase == TouchPhase::Began;
     sample.released = touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled;
+    sample.canceled = touch->phase == TouchPhase::Canceled;
     sample.held = !sample.released;
   } else {
     sample.position = input.MousePosition();
@@ -151,9 +152,10 @@ void EventSystem::Move(glm::vec2 position) {
     if (Node* d = dragNode_.Get()) Send<IDragHandler>(d, [this](IDragHandler& h) { h.OnDrag(event_); });
 }
 
-void EventSystem::Up(glm::vec2 position) {
+void EventSystem::Up(glm::vec2 position, bool canceled) {
   held_ = false;
   event_.position = position;
+  event_.canceled = canceled;
   const Owner owner = std::exchange(owner_, Owner::None);
   if (owner == Owner::World) {
     WorldPointerUp(event_);

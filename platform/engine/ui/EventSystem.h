@@ -31,6 +31,7 @@ class EventSystem {
     bool pressed = false;   // went down this frame
     bool held = false;      // down now
     bool released = false;  // went up this frame
+    bool canceled = false;  // with released: taken away (focus lost), not lifted
   };
 
   // Distance in pixels a press must travel before it becomes a drag.
@@ -70,7 +71,7 @@ class EventSystem {
   static std::vector<InputField*> FocusedFields();
   void Down(glm::vec2 position);
   void Move(glm::vec2 position);
-  void Up(glm::vec2 position);
+  void Up(glm::vec2 position, bool canceled);
 
   PointerEventData event_;
   Owner owner_ = Owner::None;

@@ -17,6 +17,7 @@ struct PointerEventData {
   Node* pressed = nullptr;     // node that took the press (click handler), if any
   Node* dragged = nullptr;     // node that took the drag, if any
   bool dragging = false;
+  bool canceled = false;       // an up that was a cancel (focus lost), not a lift
 };
 
 class IPointerDownHandler {
