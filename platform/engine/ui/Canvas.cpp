@@ -12,7 +12,14 @@
 namespace engine {
 
 namespace {
-glm::vec2 g_screen{1080, 1920};
+constexpr glm::vec2 kAssumedScreen{1080, 1920};
+
+// The screen the canvases of one loop fill.
+struct LoopScreen {
+  glm::vec2 pixels = kAssumedScreen;
+};
+
+glm::vec2 ScreenOf(FrameLoop* loop) { return loop ? loop->Extension<LoopScreen>()->pixels : kAssumedScreen; }
 
 // The enabled canvases of one loop, in the order they were enabled.
 struct EnabledCanvases {
@@ -25,8 +32,15 @@ const Canvas* ParentCanvas(const Node& node) {
 }
 }  // namespace
 
-void Canvas::SetScreenSize(glm::vec2 pixels) { g_screen = glm::max(pixels, glm::vec2(1)); }
-glm::vec2 Canvas::ScreenSize() { return g_screen; }
+void Canvas::SetScreenSize(glm::vec2 pixels) {
+  if (FrameLoop* loop = FrameLoop::Current()) SetScreenSize(*loop, pixels);
+}
+void Canvas::SetScreenSize(FrameLoop& loop, glm::vec2 pixels) {
+  loop.Extension<LoopScreen>()->pixels = glm::max(pixels, glm::vec2(1));
+}
+glm::vec2 Canvas::ScreenSize() { return ScreenOf(FrameLoop::Current()); }
+
+glm::vec2 Canvas::Screen() const { return ScreenOf(GetScene().Loop() ? GetScene().Loop() : FrameLoop::Current()); }
 const std::vector<Canvas*>& Canvas::Active() {
   static const std::vector<Canvas*> none;
   FrameLoop* loop = FrameLoop::Current();
@@ -64,10 +78,13 @@ const Canvas& Canvas::SortingCanvas() const {
 
 float Canvas::ScaleFactor() const {
   const Canvas& root = RootCanvas();
-  return root.scaler_ ? root.scaler_->ScaleFactorFor(g_screen) : 1.0f;
+  return root.scaler_ ? root.scaler_->ScaleFactorFor(Screen()) : 1.0f;
 }
 
-Rect Canvas::PixelRect() const { return IsRootCanvas() ? Rect{0, 0, g_screen.x, g_screen.y} : rect_->WorldRect(); }
+Rect Canvas::PixelRect() const {
+  const glm::vec2 screen = Screen();
+  return IsRootCanvas() ? Rect{0, 0, screen.x, screen.y} : rect_->WorldRect();
+}
 
 void Canvas::Awake() {
   rect_ = GetNode().GetComponent<RectTransform>();
@@ -85,13 +102,14 @@ void Canvas::ForgetCanvasBelow() {
 
 void Canvas::UpdateLayout() {
   if (IsRootCanvas()) {
+    const glm::vec2 screen = Screen();
     const float scale = ScaleFactor();
     Node& node = GetNode();
     rect_->SetPivot({0.5f, 0.5f});
-    rect_->SetSizeDelta(g_screen / scale);
-    rect_->SetAnchoredPosition(g_screen * 0.5f);
+    rect_->SetSizeDelta(screen / scale);
+    rect_->SetAnchoredPosition(screen * 0.5f);
     if (node.LocalScale() != glm::vec3(scale, scale, 1)) node.SetLocalScale({scale, scale, 1});
-    laidOutFor_ = g_screen;
+    laidOutFor_ = screen;
     laidOutScale_ = scale;
   }
   rect_->Refresh();
@@ -151,7 +169,7 @@ void Canvas::OnParentChanged() {
 
 void Canvas::LateUpdate(const FrameTime&) {
   if (!IsRootCanvas()) return;
-  if (g_screen != laidOutFor_ || ScaleFactor() != laidOutScale_) UpdateLayout();
+  if (Screen() != laidOutFor_ || ScaleFactor() != laidOutScale_) UpdateLayout();
 }
 
 }  // namespace engine

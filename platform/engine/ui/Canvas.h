@@ -11,9 +11,9 @@
 // rebuilt only after the tree under the root canvas changed shape (nodes or components added,
 // removed, moved), so drawing and raycasts never search the tree per frame.
 //
-// The enabled canvases are kept per frame loop (the loop of the canvas's scene, else the current
-// one): Active() and SortingLayers() answer for the current loop. The screen size is shared by
-// every canvas; the app shell sets it from the window each frame.
+// The enabled canvases and the screen size are kept per frame loop (the loop of the canvas's
+// scene, else the current one): the static calls answer for the current loop. The app shell sets
+// the screen size from the window each frame.
 
 #include <cstdint>
 #include <memory>
@@ -43,8 +43,9 @@ class Canvas : public Component {
   // A nested canvas with this set sorts by its own order; otherwise it belongs to its parent's.
   bool overrideSorting = false;
 
-  // The screen all canvases fill, in pixels.
+  // The screen the canvases of the current loop (or of `loop`) fill, in pixels.
   static void SetScreenSize(glm::vec2 pixels);
+  static void SetScreenSize(FrameLoop& loop, glm::vec2 pixels);
   static glm::vec2 ScreenSize();
 
   bool IsRootCanvas() const;
@@ -86,6 +87,7 @@ class Canvas : public Component {
   void LateUpdate(const FrameTime& time) override;
 
  private:
+  glm::vec2 Screen() const;
   void ForgetCanvasBelow();
   void CollectDrawables(const Node& node) const;
 

@@ -11,12 +11,16 @@
 namespace engine {
 namespace {
 
-TEST(Canvas, EachLoopKeepsItsOwnCanvasesAndALoopFreedFirstLeavesNothingBehind) {
+TEST(Canvas, EachLoopKeepsItsOwnCanvasesAndScreenAndALoopFreedFirstLeavesNothingBehind) {
   auto first = std::make_unique<testing::UiTestScene>();
   EXPECT_EQ(Canvas::Active(), (std::vector<Canvas*>{first->canvas}));
   {
     testing::UiTestScene second;  // its loop is now the current one
     EXPECT_EQ(Canvas::Active(), (std::vector<Canvas*>{second.canvas}));
+    Canvas::SetScreenSize({540, 960});
+    second.Step();
+    EXPECT_EQ(second.canvas->PixelRect().Size(), glm::vec2(540, 960));
+    EXPECT_EQ(first->canvas->PixelRect().Size(), glm::vec2(1080, 1920)) << "another loop's screen";
   }
   EXPECT_EQ(Canvas::Active(), (std::vector<Canvas*>{first->canvas})) << "the first loop is current again";
   first.reset();
