@@ -198,24 +198,38 @@ class BallView : public Component {
 };
 
 // Turns this frame's keys and swipes into moves of the level in play. A move asked for while the
-// balls still slide waits for them to stop, so quick players lose no swipe.
+// balls still slide waits for them to stop, so quick players lose no swipe. Swipes come from the
+// event system's world pointer, so a drag that began on the UI never moves a ball.
 class PlayerInput : public Component {
  public:
   explicit PlayerInput(std::shared_ptr<DemoScene::State> state) : state_(std::move(state)) {}
 
  protected:
+  void OnEnable() override {
+    EventSystem* events = state_->services.events;
+    if (!events) return;
+    down_ = events->WorldPointerDown.Connect([this](const PointerEventData&) { swipe_.reset(); });
+    up_ = events->WorldPointerUp.Connect([this](const PointerEventData& e) {
+      if (!e.canceled) swipe_ = SwipeDirection(e);
+    });
+  }
+  void OnDisable() override {
+    down_ = {};
+    up_ = {};
+  }
   void Update(const FrameTime&) override {
     DemoScene::State& s = *state_;
     if (const Input* input = s.services.input) {
       // A solved level is already counted and on its way out: restarting it would replay it uncounted.
       if (!s.advancing && input->TypedText().find_first_of("rR") != std::string::npos) {
         pending_.reset();
+        swipe_.reset();
         s.OpenLevel(s.levelIndex);
         return;
       }
       if (auto direction = KeyDirection(*input)) pending_ = direction;
-      if (auto direction = SwipeDirection(*input)) pending_ = direction;
     }
+    if (swipe_) pending_ = std::exchange(swipe_, std::nullopt);
     if (!s.session || !pending_ || s.advancing) return;
     auto& model = s.session->model;
     if (s.session->driver.IsSliding() || model.IsAnyBallMoving()) return;
@@ -233,14 +247,8 @@ class PlayerInput : public Component {
     return std::nullopt;
   }
   // Judged at release, on the whole drag: screen y grows upward like the field's rows.
-  std::optional<GridVector> SwipeDirection(const Input& input) {
-    const auto touch = input.FirstTouch();
-    if (!touch) return std::nullopt;
-    if (touch->phase == TouchPhase::Began) swipeStart_ = touch->position;
-    if (touch->phase == TouchPhase::Canceled) swipeStart_.reset();
-    if (touch->phase != TouchPhase::Ended || !swipeStart_) return std::nullopt;
-    const glm::vec2 drag = touch->position - *swipeStart_;
-    swipeStart_.reset();
+  std::optional<GridVector> SwipeDirection(const PointerEventData& e) const {
+    const glm::vec2 drag = e.position - e.pressPosition;
     const float dpi = state_->services.screen ? state_->services.screen->Dpi() : kFallbackDpi;
     if (std::hypot(drag.x, drag.y) < kSwipeInches * dpi) return std::nullopt;
     if (std::abs(drag.x) >= std::abs(drag.y)) return drag.x > 0 ? GridVector::Right : GridVector::Left;
@@ -249,7 +257,9 @@ class PlayerInput : public Component {
 
   std::shared_ptr<DemoScene::State> state_;
   std::optional<GridVector> pending_;
-  std::optional<glm::vec2> swipeStart_;
+  std::optional<GridVector> swipe_;  // released since the last update
+  ScopedConnection down_;
+  ScopedConnection up_;
 };
 
 // Waits the pause after a solved level, then opens the next one.
@@ -288,6 +298,8 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   panelImage.color = {1, 1, 1, 0.92f};
   panelImage.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
   state.title = &AddText(Place(scene, panel.GetNode(), "Title", {0, 0.55f}, {1, 1}), "Slide Paint", 80, {1, 1, 1, 1});
+  state.title->outlineColor = {0.08f, 0.1f, 0.18f, 1};
+  state.title->outlineWidth = 3;
   state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.28f}, {1, 0.55f}), "", 40, {0.85f, 0.88f, 1, 1});
   state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.04f}, {1, 0.28f}), kNoteText, 32,
                         {0.7f, 0.74f, 0.88f, 1});

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 
 namespace demo {
 
@@ -21,7 +22,8 @@ class DemoScene {
  public:
   struct Services {
     std::shared_ptr<engine::AudioSystem> audio;  // may be null: no sounds
-    const engine::Input* input = nullptr;        // null: nothing is played
+    const engine::Input* input = nullptr;        // keys; null: nothing is played
+    engine::EventSystem* events = nullptr;       // swipes: the pointer the UI left to the world
     const engine::Screen* screen = nullptr;      // for the swipe distance; null: the fallback density
     std::filesystem::path levelsRoot;            // the folder holding levels_configs.json
     int startLevel = 0;                          // levels solved so far; past the list's end, round its loop

@@ -9,6 +9,7 @@
 #include <string>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
@@ -27,6 +28,7 @@ struct PlayFixture {
     scene.Attach(loop);
     demo::DemoScene::Services services;
     services.input = &input;
+    services.events = &events;
     services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
     if (adjust) adjust(services);
     play = std::make_unique<demo::DemoScene>(scene, std::move(services));
@@ -35,6 +37,7 @@ struct PlayFixture {
   void Frame(std::vector<InputEvent> events = {}) {
     input.BeginFrame();
     for (const auto& event : events) input.Feed(event);
+    this->events.Process(input);
     loop.Step(1.0 / 60.0);
   }
   // The ball's place on the field, in cells from the field's centre.
@@ -49,6 +52,7 @@ struct PlayFixture {
   }
 
   engine::FrameLoop loop;
+  engine::EventSystem events;
   engine::Scene scene;
   engine::Input input;
   std::unique_ptr<demo::DemoScene> play;
@@ -75,22 +79,34 @@ TEST(DemoScene, BallSlidesBetweenCellsAndStopsOnTheCellTheModelPainted) {
   EXPECT_EQ(play->MovesDone(), 1);
 }
 
-TEST(DemoScene, ADragCountsAsASwipeFromAFifthOfAnInch) {
+TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {
   // No screen given: the fallback density of 160 dpi makes a fifth of an inch 32 pixels.
   struct Case {
+    const char* where;
+    glm::vec2 from;
     float dragPx;
     int moves;
   };
-  for (const Case c : {Case{31, 0}, Case{33, 1}}) {
-    SCOPED_TRACE(c.dragPx);
+  const glm::vec2 field{500, 500}, button{540, 240}, panel{540, 1700};
+  for (const Case c : {Case{"field", field, 31, 0}, Case{"field", field, 33, 1}, Case{"button", button, 200, 0},
+                       Case{"panel", panel, 200, 0}}) {
+    SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.dragPx));
     PlayFixture f;
-    const glm::vec2 from{500, 500};
+    const glm::vec2 from = c.from;
     f.Frame({InputEvent::Pointer(InputEvent::Type::PointerDown, engine::PointerDevice::Mouse, 0, from)});
     f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, engine::PointerDevice::Mouse, 0, from - glm::vec2(c.dragPx, 0))});
     f.Frame({InputEvent::Pointer(InputEvent::Type::PointerUp, engine::PointerDevice::Mouse, 0, from - glm::vec2(c.dragPx, 0))});
     for (int i = 0; i < 10; ++i) f.Frame();
     EXPECT_EQ(f.play->MovesDone(), c.moves);
   }
+  // A finger taken away (the window lost focus) mid-drag is no swipe, however far it went.
+  PlayFixture f;
+  using engine::PointerDevice;
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerDown, PointerDevice::Touch, 1, field)});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerCancel, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
+  for (int i = 0; i < 10; ++i) f.Frame();
+  EXPECT_EQ(f.play->MovesDone(), 0);
 }
 
 // The next level opens from the task that ends the pause, inside the frame's Tasks phase. A solved

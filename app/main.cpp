@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
   engine::FrameLoop loop;
   engine::TweenManager tweens(loop);
   tweens.SetCapacity(kTweenCapacity, kSequenceCapacity);
+  // Before the scenes: their views hold connections to its world pointer.
+  engine::EventSystem events;
   engine::SceneLoader scenes(loop);
   engine::Input input;
   input.SetMultiTouchEnabled(false);  // the game is played with one finger
@@ -181,6 +183,7 @@ int main(int argc, char** argv) {
     demo::DemoScene::Services services;
     services.audio = audio;
     services.input = &input;
+    services.events = &events;
     services.screen = &screen;
     services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
     services.startLevel = progress->GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular);
@@ -226,7 +229,6 @@ int main(int argc, char** argv) {
     // No display to ask: the rule gives 60 for an unknown refresh rate, the rate the clock steps at.
     const int fps = options.fps.value_or(lifecycle.ConfigureFrameRateFromDisplay());
     lifecycle.SetTargetFrameRate(fps);
-    engine::EventSystem events;
     platform.Runner().SetEventSystem(&events);
     platform.Runner().SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
     const long ran = platform.Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
@@ -257,7 +259,6 @@ int main(int argc, char** argv) {
   audio = engine::AudioSystem::Create(window->AudioBackend());
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
   scenes.LoadScene("Demo");
-  engine::EventSystem events;
   runner.SetEventSystem(&events);
   runner.SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
   engine::ScopedConnection shotTicker;

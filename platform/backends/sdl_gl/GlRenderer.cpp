@@ -758,15 +758,29 @@ void GlRenderer::AppendUiText(const UiDrawCommand& cmd) {
   const auto frame = FrameOf(cmd);
   if (!frame || !glyphs_ || !glyphs_->Ready()) return;
   const float flags = ShapeFlags(cmd, true);
-  for (const GlyphQuad& q : glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, frame->size, cmd.wrap)) {
-    const glm::vec2 local[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
-    const glm::vec2 uvs[4] = {{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight};
-    for (int k : {0, 1, 2, 0, 2, 3}) {
-      const glm::vec2 p = frame->ToScreen(local[k]);
-      uiVertices_.insert(uiVertices_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a,
-                                             local[k].x, local[k].y, frame->size.x, frame->size.y, 0, 0, 1, flags});
+  const auto& quads = glyphs_->Layout(cmd.text, cmd.fontSize, cmd.align, frame->size, cmd.wrap, cmd.font);
+  // One pass per layer, all in the text's one batch: the shadow, the outline rung round the glyphs,
+  // then the fill.
+  const auto layer = [&](glm::vec2 offset, const glm::vec4& c) {
+    for (const GlyphQuad& q : quads) {
+      const glm::vec2 local[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
+      const glm::vec2 uvs[4] = {{q.uvTopLeft.x, q.uvBottomRight.y}, q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight};
+      for (int k : {0, 1, 2, 0, 2, 3}) {
+        const glm::vec2 at = local[k] + offset;
+        const glm::vec2 p = frame->ToScreen(at);
+        uiVertices_.insert(uiVertices_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a, at.x, at.y, frame->size.x,
+                                               frame->size.y, 0, 0, 1, flags});
+      }
     }
+  };
+  if (cmd.shadowColor.a > 0 && cmd.shadowOffset != glm::vec2(0)) layer(cmd.shadowOffset, cmd.shadowColor);
+  if (cmd.outlineColor.a > 0 && cmd.outlineWidth > 0) {
+    const float w = cmd.outlineWidth, d = w * 0.7071f;
+    for (const glm::vec2 o : {glm::vec2(w, 0), glm::vec2(-w, 0), glm::vec2(0, w), glm::vec2(0, -w), glm::vec2(d, d),
+                              glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
+      layer(o, cmd.outlineColor);
   }
+  layer(glm::vec2(0), cmd.color);
 }
 
 const GlRenderer::UiProgram& GlRenderer::UiProgramFor(const Material* material) {
@@ -859,6 +873,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_SCISSOR_TEST);
+  if (glyphs_) glyphs_->EndFrame();
 }
 
 void GlRenderer::Capture(int width, int height) {

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "backends/sdl_gl/GlyphAtlas.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/TextLayout.h"
 #include "backends/sdl_gl/SdlMixerBackend.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "engine/audio/ClipSynth.h"
@@ -223,7 +227,8 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
 
   auto& renderer = platform->Renderer();
   const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
-  // The panel is a real canvas: a rounded image with a text child, drawn through the UI collector.
+  // The panel is a real canvas: a sliced frame with an outlined text child, drawn through the UI
+  // collector.
   Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
   Node& canvasNode = scene.CreateNode("Canvas");
   canvasNode.AddComponent<Canvas>();
@@ -232,8 +237,11 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   panelRect.SetAnchors({0.05f, 0.80f}, {0.95f, 0.95f});
   panelRect.SetSizeDelta({0, 0});
   auto& panelImage = panelNode.AddComponent<Image>();
-  panelImage.shape = Image::Shape::RoundedRectangle;
-  panelImage.cornerRadius = 12;
+  panelImage.type = Image::Type::Sliced;
+  panelImage.sprite = "frame";
+  panelImage.sliceBorder = {16, 16, 16, 16};
+  auto sprites = std::make_shared<SpriteLibrary>();
+  sprites->Register("frame", Image::FrameTexture(48, 16, {1, 1, 1, 1}, {0.3f, 0.45f, 0.8f, 1}, "frame"));
   Node& labelNode = scene.CreateNode("Label", &panelNode);
   auto& labelRect = labelNode.AddComponent<RectTransform>();
   labelRect.SetAnchors({0, 0}, {1, 1});
@@ -241,7 +249,9 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   auto& label = labelNode.AddComponent<Text>();
   label.SetText("Level 12");
   label.fontSize = 0.08f * static_cast<float>(h);
-  label.color = {0, 0, 0, 1};
+  label.color = {1, 1, 1, 1};
+  label.outlineColor = {0, 0, 0, 1};
+  label.outlineWidth = 3;
   // A quarter pie, clockwise from the top: only its top-right quadrant shows.
   Node& pieNode = scene.CreateNode("Pie", &canvasNode);
   auto& pieRect = pieNode.AddComponent<RectTransform>();
@@ -255,11 +265,11 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   pie.color = {1, 1, 0, 1};
   loop.Step(1.0 / 60);  // the canvas lays out in LateUpdate
   RenderFrame frame;
-  AppRunner::SceneAndUi(scene)(frame, w, h);
+  AppRunner::SceneAndUi(scene, sprites)(frame, w, h);
   ASSERT_EQ(frame.meshes.size(), 1u);
   ASSERT_EQ(frame.trails.size(), 1u);
   ASSERT_EQ(frame.particles.size(), 1u);
-  ASSERT_EQ(frame.ui.size(), 3u);
+  ASSERT_EQ(frame.ui.size(), 11u) << "nine pieces of the frame, the text, the pie";
   const glm::vec2 panelMin(0.05f * static_cast<float>(w), 0.80f * static_cast<float>(h));
   const glm::vec2 panelMax(0.95f * static_cast<float>(w), 0.95f * static_cast<float>(h));
 
@@ -289,15 +299,20 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
   EXPECT_GT(spark.b, 150);
   EXPECT_GT(spark.b, spark.r + 60);
 
-  // The panel is white at its edge and carries dark text across its middle.
-  const Pixel edge = At(*shot, {panelMin.x + 20, panelMin.y + 8});
+  // The frame's white edge keeps its width along the stretched panel, round a blue centre; across
+  // the middle runs white text ringed by its black outline.
+  const Pixel edge = At(*shot, {panelMin.x + 40, panelMin.y + 8});
   EXPECT_GT(edge.r + edge.g + edge.b, 740);
-  int dark = 0;
-  for (int x = static_cast<int>(panelMin.x); x < static_cast<int>(panelMax.x); ++x) {
+  const Pixel inside = At(*shot, {panelMin.x + 24, panelMin.y + 24});
+  EXPECT_GT(inside.b, inside.r + 80) << "the centre piece";
+  int dark = 0, white = 0;
+  for (int x = static_cast<int>(panelMin.x) + 16; x < static_cast<int>(panelMax.x) - 16; ++x) {
     const Pixel p = At(*shot, {static_cast<float>(x), (panelMin.y + panelMax.y) / 2});
-    dark += p.r + p.g + p.b < 200 ? 1 : 0;
+    dark += p.r + p.g + p.b < 150 ? 1 : 0;
+    white += p.r + p.g + p.b > 700 ? 1 : 0;
   }
-  EXPECT_GT(dark, 10) << "no text was drawn across the panel";
+  EXPECT_GT(dark, 10) << "no outline was drawn across the panel";
+  EXPECT_GT(white, 5) << "no text fill was drawn across the panel";
   // The pie: filled up and to the right of its centre, empty down and to the left.
   const glm::vec2 pieCentre(0.5f * static_cast<float>(w), 0.1f * static_cast<float>(h));
   const Pixel filled = At(*shot, pieCentre + glm::vec2(20, 20));
@@ -441,7 +456,7 @@ TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges)
 }
 
 TEST_F(WindowTest, AFullGlyphAtlasStartsOverAndAGlyphBiggerThanItIsSkipped) {
-  GlyphAtlas atlas(kDefaultFontPath, 64);
+  GlyphAtlas atlas(nullptr, 64);
   ASSERT_TRUE(atlas.Ready());
   // Far more glyphs than 64 x 64 pixels hold: the atlas starts over, and the last layout still
   // places one quad per visible character.
@@ -452,6 +467,55 @@ TEST_F(WindowTest, AFullGlyphAtlasStartsOverAndAGlyphBiggerThanItIsSkipped) {
   EXPECT_GT(atlas.Measure("W", 200).x, 100);
   // Broken UTF-8 shows as replacement characters, one per bad byte.
   EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xFF\xE2\x82"), (std::u32string{U'a', U'\u00E9', U'\uFFFD', U'\uFFFD', U'\uFFFD'}));
+}
+
+TEST_F(WindowTest, TheWindowLaysTextOutWhereTheUiMeasuredItHeadlessAndAPunchOpensNoFace) {
+  FontLibrary headless;  // a scene's own library, as a headless run has
+  GlyphAtlas atlas;      // the window's
+  struct Case {
+    const char* text;
+    float size;
+    glm::vec2 rect;
+    bool wrap;
+    const char* font;
+  };
+  const Case cases[] = {
+      {"Level 12 of 40", 48, {600, 100}, false, "Sans"},
+      {"Swipe or W/A/S/D to slide, R to restart", 33.3f, {380, 300}, true, "Sans"},
+      {"Игрок 7: 1 234", 26, {500, 80}, false, "Serif"},
+      {"AVAVA Tokyo", 71, {700, 120}, false, "Sans-Bold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextLayoutRequest request;
+    request.fontSize = c.size;
+    request.rect = c.rect;
+    request.wrap = c.wrap;
+    request.align = TextAlignment::Left;
+    const TextLayoutResult ui = LayoutText(headless.Metrics(c.font), c.text, request);
+    TextLayoutRequest unwrapped = request;
+    unwrapped.wrap = false;
+    EXPECT_EQ(atlas.Measure(c.text, c.size, c.font), LayoutText(headless.Metrics(c.font), c.text, unwrapped).size);
+    // Every drawn glyph starts at the pen the UI computed for it.
+    const auto& quads = atlas.Layout(c.text, c.size, TextAlign::Left, c.rect, c.wrap, c.font);
+    std::size_t q = 0;
+    for (const TextLine& line : ui.lines)
+      for (std::size_t i = line.begin; i < line.end; ++i) {
+        if (ui.chars[i] == U' ') continue;
+        ASSERT_LT(q, quads.size());
+        EXPECT_EQ(quads[q++].min.x, std::floor(ui.penX[i])) << "character " << i;
+      }
+    EXPECT_EQ(q, quads.size());
+  }
+  atlas.Layout("1234", 40, TextAlign::Center, {300, 100});
+  const std::size_t faces = atlas.Fonts().OpenRasterFaces();
+  for (float px = 40; px <= 52; px += 0.5f) atlas.Layout("1234", px, TextAlign::Center, {300, 100});
+  EXPECT_EQ(atlas.Fonts().OpenRasterFaces(), faces) << "the punch drew scaled glyphs of the face it had";
+  // Nothing drawn for a few seconds of frames: the laid-out texts and the faces are let go.
+  for (int i = 0; i < 400; ++i) atlas.EndFrame();
+  EXPECT_EQ(atlas.CachedLayouts(), 0u);
+  EXPECT_EQ(atlas.Fonts().OpenRasterFaces(), 0u);
+  EXPECT_FALSE(atlas.Layout("1234", 40, TextAlign::Center, {300, 100}).empty()) << "and come back when drawn again";
 }
 
 TEST_F(WindowTest, TextureTilingWrapsAndTheOffsetShiftsThePicture) {

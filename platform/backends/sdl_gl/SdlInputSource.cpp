@@ -107,6 +107,10 @@ void SdlInputSource::Handle(const SDL_Event& event, Input& input) {
                                      event.button.which == SDL_TOUCH_MOUSEID));
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      input.Feed(InputEvent::Scrolled({event.wheel.preciseX, event.wheel.preciseY}));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

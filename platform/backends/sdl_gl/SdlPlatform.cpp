@@ -11,7 +11,6 @@
 #include "backends/sdl_gl/SdlMixerBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -67,10 +66,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowSettings& settings,
     if (debugOptions) debugOptions->Toggle();
   });
   platform->renderer_->SetOverlay([panel = platform->panel_.get()] { panel->Draw(); });
-  // Layout asks the real font for text sizes; metrics scale linearly, so canvas units work as pixels.
-  if (platform->renderer_->Glyphs().Ready())
-    Text::SetMeasure([glyphs = &platform->renderer_->Glyphs()](std::string_view text, float size) { return glyphs->Measure(text, size); });
-
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform->audio_ = SdlMixerBackend::Open();
   else LogWarning(std::string("Audio: SDL could not start audio: ") + SDL_GetError());
   if (!platform->audio_) platform->audio_ = std::make_shared<NullAudioBackend>();
@@ -81,7 +76,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowSettings& settings,
 }
 
 SdlPlatform::~SdlPlatform() {
-  Text::SetMeasure(nullptr);
   panel_.reset();
   renderer_.reset();
   if (auto mixer = std::dynamic_pointer_cast<SdlMixerBackend>(audio_)) mixer->Close();

@@ -43,7 +43,7 @@ void AppRunner::RunFrame(double dt) {
   // Game code and the canvases' layout read the size during the step, so it must be current first.
   const int w = renderer_.DrawableWidth(), h = renderer_.DrawableHeight();
   screen_.SetSize(w, h);
-  Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+  Canvas::SetScreenSize(loop_, {static_cast<float>(w), static_cast<float>(h)});
   if (events_) events_->Process(input_);
   loop_.Step(dt);
   if (audio_) audio_->Update(loop_.Time().unscaledDeltaTime);

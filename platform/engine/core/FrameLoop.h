@@ -18,8 +18,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Signal.h"
@@ -84,7 +87,19 @@ class FrameLoop {
   // Runs queued main-thread work now; returns how many items ran. Also the first phase of Step.
   std::size_t DrainMainQueue();
 
+  // State a subsystem keeps per loop rather than per program (the live tween managers, the
+  // enabled canvases): made on first use, freed with the loop. Hold the pointer weakly where
+  // something may outlive the loop.
+  template <class T>
+  std::shared_ptr<T> Extension() {
+    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return std::static_pointer_cast<T>(slot);
+  }
+
  private:
+  // First member: freed last, after everything that may still reach it.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
   FrameTime time_;
   std::thread::id mainThread_;
   bool inFrame_ = false;

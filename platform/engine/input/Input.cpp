@@ -17,6 +17,7 @@ void Input::BeginFrame() {
     if (t.endPending) t.ended = true, t.endPending = false;
   }
   typed_.clear();
+  scroll_ = glm::vec2(0);
 }
 
 Input::Pointer* Input::FindTouch(int id) {
@@ -42,6 +43,9 @@ void Input::Feed(const InputEvent& e) {
     }
     case Type::Text:
       typed_ += e.text;
+      return;
+    case Type::Scroll:
+      scroll_ += e.position;
       return;
     default:
       break;

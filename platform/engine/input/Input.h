@@ -35,12 +35,12 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, Text };
+  enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, Text, Scroll };
   Type type = Type::KeyDown;
   KeyCode key = KeyCode::Unknown;
   PointerDevice device = PointerDevice::Mouse;
   int pointer = 0;         // mouse button (0 left, 1 right, 2 middle) or finger id
-  glm::vec2 position{0};
+  glm::vec2 position{0};   // Type::Scroll: the wheel's turn, in notches (y up: away from the player)
   bool synthetic = false;  // made up by the platform from the other device
   std::string text;        // Type::Text: UTF-8 typed text
 
@@ -49,6 +49,7 @@ struct InputEvent {
     return {type, KeyCode::Unknown, device, pointer, position, synthetic, {}};
   }
   static InputEvent Typed(std::string text) { return {Type::Text, KeyCode::Unknown, {}, 0, {}, false, std::move(text)}; }
+  static InputEvent Scrolled(glm::vec2 notches) { return {Type::Scroll, KeyCode::Unknown, PointerDevice::Mouse, 0, notches, false, {}}; }
 };
 
 class Input {
@@ -69,6 +70,8 @@ class Input {
   bool GetMouseButton(int button) const { return ValidButton(button) && mouse_[static_cast<std::size_t>(button)].held; }
   bool GetMouseButtonUp(int button) const { return ValidButton(button) && mouse_[static_cast<std::size_t>(button)].up; }
   glm::vec2 MousePosition() const { return mousePosition_; }
+  // The mouse wheel's turn this frame, in notches (y up: away from the player).
+  glm::vec2 MouseScrollDelta() const { return scroll_; }
 
   // Real touches this frame, in the order they went down (ended ones included on their last frame).
   int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -113,6 +116,7 @@ class Input {
   bool mouseTapEnds_ = false;
   std::vector<Pointer> touches_;
   std::string typed_;
+  glm::vec2 scroll_{0};
   bool multiTouch_ = true;
 };
 

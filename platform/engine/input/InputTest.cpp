@@ -124,6 +124,16 @@ TEST(Input, WithMultiTouchOffASecondFingerIsIgnoredForItsWholeLife) {
   EXPECT_EQ(input.FirstTouch()->fingerId, 3);
 }
 
+TEST(Input, WheelTurnsAddUpWithinAFrameAndLastOneFrame) {
+  Input input;
+  input.BeginFrame();
+  input.Feed(InputEvent::Scrolled({0, 1}));
+  input.Feed(InputEvent::Scrolled({0.5f, 2}));
+  EXPECT_EQ(input.MouseScrollDelta(), glm::vec2(0.5f, 3));
+  input.BeginFrame();
+  EXPECT_EQ(input.MouseScrollDelta(), glm::vec2(0));
+}
+
 TEST(Screen, UnknownOrZeroDensityFallsBack) {
   const std::pair<float, float> cases[] = {{0, kFallbackDpi}, {-1, kFallbackDpi}, {std::nanf(""), kFallbackDpi},
                                           {1e6f, kFallbackDpi}, {96, 96}, {401, 401}};

@@ -57,6 +57,11 @@ struct UiDrawCommand {
   float fontSize = 24;            // pixels
   TextAlign align = TextAlign::Center;
   bool wrap = true;               // false: one line per explicit line break, however wide
+  std::string font;               // a font name of the fonts library; empty: the default
+  glm::vec4 outlineColor{0};      // drawn around the glyphs when outlineWidth > 0
+  float outlineWidth = 0;         // pixels
+  glm::vec4 shadowColor{0};       // drawn under the glyphs, moved by shadowOffset, when visible
+  glm::vec2 shadowOffset{0};      // pixels, y up
   // Pixels outside this screen rect (x, y, width, height) are not drawn: scroll viewports.
   std::optional<glm::vec4> clip;
   // Drawn with this material's UI shader and properties (reveal, shine, soft mask); none: the

@@ -12,6 +12,10 @@
 //   OnDisable  when it stops being enabled-and-active, including right before destruction. Views
 //              unsubscribe here.
 //   OnDestroy  once, when the node (or the component) is freed at the end of the frame.
+// Hierarchy notices, for caches that hang on the tree (UI layout, canvas membership):
+//   OnParentChanged    the node or an ancestor was moved under another parent.
+//   OnChildrenChanged  a child of the node was added, moved among its siblings, or taken away.
+//   OnComponentsChanged  another component was added to the node or freed from it.
 // A component is owned by its node; never delete one yourself, call Scene::Destroy.
 
 #include <memory>
@@ -70,6 +74,9 @@ class Component : public Referenceable {
   virtual void LateUpdate(const FrameTime& /*time*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnParentChanged() {}
+  virtual void OnChildrenChanged() {}
+  virtual void OnComponentsChanged() {}
 
  private:
   friend class Node;

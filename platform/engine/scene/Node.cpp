@@ -59,6 +59,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   const glm::quat worldRotation = Rotation();
   const glm::vec3 worldScale = LossyScale();
 
+  Node* previous = parent_;
   scene_->Unlink(*this);
   parent_ = parent;
   if (parent) {
@@ -82,6 +83,27 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   worldDirty_ = false;  // force the walk below to reach every descendant
   MarkTransformDirty();
   RefreshActive(parent ? parent->activeInHierarchy_ : true);
+  NotifyParentChanged();
+  if (previous) previous->NotifyChildrenChanged();
+  if (parent) parent->NotifyChildrenChanged();
+}
+
+void Node::NotifyChildrenChanged() {
+  // By index: a handler may add components.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.live_ && !c.destroyed_) c.OnChildrenChanged();
+  }
+}
+
+void Node::NotifyParentChanged() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.live_ && !c.destroyed_) c.OnParentChanged();
+  }
+  const std::vector<Node*> children = children_;
+  for (Node* child : children)
+    if (child->parent_ == this) child->NotifyParentChanged();
 }
 
 std::size_t Node::SiblingIndex() const {
@@ -96,6 +118,7 @@ void Node::SetSiblingIndex(std::size_t index) {
   list.erase(it);
   index = std::min(index, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+  if (parent_) parent_->NotifyChildrenChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -221,6 +244,14 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   components_.push_back(std::move(component));
   if (live_) scene_->WakeComponent(c);
+  NotifyComponentsChanged(&c);
+}
+
+void Node::NotifyComponentsChanged(const Component* except) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (&c != except && c.live_ && !c.destroyed_) c.OnComponentsChanged();
+  }
 }
 
 // --- Component ----------------------------------------------------------------------------------

@@ -160,6 +160,10 @@ class Node : public Referenceable {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
   void MarkTransformDirty();
+  // Hierarchy notices to live components (see Component.h).
+  void NotifyChildrenChanged();
+  void NotifyParentChanged();
+  void NotifyComponentsChanged(const Component* except);
   void UpdateWorld() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -87,6 +87,7 @@ Node& Scene::NewNode(std::string name, Node* parent) {
   } else {
     node.live_ = true;
   }
+  if (parent) parent->NotifyChildrenChanged();
   return node;
 }
 
@@ -348,6 +349,7 @@ void Scene::FreeNode(Node& node) {
   while (!node.children_.empty()) FreeNode(*node.children_.back());
   for (auto& c : node.components_) RemoveTick(*c);
   Unlink(node);
+  if (Node* parent = node.parent_; parent && !parent->destroyRequested_) parent->NotifyChildrenChanged();
   const std::size_t index = node.storageIndex_;
   std::unique_ptr<Node> owned = std::move(nodes_[index]);
   if (index + 1 != nodes_.size()) {
@@ -370,6 +372,7 @@ void Scene::FreeComponent(Component& component) {
   auto it = std::find_if(node.components_.begin(), node.components_.end(),
                          [&](const auto& c) { return c.get() == &component; });
   if (it != node.components_.end()) node.components_.erase(it);
+  if (!node.destroyRequested_) node.NotifyComponentsChanged(nullptr);
 }
 
 void Scene::Unlink(Node& node) {

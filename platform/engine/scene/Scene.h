@@ -72,6 +72,9 @@ class TemplateRegistry {
 using Injector = std::function<void(Component& component, const InstantiateArgs& args)>;
 
 class Scene {
+  // First member: destroyed last, after the nodes whose components may still reach it.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+
  public:
   explicit Scene(std::string name = "Scene");
   // Frees every node (OnDisable, then OnDestroy) and detaches from the loop.
@@ -84,6 +87,8 @@ class Scene {
   // Ticks this scene on the loop's phases until Detach or destruction. One loop at a time.
   void Attach(FrameLoop& loop);
   void Detach();
+  // The loop the scene ticks on, or nullptr.
+  FrameLoop* Loop() const { return loop_; }
 
   void SetTemplates(std::shared_ptr<TemplateRegistry> templates) { templates_ = std::move(templates); }
   const std::shared_ptr<TemplateRegistry>& Templates() const { return templates_; }
@@ -141,6 +146,15 @@ class Scene {
 
   // Raised after a node was created or instantiated (its subtree complete and awake).
   Signal<Node&> NodeAdded;
+
+  // State a subsystem keeps per scene rather than per program (the UI's input focus, say): made
+  // on first use, freed after the scene's nodes.
+  template <class T>
+  T& Extension() {
+    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
  private:
   friend class Node;

@@ -6,24 +6,33 @@
 namespace engine {
 
 namespace {
-TweenManager* g_current = nullptr;
+// The managers alive on one loop, oldest first.
+struct LiveManagers {
+  std::shared_ptr<std::vector<TweenManager*>> list = std::make_shared<std::vector<TweenManager*>>();
+};
 
 bool Gone(const std::shared_ptr<detail::TweenCore>& t) { return t->killed || t->inSequence; }
 }  // namespace
 
 TweenManager::TweenManager(FrameLoop& loop) {
-  previous_ = g_current;
-  g_current = this;
+  auto live = loop.Extension<LiveManagers>()->list;
+  live->push_back(this);
+  live_ = live;
   ticker_ = loop.AddTicker(FramePhase::Tweens, [this](const FrameTime& time) { Tick(time); });
 }
 
 TweenManager::~TweenManager() {
   for (auto* list : {&running_, &added_})
     for (auto& t : *list) t->manager = nullptr;
-  if (g_current == this) g_current = previous_;
+  if (auto live = live_.lock()) std::erase(*live, this);
 }
 
-TweenManager* TweenManager::Current() { return g_current; }
+TweenManager* TweenManager::Current() {
+  FrameLoop* loop = FrameLoop::Current();
+  if (!loop) return nullptr;
+  const auto& live = *loop->Extension<LiveManagers>()->list;
+  return live.empty() ? nullptr : live.back();
+}
 
 void TweenManager::SetCapacity(std::size_t tweens, std::size_t sequences) {
   capacity_ = tweens + sequences;

@@ -1,9 +1,10 @@
 #pragma once
 // Owns the running tweens and advances them once per frame in FramePhase::Tweens.
 //
-// The manager built first (and still alive) is Current(); the tween factories in
-// engine/tween/Tweens.h create their tweens there. The boot builds one next to the FrameLoop;
-// tests build their own pair.
+// Each manager belongs to the loop it was built on; the newest live one on the current loop is
+// Current(), where the tween factories in engine/tween/Tweens.h create their tweens. Managers may
+// be destroyed in any order, before or after their loop. The boot builds one next to the
+// FrameLoop; tests build their own pair.
 
 #include <cstddef>
 #include <memory>
@@ -23,7 +24,7 @@ class TweenManager {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // The live manager the factories use; nullptr when none exists.
+  // The live manager the factories use; nullptr when the current loop has none.
   static TweenManager* Current();
 
   // Reserves room for this many running tweens and sequences, so the first busy frames do not
@@ -54,7 +55,8 @@ class TweenManager {
   std::size_t capacity_ = 0;
   bool ticking_ = false;
   ScopedConnection ticker_;
-  TweenManager* previous_ = nullptr;
+  // The loop's list of live managers; gone with the loop.
+  std::weak_ptr<std::vector<TweenManager*>> live_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,44 @@ TEST_F(TweenFixture, PunchScaleReturnsToTheStartScale) {
   EXPECT_NEAR(node.LocalScale().x, 1.2f, 1e-5);
   Steps(2);
   EXPECT_EQ(node.LocalScale().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TweenManagerCurrent, ManagersDestroyedInAnyOrderLeaveTheNewestLiveOneOrNone) {
+  // Two managers on one loop, destroyed first-made-first or newest-first; a third on a loop that
+  // dies before it.
+  for (const bool oldestFirst : {true, false}) {
+    SCOPED_TRACE(oldestFirst ? "oldest destroyed first" : "newest destroyed first");
+    FrameLoop loop;
+    auto a = std::make_unique<TweenManager>(loop);
+    auto b = std::make_unique<TweenManager>(loop);
+    EXPECT_EQ(TweenManager::Current(), b.get());
+    (oldestFirst ? a : b).reset();
+    EXPECT_EQ(TweenManager::Current(), oldestFirst ? b.get() : a.get());
+    (oldestFirst ? b : a).reset();
+    EXPECT_EQ(TweenManager::Current(), nullptr);
+  }
+  auto loop = std::make_unique<FrameLoop>();
+  auto outliving = std::make_unique<TweenManager>(*loop);
+  loop.reset();
+  EXPECT_EQ(TweenManager::Current(), nullptr);
+  outliving.reset();  // its loop is gone: nothing to unregister from
+  FrameLoop next;
+  EXPECT_EQ(TweenManager::Current(), nullptr);
+}
+
+TEST(TweenManagerCurrent, EachLoopHasItsOwn) {
+  FrameLoop first;
+  TweenManager firstTweens(first);
+  FrameLoop second;  // the newest loop is the current one
+  EXPECT_EQ(TweenManager::Current(), nullptr) << "the second loop has no manager yet";
+  TweenManager secondTweens(second);
+  EXPECT_EQ(TweenManager::Current(), &secondTweens);
 }
 
 }  // namespace

@@ -17,24 +17,39 @@ void WalkGroups(const Node& node, F&& visit) {
     }
   }
 }
+template <class F>
+void WalkGroups(std::span<const CanvasGroup* const> outward, F&& visit) {
+  for (const CanvasGroup* group : outward) {
+    if (!group->Enabled()) continue;
+    if (!visit(*group)) return;
+    if (group->ignoreParentGroups) return;
+  }
+}
 // False when a group met on the way out has the switch off.
-bool AllGroupsAllow(const Node& node, bool CanvasGroup::*flag) {
+template <class Where>
+bool AllGroupsAllow(const Where& where, bool CanvasGroup::*flag) {
   bool allowed = true;
-  WalkGroups(node, [&](const CanvasGroup& g) {
+  WalkGroups(where, [&](const CanvasGroup& g) {
     allowed = g.*flag;
     return allowed;
   });
   return allowed;
 }
-}  // namespace
-
-float CanvasGroup::EffectiveAlpha(const Node& node) {
+template <class Where>
+float AlphaOf(const Where& where) {
   float alpha = 1;
-  WalkGroups(node, [&](const CanvasGroup& g) {
+  WalkGroups(where, [&](const CanvasGroup& g) {
     alpha *= g.alpha;
     return true;
   });
   return alpha;
+}
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const Node& node) { return AlphaOf(node); }
+float CanvasGroup::EffectiveAlpha(std::span<const CanvasGroup* const> outward) { return AlphaOf(outward); }
+bool CanvasGroup::AllowsRaycasts(std::span<const CanvasGroup* const> outward) {
+  return AllGroupsAllow(outward, &CanvasGroup::blocksRaycasts);
 }
 
 bool CanvasGroup::AllowsInteraction(const Node& node) { return AllGroupsAllow(node, &CanvasGroup::interactable); }

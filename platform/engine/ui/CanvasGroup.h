@@ -3,6 +3,8 @@
 // off every selectable below; blocksRaycasts false lets the pointer pass through the subtree. A
 // group with ignoreParentGroups stops the walk up to groups further out.
 
+#include <span>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -22,6 +24,9 @@ class CanvasGroup : public Component {
   static bool AllowsInteraction(const Node& node);
   // False when an enabled group on or above `node` does not block raycasts.
   static bool AllowsRaycasts(const Node& node);
+  // The same over the groups already found on and above a node, nearest first (a graphic's cache).
+  static float EffectiveAlpha(std::span<const CanvasGroup* const> outward);
+  static bool AllowsRaycasts(std::span<const CanvasGroup* const> outward);
 };
 
 }  // namespace engine

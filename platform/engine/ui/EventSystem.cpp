@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -10,19 +11,6 @@
 namespace engine {
 
 namespace {
-
-// Graphics of one sorting layer in drawing order; nested canvases that sort on their own are
-// separate layers and skipped here.
-void CollectGraphics(const Node& node, const Canvas& layer, std::vector<Graphic*>& out) {
-  if (!node.ActiveInHierarchy()) return;
-  for (const auto& c : node.Components()) {
-    if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas != &layer && canvas->overrideSorting)
-      return;
-  }
-  for (const auto& c : node.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
-  for (const Node* child : node.Children()) CollectGraphics(*child, layer, out);
-}
 
 template <class H>
 H* FindHandler(Node* from, Node** where) {
@@ -59,16 +47,24 @@ Node* HandlerNode(Node* from) {
 
 }  // namespace
 
+std::vector<InputField*> EventSystem::FocusedFields() {
+  std::vector<Scene*> scenes;
+  for (const Canvas* canvas : Canvas::Active())
+    if (std::find(scenes.begin(), scenes.end(), &canvas->GetScene()) == scenes.end()) scenes.push_back(&canvas->GetScene());
+  std::vector<InputField*> fields;
+  for (Scene* scene : scenes)
+    if (InputField* field = InputField::FocusedIn(*scene)) fields.push_back(field);
+  return fields;
+}
+
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen) const {
   std::vector<Graphic*> hits;
-  std::vector<Graphic*> graphics;
   // Topmost layer first: the drawing order backwards.
   const auto layers = Canvas::SortingLayers();
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-    graphics.clear();
-    CollectGraphics((*layer)->GetNode(), **layer, graphics);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-      if ((*it)->HitTest(screen)) hits.push_back(*it);
+    const auto& drawables = (*layer)->Drawables();
+    for (auto it = drawables.rbegin(); it != drawables.rend(); ++it)
+      if (it->graphic && it->graphic->HitTest(screen)) hits.push_back(it->graphic);
   }
   return hits;
 }
@@ -83,7 +79,7 @@ bool EventSystem::IsPointerOverUI() const { return last_ && IsPointerOverUI(*las
 void EventSystem::Process(const PointerSample& pointer) {
   if (pointer.pressed && !held_) Down(pointer.position);
   if ((pointer.held || pointer.released) && held_ && pointer.position != event_.position) Move(pointer.position);
-  if (pointer.released && held_) Up(pointer.position);
+  if (pointer.released && held_) Up(pointer.position, pointer.canceled);
   last_ = pointer.position;
 }
 
@@ -93,12 +89,14 @@ void EventSystem::Process(const Input& input) {
     sample.position = touch->position;
     sample.pressed = touch->phase == TouchPhase::Began;
     sample.released = touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled;
+    sample.canceled = touch->phase == TouchPhase::Canceled;
     sample.held = !sample.released;
   } else {
     sample.position = input.MousePosition();
     sample.released = held_;
   }
   Process(sample);
+  if (input.MouseScrollDelta() != glm::vec2(0)) Scroll(input.MousePosition(), input.MouseScrollDelta());
   if (!input.TypedText().empty()) TypeText(input.TypedText());
   if (input.GetKeyDown(KeyCode::Backspace)) Backspace();
 }
@@ -110,7 +108,7 @@ void EventSystem::Down(glm::vec2 position) {
   Graphic* hit = Raycast(position);
   if (!hit) {
     owner_ = Owner::World;
-    if (InputField* focused = InputField::Focused()) focused->DeactivateInputField();
+    for (InputField* focused : FocusedFields()) focused->DeactivateInputField();
     WorldPointerDown(event_);
     return;
   }
@@ -123,8 +121,8 @@ void EventSystem::Down(glm::vec2 position) {
   if (!dragNode) dragNode = HandlerNode<IDragHandler>(node);
   dragNode_ = dragNode ? dragNode->GetRef() : Ref<Node>{};
   // A press anywhere but on the focused field takes the focus away.
-  if (InputField* focused = InputField::Focused(); focused && !node->IsChildOf(focused->GetNode()))
-    focused->DeactivateInputField();
+  for (InputField* focused : FocusedFields())
+    if (!node->IsChildOf(focused->GetNode())) focused->DeactivateInputField();
   Node* downNode = HandlerNode<IPointerDownHandler>(node);
   pressNode_ = downNode ? downNode->GetRef() : Ref<Node>{};
   Send<IPointerDownHandler>(node, [this](IPointerDownHandler& h) { h.OnPointerDown(event_); });
@@ -154,9 +152,10 @@ void EventSystem::Move(glm::vec2 position) {
     if (Node* d = dragNode_.Get()) Send<IDragHandler>(d, [this](IDragHandler& h) { h.OnDrag(event_); });
 }
 
-void EventSystem::Up(glm::vec2 position) {
+void EventSystem::Up(glm::vec2 position, bool canceled) {
   held_ = false;
   event_.position = position;
+  event_.canceled = canceled;
   const Owner owner = std::exchange(owner_, Owner::None);
   if (owner == Owner::World) {
     WorldPointerUp(event_);
@@ -176,12 +175,25 @@ void EventSystem::Up(glm::vec2 position) {
   dragNode_ = {};
 }
 
+void EventSystem::Scroll(glm::vec2 screen, glm::vec2 notches) {
+  PointerEventData scroll;
+  scroll.position = scroll.pressPosition = screen;
+  scroll.scrollDelta = notches;
+  Graphic* hit = Raycast(screen);
+  if (!hit) {
+    WorldScrolled(scroll);
+    return;
+  }
+  // Over the UI a turn that nothing there scrolls is still the UI's.
+  Send<IScrollHandler>(&hit->GetNode(), [&](IScrollHandler& h) { h.OnScroll(scroll); });
+}
+
 void EventSystem::TypeText(std::string_view utf8) {
-  if (InputField* field = InputField::Focused()) field->Type(utf8);
+  for (InputField* field : FocusedFields()) field->Type(utf8);
 }
 
 void EventSystem::Backspace() {
-  if (InputField* field = InputField::Focused()) field->Backspace();
+  for (InputField* field : FocusedFields()) field->Backspace();
 }
 
 }  // namespace engine

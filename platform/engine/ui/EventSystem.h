@@ -1,6 +1,6 @@
 #pragma once
 // Routes the primary pointer to the UI first and to the world second, and keyboard text to the
-// focused input field (InputField::Focused()).
+// focused input field (each scene that shows a canvas keeps its own, see InputField::FocusedIn).
 //
 // Each frame the app feeds the pointer (Process). A press over a UI graphic goes to that graphic's
 // handlers; a press anywhere else is offered to the world through the World* signals. The whole
@@ -20,6 +20,7 @@
 namespace engine {
 
 class Graphic;
+class InputField;
 class Node;
 
 class EventSystem {
@@ -30,6 +31,7 @@ class EventSystem {
     bool pressed = false;   // went down this frame
     bool held = false;      // down now
     bool released = false;  // went up this frame
+    bool canceled = false;  // with released: taken away (focus lost), not lifted
   };
 
   // Distance in pixels a press must travel before it becomes a drag.
@@ -46,6 +48,9 @@ class EventSystem {
 
   // Routes one frame of the primary pointer.
   void Process(const PointerSample& pointer);
+  // A wheel turn at `screen`: to the nearest scroll handler at or above what is under it; none
+  // there, to the world.
+  void Scroll(glm::vec2 screen, glm::vec2 notches);
   // Reads the frame's first touch, typed text and Backspace from `input` and routes them.
   void Process(const Input& input);
 
@@ -57,13 +62,16 @@ class EventSystem {
   Signal<const PointerEventData&> WorldPointerDown;
   Signal<const PointerEventData&> WorldPointerMoved;
   Signal<const PointerEventData&> WorldPointerUp;
+  Signal<const PointerEventData&> WorldScrolled;
 
  private:
   enum class Owner { None, Ui, World };
 
+  // The focused fields of the scenes the active canvases belong to.
+  static std::vector<InputField*> FocusedFields();
   void Down(glm::vec2 position);
   void Move(glm::vec2 position);
-  void Up(glm::vec2 position);
+  void Up(glm::vec2 position, bool canceled);
 
   PointerEventData event_;
   Owner owner_ = Owner::None;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Mask.h"
 #include "engine/ui/MaterialModifier.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -61,6 +62,35 @@ TEST(Graphic, ModifiersOnItsNodeChooseTheMaterialInComponentOrder) {
 
   ui.scene.Destroy(tint);
   EXPECT_EQ(image.MaterialForRendering(), drawn) << "a modifier on its way out no longer counts";
+}
+
+TEST(Graphic, ATurnedMaskClipsWhatIsBelowItToItsShapeForThePointerAndNamesItForTheStencil) {
+  testing::UiTestScene ui;
+  // A 200-unit square turned 45 degrees at the screen centre (540, 960), holding a 400-unit picture
+  // and, inside that, a second masked badge.
+  Image& shape = ui.ImagePanel(*ui.canvasNode, "Mask", {0, 0}, {200, 200});
+  shape.GetNode().SetLocalEulerAngles({0, 0, 45});
+  auto& mask = shape.GetNode().AddComponent<Mask>();
+  Image& picture = ui.ImagePanel(shape.GetNode(), "Picture", {0, 0}, {400, 400});
+  auto& inner = picture.GetNode().AddComponent<Mask>();
+  Image& badge = ui.ImagePanel(picture.GetNode(), "Badge", {0, 0}, {50, 50});
+  EXPECT_EQ(picture.StencilMasks(), (std::vector<const Mask*>{&mask}));
+  EXPECT_EQ(badge.StencilMasks(), (std::vector<const Mask*>{&mask, &inner})) << "outermost first";
+  EXPECT_TRUE(shape.StencilMasks().empty()) << "the shape is not clipped by itself";
+  EXPECT_EQ(inner.MaskGraphic(), &picture);
+
+  struct Case {
+    glm::vec2 offset;  // from the centre
+    bool hit;
+  };
+  // The diamond reaches 141 units along the axes but only 71 along the diagonals.
+  for (const Case c : {Case{{0, 120}, true}, Case{{90, 90}, false}, Case{{60, 60}, true}, Case{{-130, 0}, true}}) {
+    SCOPED_TRACE(c.offset.x);
+    EXPECT_EQ(picture.HitTest(glm::vec2(540, 960) + c.offset), c.hit);
+  }
+  mask.SetEnabled(false);
+  EXPECT_TRUE(picture.HitTest({540 + 90, 960 + 90}));
+  EXPECT_TRUE(picture.StencilMasks().empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Scene;
 class Text;
 
 class InputField : public Selectable, public IPointerClickHandler {
@@ -40,12 +41,13 @@ class InputField : public Selectable, public IPointerClickHandler {
   void MoveTextEnd();
   int Length() const;
 
-  // Focus (the on-screen keyboard would open here on a phone).
+  // Focus (the on-screen keyboard would open here on a phone). Each scene has at most one
+  // focused field.
   void ActivateInputField();
   void DeactivateInputField();
   bool IsFocused() const;
-  // The field typed text goes to, or nullptr.
-  static InputField* Focused();
+  // The focused field of `scene`, or nullptr.
+  static InputField* FocusedIn(Scene& scene);
 
   // Inserts typed text at the caret, character by character through the validator.
   void Type(std::string_view utf8);

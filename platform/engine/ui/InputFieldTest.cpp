@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -99,6 +100,20 @@ TEST_F(InputFieldFixture, TypingGoesOnWhenItsLabelIsFreedFirst) {
   field->ActivateInputField();
   field->Type("Ann");
   EXPECT_EQ(field->GetText(), "Ann");
+}
+
+TEST_F(InputFieldFixture, EachSceneKeepsItsOwnFocusAndAFreedSceneLeavesNone) {
+  auto other = std::make_unique<Scene>("Popup");
+  Node& node = other->CreateNode("Other");
+  auto& second = node.AddComponent<InputField>();
+  field->ActivateInputField();
+  second.ActivateInputField();
+  EXPECT_TRUE(field->IsFocused()) << "focusing a field of another scene leaves this one's alone";
+  EXPECT_EQ(InputField::FocusedIn(*other), &second);
+  other.reset();
+  EXPECT_EQ(InputField::FocusedIn(ui.scene), field);
+  field->DeactivateInputField();
+  EXPECT_EQ(InputField::FocusedIn(ui.scene), nullptr);
 }
 
 TEST_F(InputFieldFixture, TypedMarkupIsShownAsTyped) {

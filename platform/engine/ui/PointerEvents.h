@@ -13,9 +13,11 @@ struct PointerEventData {
   glm::vec2 position{0};       // screen pixels, origin bottom-left
   glm::vec2 pressPosition{0};  // where the press began
   glm::vec2 delta{0};          // movement since the last event
+  glm::vec2 scrollDelta{0};    // a scroll event: the wheel's turn in notches, y up
   Node* pressed = nullptr;     // node that took the press (click handler), if any
   Node* dragged = nullptr;     // node that took the drag, if any
   bool dragging = false;
+  bool canceled = false;       // an up that was a cancel (focus lost), not a lift
 };
 
 class IPointerDownHandler {
@@ -47,6 +49,13 @@ class IDragHandler {
  public:
   virtual ~IDragHandler() = default;
   virtual void OnDrag(PointerEventData& event) = 0;
+};
+
+// The mouse wheel turned over the handler.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& event) = 0;
 };
 
 class IEndDragHandler {

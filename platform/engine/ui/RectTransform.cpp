@@ -2,19 +2,93 @@
 
 #include <algorithm>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutController.h"
+
 namespace engine {
 
-void RectTransform::Awake() { Refresh(); }
+void RectTransform::Awake() {
+  // Children made before this rect measured against no parent rect.
+  for (Node* child : GetNode().Children())
+    if (auto* rect = child->GetComponent<RectTransform>()) rect->ForgetParent();
+  Refresh();
+}
+
+void RectTransform::OnEnable() { ShapeChanged(true); }
+void RectTransform::OnDisable() { ShapeChanged(true); }
+
+void RectTransform::OnDestroy() {
+  for (Node* child : GetNode().Children())
+    if (auto* rect = child->GetComponent<RectTransform>()) rect->ForgetParent();
+}
+
+void RectTransform::OnParentChanged() {
+  // Both canvases redraw: the one it left and the one it joined.
+  StructureChanged();
+  ForgetParent();
+  canvasValid_ = false;
+  StructureChanged();
+  // Keeps its place under the new parent and measures from it from now on.
+  Refresh();
+  TellLayouts(true);
+}
+
+void RectTransform::OnChildrenChanged() { ShapeChanged(false); }
+void RectTransform::OnComponentsChanged() { ShapeChanged(true); }
+
+void RectTransform::ShapeChanged(bool parentLayoutsToo) const {
+  TellLayouts(parentLayoutsToo);
+  StructureChanged();
+}
+
+void RectTransform::ForgetParent() const {
+  parentRectOf_ = nullptr;
+  parentRect_ = nullptr;
+  sizeValid_ = false;
+}
 
 RectTransform* RectTransform::ParentRect() const {
   const Node* parent = GetNode().Parent();
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  if (parent != parentRectOf_ || (parent && !parentRect_)) {
+    RectTransform* found = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (found != parentRect_) sizeValid_ = false;
+    parentRect_ = found;
+    parentRectOf_ = parent;
+  }
+  return parentRect_;
 }
+
+Canvas* RectTransform::RootCanvas() const {
+  if (!canvasValid_) {
+    canvas_ = GetNode().GetComponentInParent<Canvas>();
+    if (canvas_) canvas_ = &canvas_->RootCanvas();
+    canvasValid_ = true;
+  }
+  return canvas_;
+}
+
+void RectTransform::StructureChanged() const {
+  if (Canvas* canvas = RootCanvas()) canvas->MarkStructureChanged();
+}
+
+void RectTransform::TellLayouts(bool includeParent) const {
+  for (LayoutController* c : controllers_) c->SetLayoutDirty();
+  if (!includeParent) return;
+  if (const RectTransform* parent = ParentRect())
+    for (LayoutController* c : parent->controllers_) c->SetLayoutDirty();
+}
+
+void RectTransform::NotifyPreferredSizeChanged() { TellLayouts(true); }
 
 glm::vec2 RectTransform::Size() const {
   const RectTransform* parent = ParentRect();
-  const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0);
-  return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+  if (!sizeValid_) {
+    const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0);
+    size_ = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    sizeValid_ = true;
+    ++recomputations_;
+  }
+  return size_;
 }
 
 Rect RectTransform::LocalRect() const {
@@ -45,6 +119,7 @@ glm::vec3 RectTransform::AnchoredPosition3D() const {
 void RectTransform::SetAnchoredPosition(glm::vec2 v) { SetAnchoredPosition3D(glm::vec3(v, GetNode().LocalPosition().z)); }
 
 void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
+  ++recomputations_;
   anchorRef_ = ComputeAnchorReference();
   placedUnder_ = GetNode().Parent();
   placed_ = true;
@@ -52,6 +127,7 @@ void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
 }
 
 void RectTransform::Reanchor() {
+  ++recomputations_;
   const glm::vec2 ref = ComputeAnchorReference();
   Node& node = GetNode();
   if (!placed_) {
@@ -74,14 +150,30 @@ void RectTransform::RefreshChildren() {
 }
 
 void RectTransform::Refresh() {
+  const bool known = sizeValid_ && parentRectOf_ == GetNode().Parent();
+  const glm::vec2 before = size_;
+  sizeValid_ = false;
   Reanchor();
-  RefreshChildren();
+  if (!known || Size() != before) {
+    RefreshChildren();
+    TellLayouts(true);
+  }
+}
+
+void RectTransform::SizeMayHaveChanged(bool refreshChildrenAnyway) {
+  const bool known = sizeValid_;
+  const glm::vec2 before = size_;
+  sizeValid_ = false;
+  const bool changed = !known || Size() != before;
+  if (changed || refreshChildrenAnyway) RefreshChildren();
+  if (changed) TellLayouts(true);
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
 void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+  if (min == anchorMin_ && max == anchorMax_ && placed_) return;
   KeepingAnchoredPosition([&] {
     anchorMin_ = min;
     anchorMax_ = max;
@@ -89,41 +181,51 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
+  if (v == pivot_ && placed_) return;
   KeepingAnchoredPosition([&] { pivot_ = v; });
 }
 
-void RectTransform::KeepingAnchoredPosition(const std::function<void()>& change) {
+template <class F>
+void RectTransform::KeepingAnchoredPosition(F&& change) {
   const glm::vec3 kept = AnchoredPosition3D();
   const bool wasPlaced = placed_;
+  const bool known = sizeValid_;
+  const glm::vec2 before = size_;
   change();
+  sizeValid_ = false;
   if (wasPlaced) {
     SetAnchoredPosition3D(kept);
   } else {
     Reanchor();
   }
+  // A new pivot moves the children's anchor points even when the size stays.
   RefreshChildren();
+  if (!known || Size() != before) TellLayouts(true);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
   if (!placed_) Reanchor();
+  if (v == sizeDelta_) return;
   sizeDelta_ = v;
-  RefreshChildren();
+  SizeMayHaveChanged(false);
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
   const glm::vec2 change = v - OffsetMin();
   const glm::vec2 position = AnchoredPosition() + change * (glm::vec2(1) - pivot_);
   sizeDelta_ -= change;
+  sizeValid_ = false;
   SetAnchoredPosition(position);
-  RefreshChildren();
+  SizeMayHaveChanged(false);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
   const glm::vec2 change = v - OffsetMax();
   const glm::vec2 position = AnchoredPosition() + change * pivot_;
   sizeDelta_ += change;
+  sizeValid_ = false;
   SetAnchoredPosition(position);
-  RefreshChildren();
+  SizeMayHaveChanged(false);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {

@@ -8,9 +8,14 @@
 // the pivot. When a parent rectangle changes size its children keep their anchoredPosition.
 //
 // Defaults: anchors and pivot at the centre (0.5, 0.5), size 100 x 100.
+//
+// Sizes are cached: a change of anchors, size or parent re-places only the rects it moves, and a
+// size query reads the cache instead of walking to the root. Layout components on the node
+// (LayoutController) hear when the rect or one of its children changes.
 
 #include <array>
-#include <functional>
+#include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -19,6 +24,9 @@
 #include "engine/ui/Rect.h"
 
 namespace engine {
+
+class Canvas;
+class LayoutController;
 
 class RectTransform : public Component {
  public:
@@ -60,21 +68,55 @@ class RectTransform : public Component {
 
   // The parent node's RectTransform, or nullptr.
   RectTransform* ParentRect() const;
+  // The root canvas this rect is drawn on, or nullptr outside any canvas.
+  Canvas* RootCanvas() const;
 
   // Places the node again after its parent changed size or the node changed parent. Children
-  // follow. Canvases call it on their tree each frame; setters call it themselves.
+  // whose size changes follow; setters call it themselves.
   void Refresh();
+
+  // Tells the layout above (and the layout components on this node) that what this rect would
+  // like to be changed: its text, its layout element.
+  void NotifyPreferredSizeChanged();
+  // How many times this rect was placed or sized again; layout tests read it.
+  std::uint64_t Recomputations() const { return recomputations_; }
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnParentChanged() override;
+  void OnChildrenChanged() override;
+  void OnComponentsChanged() override;
 
  private:
+  friend class Canvas;
+  friend class LayoutController;
+
   glm::vec2 ComputeAnchorReference() const;
   // Anchor point moved (size of parent changed): keep the anchored position.
   void Reanchor();
   void RefreshChildren();
   // Applies a change of anchors or pivot; the rect keeps its anchored position.
-  void KeepingAnchoredPosition(const std::function<void()>& change);
+  template <class F>
+  void KeepingAnchoredPosition(F&& change);
+  // After anything that may have changed the size: children and layouts follow when it did.
+  void SizeMayHaveChanged(bool refreshChildrenAnyway);
+  void TellLayouts(bool includeParent) const;
+  void StructureChanged() const;
+  void ShapeChanged(bool parentLayoutsToo) const;
+  void ForgetParent() const;
+  void ForgetCanvas() const { canvasValid_ = false; }
+
+  std::vector<LayoutController*> controllers_;
+  mutable glm::vec2 size_{0};
+  mutable bool sizeValid_ = false;
+  mutable RectTransform* parentRect_ = nullptr;
+  mutable const Node* parentRectOf_ = nullptr;  // the node parentRect_ was looked up on
+  mutable Canvas* canvas_ = nullptr;
+  mutable bool canvasValid_ = false;
+  mutable std::uint64_t recomputations_ = 0;
 
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};

@@ -1,8 +1,12 @@
 #pragma once
-// A scroll view: content moved inside a viewport by dragging, with inertia, clamped to the content's
-// edges. Normalised position per axis runs 0..1: 0 shows the content's left/bottom edge, 1 its
-// right/top. Graphics of the content wholly outside the viewport are culled (neither drawn nor hit)
+// A scroll view: content moved inside a viewport by dragging or the mouse wheel, with inertia.
+// Clamped content stops at its edges; elastic content can be pulled past them, ever harder the
+// further it goes, and springs back (in about `elasticity` seconds) when let go. Normalised
+// position per axis runs 0..1: 0 shows the content's left/bottom edge, 1 its right/top. Graphics of the content wholly outside the viewport are culled (neither drawn nor hit)
 // and the viewport clips the rest.
+
+#include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -13,10 +17,18 @@
 
 namespace engine {
 
+class Graphic;
+class LayoutController;
 class RectTransform;
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
+  enum class MovementType { Clamped, Elastic };
+
   // Both checked: a content freed before the view leaves it empty instead of dangling.
   Ref<RectTransform> content;
   // The visible window; its own rect when not set.
@@ -27,6 +39,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   // Velocity kept after one second of gliding.
   float decelerationRate = 0.135f;
   bool cullContent = true;
+  MovementType movementType = MovementType::Clamped;
+  float elasticity = 0.1f;
+  // Viewport units one wheel notch moves.
+  float scrollSensitivity = 60;
 
   glm::vec2 NormalizedPosition() const;
   void SetNormalizedPosition(glm::vec2 position);
@@ -42,7 +58,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   Rect ViewBounds() const;
   RectTransform& Viewport() const;
 
-  // Marks content graphics outside the viewport culled; LateUpdate calls it.
+  // Marks content graphics outside the viewport culled; LateUpdate calls it. Graphics whose place
+  // did not change since the last pass keep their mark.
   void UpdateCulling();
 
   Signal<glm::vec2> ValueChanged;
@@ -51,6 +68,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void OnBeginDrag(PointerEventData& event) override;
   void OnDrag(PointerEventData& event) override;
   void OnEndDrag(PointerEventData& event) override;
+  void OnScroll(PointerEventData& event) override;
 
  protected:
   void Awake() override;
@@ -59,8 +77,29 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
  private:
   void MoveContent(glm::vec2 delta);
   glm::vec2 ClampOffset(glm::vec2 delta) const;
+  // How far the content must move (viewport units) to stand within its edges again.
+  glm::vec2 OutOfBounds() const;
+  // A drag of the content by `delta` under the movement type.
+  void DragBy(glm::vec2 delta);
+  struct Culled {
+    Graphic* graphic;
+    std::uint64_t transformVersion;
+    glm::vec2 size;
+  };
+  // The content's graphics and layout, found again only when the canvas tree changed shape.
+  void FindContentParts();
+
+  mutable RectTransform* ownRect_ = nullptr;
   glm::vec2 velocity_{0};
+  glm::vec2 springVelocity_{0};
+  glm::vec2 pulled_{0};  // the drag past the edges, before the rubber band eases it
   bool dragging_ = false;
+  const RectTransform* partsOf_ = nullptr;
+  std::uint64_t partsVersion_ = 0;
+  LayoutController* contentLayout_ = nullptr;
+  std::vector<Culled> culled_;
+  Rect culledFor_{};
+  bool cullingWas_ = true;
 };
 
 }  // namespace engine

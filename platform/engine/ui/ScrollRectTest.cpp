@@ -10,13 +10,13 @@ namespace engine {
 namespace {
 
 // A 300-high viewport over ten 100-high rows spaced by 10 (content 1090 high with 0 padding).
-struct ScrollFixture : ::testing::Test {
+struct ScrollList {
   testing::UiTestScene ui;
   ScrollRect* scroll = nullptr;
   RectTransform* content = nullptr;
   std::vector<Image*> rows;
 
-  ScrollFixture() {
+  ScrollList() {
     Node& view = ui.Panel(*ui.canvasNode, "List", {0, 0}, {400, 300}).GetNode();
     scroll = &view.AddComponent<ScrollRect>();
     content = &ui.Panel(view, "Content", {0, 0}, {400, 0});
@@ -42,6 +42,8 @@ struct ScrollFixture : ::testing::Test {
     return out;
   }
 };
+
+struct ScrollFixture : ::testing::Test, ScrollList {};
 
 TEST_F(ScrollFixture, LayoutStacksRowsAndCullingFollowsTheViewport) {
   EXPECT_NEAR(content->Size().y, 1090, 1e-3);
@@ -98,6 +100,60 @@ TEST_F(ScrollFixture, InertiaGlidesAfterADragAndStopsAtTheEdge) {
   for (int i = 0; i < 600; ++i) ui.Step();
   EXPECT_LE(content->AnchoredPosition().y, 1090 - 300 + 1e-3);
   EXPECT_EQ(scroll->Velocity(), glm::vec2(0));
+}
+
+TEST(ScrollRect, ElasticContentPullsPastItsEdgeAndSpringsBackClampedContentStops) {
+  // A 200-unit pull down past the top of a 300-high view shows (1 - 1 / (200 * 0.55 / 300 + 1)) * 300.
+  const float rubber = (1 - 1 / (200 * 0.55f / 300 + 1)) * 300;
+  struct Case {
+    ScrollRect::MovementType type;
+    float held;
+  };
+  for (const Case c : {Case{ScrollRect::MovementType::Clamped, 0}, Case{ScrollRect::MovementType::Elastic, -rubber}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    ScrollList f;
+    f.scroll->movementType = c.type;
+    EventSystem events;
+    const glm::vec2 at{540, 960};
+    events.Process({at, true, true, false});
+    f.ui.Step();
+    events.Process({at - glm::vec2(0, 100), false, true, false});
+    f.ui.Step();
+    events.Process({at - glm::vec2(0, 200), false, true, false});
+    f.ui.Step();
+    EXPECT_NEAR(f.content->AnchoredPosition().y, c.held, 1e-3);
+    events.Process({at - glm::vec2(0, 200), false, false, true});
+    f.ui.Step();
+    const float afterOneFrame = f.content->AnchoredPosition().y;
+    EXPECT_LE(afterOneFrame, 0);
+    if (c.held < 0) {
+      EXPECT_LT(afterOneFrame, c.held / 2) << "springs back over time, not at once";
+    }
+    for (int i = 0; i < 30; ++i) {
+      f.ui.Step();
+      EXPECT_LE(f.content->AnchoredPosition().y, 1e-3f) << "never past the edge the other way";
+    }
+    EXPECT_NEAR(f.content->AnchoredPosition().y, 0, 0.5f) << "back at the edge half a second after";
+  }
+}
+
+TEST_F(ScrollFixture, TheWheelScrollsTheListUnderThePointerAndOnlyTheWorldGetsTheRest) {
+  EventSystem events;
+  int world = 0;
+  ScopedConnection c = events.WorldScrolled.Connect([&](const PointerEventData&) { ++world; });
+  scroll->scrollSensitivity = 50;
+  events.Scroll({540, 960}, {0, -2});  // two notches toward the player: further down the list
+  EXPECT_NEAR(content->AnchoredPosition().y, 100, 1e-3);
+  events.Scroll({540, 960}, {0, 30});  // far up: stops at the top
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
+  events.Scroll({20, 20}, {0, -1});
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
+  EXPECT_EQ(world, 1);
+  Input input;
+  input.Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, PointerDevice::Mouse, 0, {540, 960}));
+  input.Feed(InputEvent::Scrolled({0, -1}));
+  events.Process(input);
+  EXPECT_NEAR(content->AnchoredPosition().y, 50, 1e-3) << "the frame's wheel turn reaches the list";
 }
 
 }  // namespace

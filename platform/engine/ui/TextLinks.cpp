@@ -54,41 +54,29 @@ int FindIntersectingLink(const Text& text, glm::vec2 screen) {
   const glm::vec3 local = text.GetNode().InverseTransformPoint({screen, 0});
   const glm::vec2 p{local.x - area.x, local.y - area.y};
 
-  // Code points with the byte each starts at, so a glyph can be matched to a link's range.
+  // The drawn layout, so taps land on the words shown; each character's byte tells its link.
+  const TextLayoutResult& layout = text.Layout();
   const std::string& shown = text.GetText();
-  std::u32string chars;
   std::vector<std::size_t> bytes;
-  std::vector<float> advances;
   for (std::size_t b = 0; b < shown.size();) {
-    const std::size_t n = std::min(CodePointLength(static_cast<unsigned char>(shown[b])), shown.size() - b);
-    const std::string_view c(shown.data() + b, n);
-    // Only newlines and spaces matter to line breaking; any other value stands for "a glyph".
-    chars.push_back(c == "\n" ? U'\n' : c == " " ? U' ' : U'x');
     bytes.push_back(b);
-    advances.push_back(c == "\n" ? 0.0f : Text::MeasureText(c, text.fontSize).x);
-    b += n;
+    b += std::min(CodePointLength(static_cast<unsigned char>(shown[b])), shown.size() - b);
   }
-  const std::vector<TextLine> lines =
-      BreakTextLines(chars, [&](std::size_t i) { return advances[i]; }, area.width, text.wrap);
-
-  const float lineSkip = Text::MeasureText(" ", text.fontSize).y;
-  float top = area.height / 2 + lineSkip * static_cast<float>(lines.size()) / 2;
-  for (const TextLine& line : lines) {
-    if (p.y <= top && p.y >= top - lineSkip) {
-      float x = text.alignment == TextAlignment::Left    ? 0
-                : text.alignment == TextAlignment::Right ? area.width - line.width
-                                                         : (area.width - line.width) / 2;
-      for (std::size_t i = line.begin; i < line.end; ++i) {
-        if (p.x >= x && p.x < x + advances[i]) {
+  float top = layout.top;
+  for (const TextLine& line : layout.lines) {
+    if (p.y <= top && p.y >= top - layout.lineSkip) {
+      for (std::size_t i = line.begin; i < line.end && i < bytes.size(); ++i) {
+        const float x = layout.penX[i];
+        const float next = i + 1 < line.end ? layout.penX[i + 1] : x + text.Fonts().Metrics(text.font).Advance(layout.chars[i], layout.fontSize);
+        if (p.x >= x && p.x < next) {
           for (std::size_t l = 0; l < links.size(); ++l)
             if (bytes[i] >= links[l].begin && bytes[i] < links[l].end) return static_cast<int>(l);
           return -1;
         }
-        x += advances[i];
       }
       return -1;
     }
-    top -= lineSkip;
+    top -= layout.lineSkip;
   }
   return -1;
 }

@@ -31,7 +31,7 @@ LinkedText ParseTextLinks(std::string_view markup);
 
 // Index (in Text::Links) of the link under a screen point on `text`, or -1. The text is laid out
 // the way the renderer lays it out: word wrap at its rectangle's width, lines centred vertically,
-// each line placed by the alignment, advances from Text::MeasureText.
+// each line placed by the alignment: the text's own cached layout.
 int FindIntersectingLink(const Text& text, glm::vec2 screen);
 
 }  // namespace engine

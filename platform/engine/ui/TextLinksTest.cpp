@@ -29,42 +29,52 @@ struct LinkFixture : ::testing::Test {
   testing::UiTestScene ui;
   Text* text = nullptr;
   LinkFixture() {
-    // Every character 10 wide, lines 20 high.
-    Text::SetMeasure([](std::string_view, float) { return glm::vec2(10, 20); });
     // 200 x 60 at the screen centre: its bottom-left corner is at (440, 930).
     text = &ui.Panel(*ui.canvasNode, "Terms", {0, 0}, {200, 60}).GetNode().AddComponent<Text>();
+    text->font = "Mono";
+    text->fontSize = 16;
     text->SetText("Read the <link=\"terms\">terms</link> and the <link=\"privacy\">policy</link>.");
   }
-  ~LinkFixture() override { Text::SetMeasure(nullptr); }
-  static glm::vec2 At(float x, float y) { return {440 + x, 930 + y}; }
+  // A point just inside character `i` of the shown text, where the layout put it.
+  glm::vec2 OnCharacter(std::size_t i) const {
+    const TextLayoutResult& layout = text->Layout();
+    for (std::size_t l = 0; l < layout.lines.size(); ++l)
+      if (i >= layout.lines[l].begin && i < layout.lines[l].end)
+        return {440 + layout.penX[i] + 1, 930 + layout.top - layout.lineSkip * (static_cast<float>(l) + 0.5f)};
+    ADD_FAILURE() << "character " << i << " is on no line";
+    return {};
+  }
 };
 
 TEST_F(LinkFixture, ATapFindsTheLinkUnderItOnWrappedLines) {
-  // Wrapped as "Read the terms and" (y 30..50) over "the policy." (y 10..30).
+  // "Read the terms and the policy." wraps in two lines at this size.
+  ASSERT_EQ(text->Layout().lines.size(), 2u);
   struct Case {
     TextAlignment alignment;
-    glm::vec2 point;
+    std::size_t character;
     int link;
   };
   const Case cases[] = {
-      {TextAlignment::Left, At(115, 40), 0},    // inside "terms"
-      {TextAlignment::Left, At(70, 20), 1},     // "policy" on the second line
-      {TextAlignment::Left, At(20, 40), -1},    // "Read"
-      {TextAlignment::Left, At(145, 40), -1},   // the space after "terms"
-      {TextAlignment::Left, At(115, 5), -1},    // below the last line
-      {TextAlignment::Center, At(145, 40), 0},  // the centred line starts 10 further right
-      {TextAlignment::Right, At(150, 20), 1},   // "the policy." ends at the right edge
+      {TextAlignment::Left, 10, 0},    // inside "terms"
+      {TextAlignment::Left, 24, 1},    // "policy" on the second line
+      {TextAlignment::Left, 0, -1},    // "Read"
+      {TextAlignment::Left, 14, -1},   // the space after "terms"
+      {TextAlignment::Center, 10, 0},  // wherever the alignment puts the line
+      {TextAlignment::Right, 28, 1},
   };
   for (const Case& c : cases) {
     text->alignment = c.alignment;
-    EXPECT_EQ(FindIntersectingLink(*text, c.point), c.link) << "at " << c.point.x << ", " << c.point.y;
+    EXPECT_EQ(FindIntersectingLink(*text, OnCharacter(c.character)), c.link) << "character " << c.character;
   }
+  const glm::vec2 belowTheLines = OnCharacter(24) - glm::vec2(0, text->Layout().lineSkip);
+  EXPECT_EQ(FindIntersectingLink(*text, belowTheLines), -1);
 
+  const glm::vec2 onTerms = OnCharacter(10);
   text->GetNode().SetActive(false);
-  EXPECT_EQ(FindIntersectingLink(*text, At(115, 40)), -1);
+  EXPECT_EQ(FindIntersectingLink(*text, onTerms), -1);
   text->GetNode().SetActive(true);
   text->SetText("No links any more");
-  EXPECT_EQ(FindIntersectingLink(*text, At(115, 40)), -1);
+  EXPECT_EQ(FindIntersectingLink(*text, onTerms), -1);
 }
 
 }  // namespace
