@@ -102,4 +102,12 @@ std::shared_ptr<engine::AudioClip> SoundLibrary::Clip(const std::string& name) c
   return it == clips_.end() ? nullptr : it->second;
 }
 
+Sound SoundLibrary::CustomSound(const std::string& clip, float volume) const {
+  Sound sound;
+  sound.Id = SoundId::BallHitCustom;
+  sound.AudioClip = Clip(clip);
+  sound.Volume = volume;
+  return sound;
+}
+
 }  // namespace BW::Screen

@@ -48,6 +48,9 @@ class SoundLibrary {
   const AudioAdditionalSettings& AdditionalSettings() const { return settings_; }
   // A synthesised clip by recipe name, or nullptr.
   std::shared_ptr<engine::AudioClip> Clip(const std::string& name) const;
+  // A sound made from a recipe outside the id map (a ball skin's hit sound); its id is
+  // BallHitCustom, and an unknown clip name leaves the clip missing (PlayCustom says so).
+  Sound CustomSound(const std::string& clip, float volume) const;
 
  private:
   std::vector<Sound> sounds_;
