@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "screen/ScreenTestSupport.h"
 #include "screen/sound/SoundLibrary.h"
 
 namespace BW::Economy {
@@ -13,14 +14,14 @@ namespace {
 TEST(Skins, TheShippedRecordsHoldEverySkinWithPlayableHitSoundsAndAFieldSkinPerScheme) {
   auto sink = std::make_shared<engine::CapturingLogSink>();
   engine::ScopedLogSink scoped(sink);
-  const auto skins = std::make_shared<SkinsSettings>(SkinsSettings::Load(std::string(BW_ASSETS_DIR) + "/settings/skins.json"));
+  const auto skins = std::make_shared<SkinsSettings>(SkinsSettings::Load(Screen::Testing::Shipped(Screen::FeelAssets::Skins)));
   EXPECT_TRUE(sink->Entries().empty());
   ASSERT_EQ(skins->Ball.size(), 15u);
   ASSERT_EQ(skins->Paint.size(), 9u);
   ASSERT_EQ(skins->Field.size(), 11u);
   EXPECT_EQ(skins->Ball[3].WalletKey, "ball_skin_4");
 
-  Screen::SoundLibrary sounds = Screen::SoundLibrary::Load(std::string(BW_ASSETS_DIR) + "/settings/sound_library.json");
+  Screen::SoundLibrary sounds = Screen::SoundLibrary::Load(Screen::Testing::Shipped(Screen::FeelAssets::SoundLibrary));
   for (const BallSkin& ball : skins->Ball) {
     SCOPED_TRACE(ball.WalletKey);
     ASSERT_FALSE(ball.HitSounds.empty());

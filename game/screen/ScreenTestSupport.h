@@ -2,8 +2,10 @@
 // Small stand-ins shared by the screen tests: the player's settings in memory, a device that may or
 // may not vibrate, and a frame loop with its tween manager.
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/DefaultPlayerPreferences.h"
 #include "core/ISystemInfo.h"
@@ -12,8 +14,13 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/tween/TweenManager.h"
+#include "screen/FeelAssets.h"
+#include "screen/feedback/IFeedbackService.h"
 
 namespace BW::Screen::Testing {
+
+// A file the game ships, by its FeelAssets path.
+inline std::filesystem::path Shipped(std::string_view relative) { return std::filesystem::path(BW_ASSETS_DIR) / relative; }
 
 inline std::shared_ptr<Core::PlayerPreferences> MemoryPlayerPreferences() {
   auto save = std::make_shared<Core::PrefsSaveService>(std::make_shared<engine::MemoryPreferences>());
@@ -39,6 +46,17 @@ class FakeSystemInfo final : public Core::ISystemInfo {
 
  private:
   std::string idfa_;
+};
+
+// Keeps every feedback type asked for.
+class RecordingFeedback final : public IFeedbackService {
+ public:
+  std::vector<FeedbackType> raised;
+  void Feedback(FeedbackType type, engine::CancellationToken) override { raised.push_back(type); }
+  void Feedback(FeedbackType type, engine::Node&) override { raised.push_back(type); }
+  void Feedback(FeedbackType type, float) override { raised.push_back(type); }
+  void ButtonClickInvariantFeedback() override {}
+  void SetBallHitSounds(std::vector<Sound>) override {}
 };
 
 // A stepped frame loop with tweens, as the headless game runs them.

@@ -1,8 +1,15 @@
 #include "screen/feedback/FeedbackService.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 
 #include "engine/random/ScriptedRandom.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Toggle.h"
+#include "screen/feedback/FeedbackComponents.h"
 #include "screen/ScreenTestSupport.h"
 #include "screen/feedback/VibrationService.h"
 #include "utilities/logging/ScopedLogRecording.h"
@@ -108,7 +115,7 @@ TEST(FeedbackService, EachRuleOfTheDispatchWithASampleLibrary) {
 }
 
 TEST(FeedbackService, TheShippedLibraryAnswersEveryTypeAndLeavesTheBuiltInRulesInPlace) {
-  const FeedbackLibrary shipped = FeedbackLibrary::Load(std::string(BW_ASSETS_DIR) + "/settings/feedback_library.json");
+  const FeedbackLibrary shipped = FeedbackLibrary::Load(Testing::Shipped(FeelAssets::FeedbackLibrary));
   for (FeedbackType type : Utilities::EnumMembers<FeedbackType>::Values) {
     SCOPED_TRACE(std::string(Utilities::EnumName(type)));
     Fixture f(shipped);
@@ -207,6 +214,45 @@ TEST(VibrationService, AClipIsStoppedWhenItsTokenIsCancelledBeforeItEndsAndAMiss
   f.clock.Frames(1);
   ASSERT_EQ(f.haptics->History().size(), 3u);
   EXPECT_EQ(f.haptics->History()[2].kind, Kind::Stop);
+}
+
+TEST(FeedbackLibrary, ARowNamingNoMemberIsNamedByItsPositionAndLeftOut) {
+  auto sink = std::make_shared<engine::CapturingLogSink>();
+  engine::ScopedLogSink scoped(sink);
+  const auto json = nlohmann::json::parse(R"({"Feedbacks": [{"Type": 17, "SoundId": 49}, {"Type": 7, "SoundId": 16},
+                                                             {"Type": 7, "SoundId": 49, "HapticPattern": 4}]})");
+  FeedbackLibrary library = FeedbackLibrary::FromJson(json, "feedback_library.json");
+  EXPECT_TRUE(sink->Contains("feedback_library.json: field 'Feedbacks[0].Type' names no member: 17"));
+  EXPECT_TRUE(sink->Contains("feedback_library.json: field 'Feedbacks[1].SoundId' names no member: 16"));
+  ASSERT_EQ(library.Feedbacks().size(), 1u);
+  library.Set(FeedbackType::CoinCollect, HapticPreset::HeavyImpact);
+  library.Set(FeedbackType::GiftOpen, HapticPreset::Success);
+  EXPECT_EQ(library.Get(FeedbackType::CoinCollect)->HapticPattern, HapticPreset::HeavyImpact);
+  EXPECT_EQ(library.Get(FeedbackType::GiftOpen)->SoundId, SoundId::None);
+}
+
+TEST(ToggleFeedback, RaisesOnlyWhenATapChangedTheToggle) {
+  engine::Scene scene;
+  engine::Node& node = scene.CreateNode("sound toggle");
+  auto& toggle = node.AddComponent<engine::Toggle>();
+  auto feedback = std::make_shared<Testing::RecordingFeedback>();
+  auto& source = node.AddComponent<ToggleFeedback>();
+  source.Construct(feedback);
+  engine::PointerEventData event;
+  // As the event system sends a tap: to every handler of the node, in component order.
+  auto tap = [&] {
+    toggle.OnPointerDown(event);
+    source.OnPointerDown(event);
+    toggle.OnPointerClick(event);
+    source.OnPointerClick(event);
+  };
+  tap();
+  EXPECT_EQ(feedback->raised, std::vector{FeedbackType::ToggleTap});
+  toggle.SetIsOn(false);  // from code
+  toggle.SetInteractable(false);
+  tap();  // a tap that changes nothing
+  toggle.SetIsOn(true);
+  EXPECT_EQ(feedback->raised.size(), 1u);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(SoundService, MusicStartsOnlyWhenOnAndFadesInOverItsFadeDuration) {
 
 TEST(SoundLibrary, TheShippedLibraryHasAShortClipForEveryIdAndALoopingTrack) {
   Utilities::ScopedLogRecording log;
-  SoundLibrary library = SoundLibrary::Load(std::string(BW_ASSETS_DIR) + "/settings/sound_library.json");
+  SoundLibrary library = SoundLibrary::Load(Testing::Shipped(FeelAssets::SoundLibrary));
   library.Init();
   for (SoundId id : Utilities::EnumMembers<SoundId>::Values) {
     if (id == SoundId::None) continue;

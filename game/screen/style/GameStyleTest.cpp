@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "screen/ScreenTestSupport.h"
 
 namespace BW::Screen {
 namespace {
@@ -62,7 +63,7 @@ TEST(GameSettings, AFileThatSetsNothingGivesTheCodeDefaults) {
   EXPECT_EQ(s.ShopAdCoinsAmount, 50);
   EXPECT_EQ(s.ContentBarLevelStep, 5);
 
-  const GameSettings shipped = GameSettings::Load(std::string(BW_ASSETS_DIR) + "/settings/game_settings.json");
+  const GameSettings shipped = GameSettings::Load(Testing::Shipped(FeelAssets::GameSettings));
   EXPECT_FLOAT_EQ(shipped.DelayBeforeShowingFinishScreen, 0.7f);  // silent there, so the default stands
   EXPECT_EQ(shipped.LevelsConfigList, "levels/levels_configs.json");
 }

@@ -143,7 +143,7 @@ TEST(ThemeManager, ASecondManagerRemovesItself) {
 TEST(ThemeData, TheShippedThemesGiveEverySchemeItsOwnCompleteLook) {
   auto sink = std::make_shared<engine::CapturingLogSink>();
   engine::ScopedLogSink scoped(sink);
-  const ThemeData data = ThemeData::Load(std::string(BW_ASSETS_DIR) + "/themes/themes.json");
+  const ThemeData data = ThemeData::Load(Testing::Shipped(FeelAssets::Themes));
   EXPECT_TRUE(sink->Entries().empty());
   std::set<std::tuple<float, float, float>> walls;
   for (ColorScheme scheme : Utilities::EnumMembers<ColorScheme>::Values) {

@@ -10,16 +10,6 @@
 namespace BW::Screen {
 namespace {
 
-class RecordingFeedback final : public IFeedbackService {
- public:
-  std::vector<FeedbackType> raised;
-  void Feedback(FeedbackType type, engine::CancellationToken) override { raised.push_back(type); }
-  void Feedback(FeedbackType type, engine::Node&) override { raised.push_back(type); }
-  void Feedback(FeedbackType type, float) override { raised.push_back(type); }
-  void ButtonClickInvariantFeedback() override {}
-  void SetBallHitSounds(std::vector<Sound>) override {}
-};
-
 ParticleData Row(ParticleIds id, bool cached, bool attractor, FeedbackType feedback = FeedbackType::None) {
   ParticleData row;
   row.Id = id;
@@ -42,7 +32,7 @@ struct Fixture {
   }
   Testing::SteppedClock clock;
   engine::Scene scene;
-  std::shared_ptr<RecordingFeedback> feedback = std::make_shared<RecordingFeedback>();
+  std::shared_ptr<Testing::RecordingFeedback> feedback = std::make_shared<Testing::RecordingFeedback>();
   std::shared_ptr<VfxFactory> factory;
 };
 
@@ -138,7 +128,7 @@ TEST(VfxFactory, ThePoolGivesBackAnInstanceWhenTheNodeItWasTakenForIsDestroyed) 
 TEST(ParticleStorage, TheShippedRowsCoverEveryEffectAndTheFlyingOnesHaveAttractors) {
   auto sink = std::make_shared<engine::CapturingLogSink>();
   engine::ScopedLogSink scoped(sink);
-  ParticleStorage storage = ParticleStorage::Load(std::string(BW_ASSETS_DIR) + "/settings/particle_storage.json");
+  ParticleStorage storage = ParticleStorage::Load(Testing::Shipped(FeelAssets::ParticleStorage));
   storage.Init();
   EXPECT_TRUE(sink->Entries().empty());
   for (ParticleIds id : Utilities::EnumMembers<ParticleIds>::Values) {
