@@ -2,7 +2,9 @@
 // The haptics library the feedback service plays through. A desktop has no vibration motor, so this
 // stand-in keeps the shape of a phone's haptics SDK (preset patterns by number, clips with a
 // fallback preset, constant vibration, stop, two capability flags) and records what it would have
-// played. The capability flags are set at construction; the desktop reports neither.
+// played. The capability flags are set at construction: the desktop says its OS can play haptics
+// (so what a phone would feel reaches the record) and that it has no advanced motor (so clips fall
+// back to their preset and no constant vibration is asked for).
 // Main thread only.
 
 #include <string>
@@ -37,7 +39,7 @@ class HapticController {
   };
 
   explicit HapticController(HapticCapabilities capabilities = Desktop()) : capabilities_(capabilities) {}
-  static HapticCapabilities Desktop() { return {}; }
+  static HapticCapabilities Desktop() { return {true, false}; }
 
   void Initialize() { initialized_ = true; }
   bool IsInitialized() const { return initialized_; }
