@@ -190,7 +190,10 @@ TEST(FeedbackService, NoHapticPlaysWhileVibrationIsOffOrNotAllowedButSoundsStill
 }
 
 TEST(VibrationService, AClipIsStoppedWhenItsTokenIsCancelledBeforeItEndsAndAMissingClipIsNamed) {
-  HapticsLibrary clips({{FeedbackType::SafeOpen, {"rumble", 0.3}}});
+  auto sink = std::make_shared<engine::CapturingLogSink>();
+  engine::ScopedLogSink scoped(sink);
+  HapticsLibrary clips({{FeedbackType::SafeOpen, {"rumble", 0.3}}, {FeedbackType::SafeOpen, {"thud", 0.1}}});
+  EXPECT_TRUE(sink->Contains("haptics library: feedback SafeOpen has two haptic clips; the first is kept"));
   Fixture f(FeedbackLibrary{}, {true, false}, clips);
   {
     Utilities::ScopedLogRecording log;

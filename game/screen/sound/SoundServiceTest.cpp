@@ -185,7 +185,8 @@ TEST(SoundLibrary, ABrokenEntryIsNamedByFileAndFieldAndTheRestIsKept) {
   const auto json = nlohmann::json::parse(R"({
     "clips": {"tap": {"tones": [{"wave": "sine", "startHz": 900, "duration": 0.05}]},
               "odd": {"tones": [{"wave": "kazoo", "duration": 0.05}]}},
-    "sounds": [{"SoundId": 14, "Clip": "tap"}, {"SoundId": 16, "Clip": "tap"}, {"SoundId": 15, "Clip": "nope"}],
+    "sounds": [{"SoundId": 14, "Clip": "tap"}, {"SoundId": 16, "Clip": "tap"}, {"SoundId": 15, "Clip": "nope"},
+               {"SoundId": 14, "Clip": "tap", "Volume": 0.2}],
     "additionalSettings": {"SoundFadeEase": "Wobbly"}})");
   SoundLibrary library = SoundLibrary::FromJson(json, "sound_library.json");
   EXPECT_TRUE(sink->Contains("sound_library.json: field 'sounds[1].SoundId' names no sound: 16"));
@@ -193,8 +194,10 @@ TEST(SoundLibrary, ABrokenEntryIsNamedByFileAndFieldAndTheRestIsKept) {
   EXPECT_TRUE(sink->Contains("field 'clips.odd.tones[0].wave' must be sine"));
   EXPECT_TRUE(sink->Contains("field 'additionalSettings.SoundFadeEase' names no ease"));
   library.Init();
+  EXPECT_TRUE(sink->Contains("sound_library.json: sound V2UITap is listed twice; the first entry is kept"));
   ASSERT_TRUE(library.SfxSounds().count(SoundId::V2UITap));
   EXPECT_TRUE(library.SfxSounds().at(SoundId::V2UITap).AudioClip);
+  EXPECT_FLOAT_EQ(library.SfxSounds().at(SoundId::V2UITap).Volume, 1.0f);
   EXPECT_EQ(library.AdditionalSettings().SoundFadeEase, engine::Ease::InSine);
 }
 
