@@ -1,5 +1,8 @@
 #include "screen/sound/SoundService.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -161,7 +164,14 @@ TEST(SoundService, MusicStartsOnlyWhenOnAndFadesInOverItsFadeDuration) {
   for (const auto& track : f.service->Music()) EXPECT_FALSE(track->Source()->IsPlaying());
 }
 
-TEST(SoundLibrary, TheShippedLibraryHasAShortClipForEveryIdAndALoopingTrack) {
+// The loudest sample, 0..1: a clip at 1 clips, one near 0 is not heard.
+float Peak(const engine::AudioClip& clip) {
+  int peak = 0;
+  for (std::int16_t sample : clip.Samples()) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  return static_cast<float>(peak) / 32767.0f;
+}
+
+TEST(SoundLibrary, TheShippedLibraryHasAShortAudibleUnclippedClipForEveryIdAndATrack) {
   Utilities::ScopedLogRecording log;
   SoundLibrary library = SoundLibrary::Load(Testing::Shipped(FeelAssets::SoundLibrary));
   library.Init();
@@ -173,9 +183,12 @@ TEST(SoundLibrary, TheShippedLibraryHasAShortClipForEveryIdAndALoopingTrack) {
     ASSERT_TRUE(it->second.AudioClip);
     EXPECT_GT(it->second.AudioClip->Length(), 0.01);
     EXPECT_LT(it->second.AudioClip->Length(), 1.5);
+    EXPECT_GT(Peak(*it->second.AudioClip), 0.05f);
+    EXPECT_LT(Peak(*it->second.AudioClip), 0.95f);
   }
   ASSERT_EQ(library.BackgroundMusic().size(), 1u);
   EXPECT_GT(library.BackgroundMusic()[0]->Length(), 4.0);
+  EXPECT_LT(Peak(*library.BackgroundMusic()[0]), 0.95f);
   EXPECT_TRUE(log.Lines().empty());
 }
 
