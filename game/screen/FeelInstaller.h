@@ -15,6 +15,7 @@ namespace BW::Screen {
 
 struct FeelPlatform {
   std::shared_ptr<engine::AudioSystem> audio;
+  // Made with sdk::haptics::LoadCapabilities(assets/sdk/haptics.json) in the running game.
   std::shared_ptr<sdk::haptics::HapticController> haptics;
   engine::FrameLoop* loop = nullptr;
   std::filesystem::path assets;  // the assets/ folder

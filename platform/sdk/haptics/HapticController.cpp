@@ -1,6 +1,26 @@
 #include "sdk/haptics/HapticController.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+
 namespace sdk::haptics {
+
+HapticCapabilities LoadCapabilities(const std::filesystem::path& script) {
+  HapticCapabilities capabilities = HapticController::Desktop();
+  nlohmann::json json;
+  std::string error;
+  if (!engine::TryReadJsonFile(script, json, error)) {
+    engine::LogError(error + "; haptics play as on the desktop");
+    return capabilities;
+  }
+  engine::JsonReader reader(json, script.string());
+  capabilities.platformVersionSupported = reader.BoolOr("platformVersionSupported", capabilities.platformVersionSupported);
+  capabilities.meetsAdvancedRequirements = reader.BoolOr("meetsAdvancedRequirements", capabilities.meetsAdvancedRequirements);
+  reader.LogErrors();
+  return capabilities;
+}
 
 void HapticController::PlayPreset(int preset) {
   if (preset < 0) return;

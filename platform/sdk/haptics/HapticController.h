@@ -7,6 +7,7 @@
 // back to their preset and no constant vibration is asked for).
 // Main thread only.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct HapticCapabilities {
   bool meetsAdvancedRequirements = false;
 };
 
+// Reads the capabilities the stand-in reports from its script (assets/sdk/haptics.json:
+// {"platformVersionSupported": bool, "meetsAdvancedRequirements": bool}), so a run can play as a
+// phone with or without advanced haptics. A missing or broken script is logged with its path and
+// the desktop's capabilities stand.
+HapticCapabilities LoadCapabilities(const std::filesystem::path& script);
+
 class HapticController {
  public:
   enum class Kind { Preset, Clip, Constant, Stop };
@@ -40,6 +47,7 @@ class HapticController {
 
   explicit HapticController(HapticCapabilities capabilities = Desktop()) : capabilities_(capabilities) {}
   static HapticCapabilities Desktop() { return {true, false}; }
+  const HapticCapabilities& Capabilities() const { return capabilities_; }
 
   void Initialize() { initialized_ = true; }
   bool IsInitialized() const { return initialized_; }
