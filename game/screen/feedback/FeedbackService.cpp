@@ -1,7 +1,5 @@
 #include "screen/feedback/FeedbackService.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "engine/scene/NodeLifetime.h"
@@ -57,7 +55,9 @@ void FeedbackService::Feedback(FeedbackType type, engine::Node& owner) {
 
 void FeedbackService::Feedback(FeedbackType type, float duration) {
   engine::CancellationTokenSource source;
-  source.CancelAfter(std::floor(static_cast<double>(duration) * 1000.0) / 1000.0);
+  // Whole milliseconds, counted in float as the duration is: 0.29 s is 290 ms, not 289.
+  const int milliseconds = static_cast<int>(duration * 1000.0f);
+  source.CancelAfter(milliseconds / 1000.0);
   Feedback(type, source.Token());
   if (type == FeedbackType::BallMove && haptics_->DeviceMeetsAdvancedRequirements())
     vibration_->VibrateConstant(BALL_MOVE_VIBRO_AMPLITUDE, BALL_MOVE_VIBRO_FREQUENCY, duration);

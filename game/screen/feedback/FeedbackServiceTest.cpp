@@ -159,9 +159,15 @@ TEST(FeedbackService, ABallMoveWithADurationCancelsItsSoundOnTimeAndVibratesOnly
     EXPECT_FALSE(token.IsCancellationRequested());
     f.clock.Frames(1);
     EXPECT_TRUE(token.IsCancellationRequested());
+    f.service->Feedback(FeedbackType::BallMove, 0.29f);  // a float just below 0.29 is still 290 ms
+    const engine::CancellationToken shorter = f.sound->byId[1].token;
+    f.clock.Frames(289, 0.001);
+    EXPECT_FALSE(shorter.IsCancellationRequested());
+    f.clock.Frames(2, 0.001);
+    EXPECT_TRUE(shorter.IsCancellationRequested());
     const auto& history = f.haptics->History();
     if (advanced) {
-      ASSERT_EQ(history.size(), 1u);
+      ASSERT_EQ(history.size(), 2u);
       EXPECT_EQ(history[0].kind, Kind::Constant);
       EXPECT_FLOAT_EQ(history[0].amplitude, 0.35f);
       EXPECT_FLOAT_EQ(history[0].frequency, 0.05f);
