@@ -20,7 +20,7 @@ double Now() { return engine::FrameLoop::Current() ? engine::FrameLoop::Current(
 
 }  // namespace
 
-ParticlesController::ParticlesController(std::shared_ptr<VfxFactory> factory, ParticleIds id,
+ParticlesController::ParticlesController(std::shared_ptr<IVfxFactory> factory, ParticleIds id,
                                          std::shared_ptr<IFeedbackService> feedback)
     : state_(std::make_shared<State>(State{factory, id, std::move(feedback), nullptr})) {}
 

@@ -35,13 +35,13 @@ struct ParticleSpawnData {
   void DisposeObservable() { destroyObservation.Dispose(); }
 };
 
-class VfxFactory;
+class IVfxFactory;
 
 // One play of one effect. Setters chain; the instance is taken from the factory on first use and
 // given back when the play ends (or by ReturnToPool), after which a new use takes a new one.
 class ParticlesController {
  public:
-  ParticlesController(std::shared_ptr<VfxFactory> factory, ParticleIds id, std::shared_ptr<IFeedbackService> feedback);
+  ParticlesController(std::shared_ptr<IVfxFactory> factory, ParticleIds id, std::shared_ptr<IFeedbackService> feedback);
 
   ParticlesController& SetPosition(glm::vec3 position);
   // Logs "<id> ParticleAttractor is null" for an effect without attractor and moves nothing.
@@ -61,7 +61,7 @@ class ParticlesController {
 
  private:
   struct State {
-    std::weak_ptr<VfxFactory> factory;
+    std::weak_ptr<IVfxFactory> factory;
     ParticleIds id;
     std::shared_ptr<IFeedbackService> feedback;
     std::shared_ptr<ParticleSpawnData> data;
@@ -73,7 +73,25 @@ class ParticlesController {
   std::shared_ptr<State> state_;
 };
 
-class VfxFactory : public std::enable_shared_from_this<VfxFactory> {
+// Particle effects by id, as the game screen and the HUD ask for them.
+class IVfxFactory {
+ public:
+  virtual ~IVfxFactory() = default;
+  // Takes an instance; when `observe` is given the instance is put away again once that node is
+  // destroyed (an earlier observation of the instance is dropped first).
+  virtual std::shared_ptr<ParticleSpawnData> GetParticle(ParticleIds id, engine::Node* observe) = 0;
+  virtual void HideParticles(const std::shared_ptr<ParticleSpawnData>& data) = 0;
+  virtual ParticlesController GetParticle(ParticleIds id) = 0;
+  virtual ParticlesController GetFlyCoins(glm::vec3 from, glm::vec3 to) = 0;
+  virtual ParticlesController GetSafeSubAward(glm::vec3 from, glm::vec3 to,
+                                              std::vector<std::shared_ptr<engine::Texture>> sprites) = 0;
+  virtual ParticlesController GetSafeAward(glm::vec3 from, glm::vec3 to,
+                                           std::vector<std::shared_ptr<engine::Texture>> sprites) = 0;
+  // So many bursts: the first burst's cycle count becomes `particlesCount` on the instance.
+  virtual ParticlesController GetRatingStars(glm::vec3 from, glm::vec3 to, int particlesCount) = 0;
+};
+
+class VfxFactory final : public IVfxFactory, public std::enable_shared_from_this<VfxFactory> {
  public:
   // Instances are made under `particleRoot`, or `uiParticleRoot` for UI effects; both must outlive
   // the factory.
@@ -83,16 +101,15 @@ class VfxFactory : public std::enable_shared_from_this<VfxFactory> {
   // Builds the id map and one idle instance per cached effect.
   void Start();
 
-  // Takes an instance; when `observe` is given the instance is put away again once that node is
-  // destroyed (an earlier observation of the instance is dropped first).
-  std::shared_ptr<ParticleSpawnData> GetParticle(ParticleIds id, engine::Node* observe);
-  void HideParticles(const std::shared_ptr<ParticleSpawnData>& data);
-  ParticlesController GetParticle(ParticleIds id);
-  ParticlesController GetFlyCoins(glm::vec3 from, glm::vec3 to);
-  ParticlesController GetSafeSubAward(glm::vec3 from, glm::vec3 to, std::vector<std::shared_ptr<engine::Texture>> sprites);
-  ParticlesController GetSafeAward(glm::vec3 from, glm::vec3 to, std::vector<std::shared_ptr<engine::Texture>> sprites);
-  // So many bursts: the first burst's cycle count becomes `particlesCount` on the instance.
-  ParticlesController GetRatingStars(glm::vec3 from, glm::vec3 to, int particlesCount);
+  std::shared_ptr<ParticleSpawnData> GetParticle(ParticleIds id, engine::Node* observe) override;
+  void HideParticles(const std::shared_ptr<ParticleSpawnData>& data) override;
+  ParticlesController GetParticle(ParticleIds id) override;
+  ParticlesController GetFlyCoins(glm::vec3 from, glm::vec3 to) override;
+  ParticlesController GetSafeSubAward(glm::vec3 from, glm::vec3 to,
+                                      std::vector<std::shared_ptr<engine::Texture>> sprites) override;
+  ParticlesController GetSafeAward(glm::vec3 from, glm::vec3 to,
+                                   std::vector<std::shared_ptr<engine::Texture>> sprites) override;
+  ParticlesController GetRatingStars(glm::vec3 from, glm::vec3 to, int particlesCount) override;
 
   std::size_t IdleCount(ParticleIds id) const;
   const ParticleStorage& Storage() const { return storage_; }
