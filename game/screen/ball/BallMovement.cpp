@@ -16,9 +16,15 @@ void BallMovement::OnEnable() {
     BeforeTranslated();
     GetNode().SetLocalPosition(CellToLocal(model_->Cell()));
   });
+  // The end of a slide falls between frames; what happens there (the impact) sees the ball on
+  // its end cell, not where the last frame left it.
+  finished_ = model_->MoveTweenFinished.Connect([this] { Place(); });
 }
 
-void BallMovement::OnDisable() { translated_.Disconnect(); }
+void BallMovement::OnDisable() {
+  translated_.Disconnect();
+  finished_.Disconnect();
+}
 
 void BallMovement::LateUpdate(const engine::FrameTime&) { Place(); }
 

@@ -44,6 +44,7 @@ class BallMovement : public engine::Component {
   Gameplay::BallModel* model_;
   const Gameplay::SlideDriver* driver_;
   engine::ScopedConnection translated_;
+  engine::ScopedConnection finished_;
 };
 
 }  // namespace BW::Screen
