@@ -18,6 +18,7 @@ void BallTrail::OnEnable() {
 
 void BallTrail::MakeCopy() {
   engine::TrailRenderer* source = source_.Get();
+  if (!source) return;
   engine::Node& from = source->GetNode();
   engine::Node& node = GetScene().CreateNode(from.Name() + " (copy)", from.Parent());
   node.SetLocalPosition(from.LocalPosition());
