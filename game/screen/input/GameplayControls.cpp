@@ -53,9 +53,8 @@ void GameplayControls::ReadTouch(const engine::Input& input) {
       if (touchStart_) ProcessSwipe(touch->position, kMinSwipeMoveDistanceInches);
       return;
     case TouchPhase::Stationary:
-      // A held mouse button is measured every frame, moved or not: a drag made while the ball
-      // slid moves it once it stops. A finger at rest is not.
-      if (touchStart_ && touch->fingerId < 0) ProcessSwipe(touch->position, kMinSwipeMoveDistanceInches);
+      // Measured again it would give what the last frame gave: every swipe processed moves the
+      // start to where the pointer is.
       return;
   }
 }
