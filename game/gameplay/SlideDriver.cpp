@@ -1,8 +1,6 @@
 #include "gameplay/SlideDriver.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "gameplay/LifetimeGuard.h"
 
@@ -21,9 +19,16 @@ SlideDriver::SlideDriver(IGameModel& model, engine::FrameLoop& loop, std::shared
 
 SlideDriver::~SlideDriver() { lifetime_.Cancel(); }
 
-double SlideDriver::SlideDuration(double length, double u, double a) {
-  if (a <= 0) return u > 0 ? length / u : 0.0;
-  return (std::sqrt(u * u + 2.0 * a * length) - u) / a;
+std::optional<SlideDriver::BallSlideState> SlideDriver::SlideOf(const BallModel& ball) const {
+  if (cancellation_.IsCancellationRequested()) return std::nullopt;
+  const double now = loop_.Now(engine::Clock::Scaled);
+  // The latest slide of the ball: a continuation started at an earlier one's end replaces it.
+  for (auto it = slides_.rbegin(); it != slides_.rend(); ++it) {
+    if (it->ball != &ball || it->done) continue;
+    const double elapsed = (now - it->begin.origin) - it->begin.offset;
+    return BallSlideState{it->motion, std::clamp(elapsed, 0.0, it->motion.Duration())};
+  }
+  return std::nullopt;
 }
 
 void SlideDriver::Watch(BallModel& ball) {
@@ -37,27 +42,10 @@ void SlideDriver::OnMoveTriggered(BallModel& ball, GridVector from, GridVector t
   for (Slide& s : slides_) {
     if (s.ball == &ball) s.done = true;
   }
-  Slide slide{&ball, from, to, options_->BallStartVelocity(), options_->BallAcceleration(), 0.0,
-              eventTime_.value_or(SwipeTime{loop_.Now(engine::Clock::Scaled), 0.0})};
-  slide.length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
-  slide.duration = SlideDuration(slide.length, slide.u, slide.a);
+  const Slide slide{&ball, BallSlide(from, to, options_->BallStartVelocity(), options_->BallAcceleration()),
+                    eventTime_.value_or(SwipeTime{loop_.Now(engine::Clock::Scaled), 0.0})};
   slides_.push_back(slide);
-  ball.StartMovement(from, to, static_cast<float>(slide.duration));
-}
-
-double SlideDriver::Travelled(const Slide& slide, double seconds) {
-  return slide.u * seconds + 0.5 * slide.a * seconds * seconds;
-}
-
-int SlideDriver::CellsReached(const Slide& slide, double travelled) {
-  // The view rounds its position to the nearest cell, halves to even, so a ball exactly halfway
-  // between two cells counts as on the even one: the parity of the start matters, not only the travel.
-  const bool alongX = slide.to.x != slide.from.x;
-  const int from = alongX ? slide.from.x : slide.from.y;
-  const int to = alongX ? slide.to.x : slide.to.y;
-  const double position = from + (to > from ? travelled : -travelled);
-  const auto cell = static_cast<long long>(std::nearbyint(position));
-  return static_cast<int>(std::clamp<long long>(std::llabs(cell - from), 0, slide.length));
+  ball.StartMovement(from, to, static_cast<float>(slide.motion.Duration()));
 }
 
 std::optional<SlideDriver::Due> SlideDriver::NextDue(double now) const {
@@ -67,11 +55,10 @@ std::optional<SlideDriver::Due> SlideDriver::NextDue(double now) const {
     if (s.done) continue;
     const double elapsed = (now - s.begin.origin) - s.begin.offset;
     std::optional<Due> due;
-    if (s.reported < s.length && CellsReached(s, Travelled(s, elapsed)) > s.reported) {
-      const double reach = SlideDuration(s.reported + 0.5, s.u, s.a);
-      due = Due{i, false, {s.begin.origin, s.begin.offset + reach}};
-    } else if (elapsed >= s.duration) {
-      due = Due{i, true, {s.begin.origin, s.begin.offset + s.duration}};
+    if (s.reported < s.motion.Length() && s.motion.CellsReached(elapsed) > s.reported) {
+      due = Due{i, false, {s.begin.origin, s.begin.offset + s.motion.ReachTime(s.reported + 1)}};
+    } else if (elapsed >= s.motion.Duration()) {
+      due = Due{i, true, {s.begin.origin, s.begin.offset + s.motion.Duration()}};
     }
     // Equal times keep the order the slides started in.
     if (due && (!next || due->at < next->at)) next = due;
@@ -83,10 +70,8 @@ bool SlideDriver::ReportCells(std::size_t index, int upTo, const engine::Cancell
   // Handlers of a report may start other slides, so the slide is looked up again each time.
   for (int i = slides_[index].reported; i < upTo; i = slides_[index].reported) {
     const Slide& slide = slides_[index];
-    const GridVector step{(slide.to.x > slide.from.x) - (slide.to.x < slide.from.x),
-                          (slide.to.y > slide.from.y) - (slide.to.y < slide.from.y)};
     slides_[index].reported = i + 1;
-    slide.ball->MoveThrough(slide.from + step * (i + 1));
+    slide.ball->MoveThrough(slide.motion.CellAt(i + 1));
     if (alive.IsCancellationRequested() || cancellation_.IsCancellationRequested() || slides_[index].done) return false;
   }
   return true;
@@ -104,7 +89,7 @@ void SlideDriver::Tick(const engine::FrameTime& time) {
     Slide& slide = slides_[due->index];
     if (!due->end) {
       ReportCells(due->index, slide.reported + 1, alive);
-    } else if (ReportCells(due->index, slide.length, alive)) {
+    } else if (ReportCells(due->index, slide.motion.Length(), alive)) {
       slides_[due->index].done = true;
       // May append a continuation, which starts at this end; index access stays valid.
       slides_[due->index].ball->FinishMovement();

@@ -1,9 +1,8 @@
 #pragma once
-// Drives the balls of a game model headless, with the ball view's own kinematics, so tools and
-// tests play exactly what the game shows. Each slide starts at BallStartVelocity and accelerates
-// at BallAcceleration (read from the debug options when the slide starts) and lasts
-// T = (sqrt(u^2 + 2aL) - u) / a for L cells. The k-th cell is reached once the ball has gone
-// k - 0.5 cells (a position exactly halfway counts as the even cell, as the view's rounding does).
+// Drives the slides of a game model's balls, for the game's ball views and for headless play
+// alike, so tools and tests play exactly what the game shows. Each slide is a BallSlide starting
+// at BallStartVelocity and accelerating at BallAcceleration (read from the debug options when the
+// slide starts); the ball views place their balls from SlideOf().
 //
 // Slides run on exact times, not on frames: a slide the model starts begins at the scaled clock's
 // time of that call, and one started while another ends (a corner, a portal, an x3 tile) begins at
@@ -22,6 +21,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Signal.h"
+#include "gameplay/BallSlide.h"
 #include "gameplay/IGameModel.h"
 #include "servicemenu/DebugOptions.h"
 
@@ -36,7 +36,15 @@ class SlideDriver {
   SlideDriver& operator=(const SlideDriver&) = delete;
 
   // Seconds a slide of `length` cells lasts from speed u with acceleration a.
-  static double SlideDuration(double length, double u, double a);
+  static double SlideDuration(double length, double u, double a) { return BallSlide::Duration(length, u, a); }
+
+  // The slide a ball is making and the seconds of it gone by the scaled clock's time, or none when
+  // the ball stands still.
+  struct BallSlideState {
+    BallSlide motion;
+    double elapsed = 0;
+  };
+  std::optional<BallSlideState> SlideOf(const BallModel& ball) const;
 
   // True while a slide of a live model is animating.
   bool IsSliding() const { return !slides_.empty() && !cancellation_.IsCancellationRequested(); }
@@ -59,13 +67,8 @@ class SlideDriver {
   };
   struct Slide {
     BallModel* ball;
-    GridVector from;
-    GridVector to;
-    double u;
-    double a;
-    double duration;
+    BallSlide motion;
     SwipeTime begin;
-    int length = 0;
     int reported = 0;
     bool done = false;
   };
@@ -80,9 +83,6 @@ class SlideDriver {
   void OnMoveTriggered(BallModel& ball, GridVector from, GridVector to);
   void Tick(const engine::FrameTime& time);
   std::optional<Due> NextDue(double now) const;
-  // Cells after the start the ball counts as having reached once it has travelled that far.
-  static int CellsReached(const Slide& slide, double travelled);
-  static double Travelled(const Slide& slide, double seconds);
   // Reports cells up to `upTo`; false when a handler ended the driver or the slide.
   bool ReportCells(std::size_t index, int upTo, const engine::CancellationToken& alive);
 
