@@ -1,5 +1,7 @@
 #include "screen/field/DualTileMeshes.h"
 
+#include "screen/field/MeshAssembly.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -110,35 +112,6 @@ std::vector<std::uint32_t> EarClip(const std::vector<glm::vec2>& poly) {
   return out;
 }
 
-class MeshData {
- public:
-  std::uint32_t Vertex(glm::vec3 position, glm::vec3 normal) {
-    vertices.push_back(position);
-    normals.push_back(glm::normalize(normal));
-    uvs.push_back({position.x + 0.5f, position.z + 0.5f});
-    return static_cast<std::uint32_t>(vertices.size() - 1);
-  }
-  // Keeps the engine's rule that cross(b - a, c - a) is the front face's normal.
-  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    const glm::vec3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-    const glm::vec3 wanted = normals[a] + normals[b] + normals[c];
-    if (glm::dot(face, wanted) < 0) std::swap(b, c);
-    triangles.insert(triangles.end(), {a, b, c});
-  }
-  std::shared_ptr<engine::Mesh> Finish(std::string name) {
-    auto mesh = std::make_shared<engine::Mesh>(std::move(name));
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetUvs(std::move(uvs));
-    mesh->SetTriangles(std::move(triangles));
-    return mesh;
-  }
-
-  std::vector<glm::vec3> vertices, normals;
-  std::vector<glm::vec2> uvs;
-  std::vector<std::uint32_t> triangles;
-};
-
 struct ProfileRow {
   float inset, y, outward, up;  // outward/up: how the normal leans
 };
@@ -155,7 +128,7 @@ std::vector<ProfileRow> Profile(const DualTileShape& s) {
   return rows;
 }
 
-void AddPlan(MeshData& mesh, const ShapePlan& plan, const DualTileShape& s) {
+void AddPlan(MeshAssembly& mesh, const ShapePlan& plan, const DualTileShape& s) {
   const auto rows = Profile(s);
   const float capInset = rows.back().inset;
   // Faces: one strip per outline segment, one ring of vertices per profile row.
@@ -176,7 +149,7 @@ void AddPlan(MeshData& mesh, const ShapePlan& plan, const DualTileShape& s) {
   std::vector<glm::vec2> cap;
   for (const OutlinePoint& point : plan.outline) cap.push_back(point.p - point.n * capInset);
   cap.insert(cap.end(), plan.capClose.begin(), plan.capClose.end());
-  const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
+  const std::uint32_t first = static_cast<std::uint32_t>(mesh.VertexCount());
   for (glm::vec2 p : cap) mesh.Vertex({p.x, s.Top, p.y}, {0, 1, 0});
   const auto tris = EarClip(cap);
   for (std::size_t i = 0; i + 2 < tris.size(); i += 3) mesh.Triangle(first + tris[i], first + tris[i + 1], first + tris[i + 2]);
@@ -216,7 +189,7 @@ constexpr struct {
 
 std::shared_ptr<engine::Mesh> BuildDualTileMesh(DualTileBase base, const DualTileShape& rawShape) {
   const DualTileShape s = Checked(rawShape);
-  MeshData mesh;
+  MeshAssembly mesh;
   switch (base) {
     case DualTileBase::Single:
       AddPlan(mesh, SinglePlan(s), s);
