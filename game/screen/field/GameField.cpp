@@ -19,7 +19,7 @@ FieldMaterials FieldMaterials::Defaults() {
   FieldMaterials m;
   m.Walls = Lit("Wall", {0.42f, 0.47f, 0.78f, 1});
   m.Paint = Lit("Paint", {1.0f, 0.42f, 0.55f, 1});
-  m.Floor = Lit("Floor", {1, 1, 1, 1});
+  m.Floor = Lit("Floor", {0.8f, 0.8f, 0.83f, 1});  // the light brings it up to near white
   // Soft lines on the cell edges: the floor spans cell centre to cell centre, so the grid is
   // shifted by half a repeat.
   m.Floor->texture = engine::Texture::GridCell(64, 3, {0.80f, 0.80f, 0.86f, 1}, {0.93f, 0.93f, 0.96f, 1}, "FloorGrid");

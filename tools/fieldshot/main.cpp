@@ -1,0 +1,153 @@
+// fieldshot LEVEL.json OUT.png [MOVES] [--geometry default|flat|rounded] [--landscape] [--perspective]
+// Plays MOVES (U, R, D, L) with the game model, shows the painted field as the game camera frames
+// it, and writes one frame as a PNG. Exit codes: 1 bad arguments, 2 the level cannot be loaded,
+// 3 no window could be opened.
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "backends/sdl_gl/SdlPlatform.h"
+#include "engine/app/AppRunner.h"
+#include "engine/render/LightSource.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/scene/Math.h"
+#include "engine/tween/TweenManager.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/Level.h"
+#include "gameplay/SlideDriver.h"
+#include "screen/field/FieldMeshes.h"
+#include "screen/field/GameCamera.h"
+#include "screen/field/GameField.h"
+#include "screen/field/GameResourcesCatalogue.h"
+#include "servicemenu/DebugOptions.h"
+
+namespace {
+
+using namespace BW;
+
+std::shared_ptr<engine::Material> Lit(glm::vec4 color) {
+  auto m = std::make_shared<engine::Material>();
+  m->color = color;
+  return m;
+}
+
+void Place(engine::Scene& scene, engine::Node& parent, std::shared_ptr<engine::Mesh> mesh, glm::vec4 color, glm::vec3 at,
+           float yaw = 0) {
+  engine::Node& node = scene.CreateNode(mesh->Name(), &parent);
+  node.SetLocalPosition(at);
+  node.SetLocalEulerAngles({0, yaw, 0});
+  node.AddComponent<engine::MeshRenderer>(std::move(mesh), Lit(color));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string levelPath, outPath, moves;
+  Screen::WallMeshType geometry = Screen::WallMeshType::Default;
+  bool landscape = false, perspective = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--landscape") landscape = true;
+    else if (arg == "--perspective") perspective = true;
+    else if (arg == "--geometry" && i + 1 < argc) {
+      const std::string g = argv[++i];
+      if (g == "flat") geometry = Screen::WallMeshType::Flat;
+      else if (g == "rounded") geometry = Screen::WallMeshType::ExtraRounded;
+      else if (g != "default") {
+        std::cerr << "fieldshot: geometry is default, flat or rounded, not '" << g << "'\n";
+        return 1;
+      }
+    } else if (levelPath.empty()) levelPath = arg;
+    else if (outPath.empty()) outPath = arg;
+    else if (moves.empty()) moves = arg;
+    else {
+      std::cerr << "fieldshot: unexpected argument '" << arg << "'\n";
+      return 1;
+    }
+  }
+  if (levelPath.empty() || outPath.empty()) {
+    std::cerr << "usage: fieldshot LEVEL.json OUT.png [MOVES] [--geometry default|flat|rounded] [--landscape] [--perspective]\n";
+    return 1;
+  }
+  std::ifstream in(levelPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = Gameplay::ParseLevel(text.str(), levelPath);
+  if (!parsed.Ok()) {
+    std::cerr << parsed.error << "\n";
+    return 2;
+  }
+  const Gameplay::Level level = *parsed.level;
+
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const int w = landscape ? 960 : 540, h = landscape ? 540 : 960;
+  engine::FrameLoop loop;
+  engine::AppLifecycle lifecycle;
+  engine::Screen screen;
+  auto debug = std::make_shared<engine::DebugOptions>();
+  auto platform = engine::SdlPlatform::Create({"fieldshot", w, h, true}, lifecycle, screen, debug);
+  if (!platform) return 3;
+  engine::TweenManager tweens(loop);
+  engine::Scene scene;
+  scene.Attach(loop);
+
+  auto options = std::make_shared<ServiceMenu::DebugOptions>();
+  Gameplay::GameModel model(level, {}, Gameplay::GameModelServices{nullptr, &loop, options});
+  Gameplay::SlideDriver driver(model, loop, options);
+  model.Start();
+  for (char c : moves)
+    if (auto d = Gameplay::DirectionFromLetter(c)) driver.PlaySwipe(*d);
+
+  auto catalogue = Screen::GameResourcesCatalogue::BuildProcedural();
+  Screen::GameField& field = Screen::GameField::Create(scene);
+  field.Init(level, Screen::GameField::LevelOffset(level.Size()), catalogue->ComposeStyleVariant(geometry, 0.5f));
+  const auto& cells = model.State().Cells();
+  for (int y = 0; y < cells.Height(); ++y)
+    for (int x = 0; x < cells.Width(); ++x)
+      if (cells.At(x, y) == Gameplay::FieldCell::Filled) field.FillTool().Fill({x, y});
+
+  engine::Node& root = field.RootTransform();
+  const float tileY = -0.945f;  // over the paint sheet
+  for (auto p : level.StickyTiles) Place(scene, root, Screen::FieldMeshes::StickyTile(), {0.55f, 0.85f, 0.35f, 1}, {p.x, tileY, p.y});
+  for (const auto& corner : model.CornerTiles()) {
+    const float yaw[] = {90, 180, 0, 270};  // TopLeft, TopRight, BottomLeft, BottomRight
+    const auto p = corner->Position();
+    Place(scene, root, Screen::FieldMeshes::CornerTile(), {0.98f, 0.78f, 0.3f, 1}, {p.x, tileY, p.y},
+          yaw[static_cast<int>(corner->Type())]);
+  }
+  for (auto p : level.ButtonTiles) Place(scene, root, Screen::FieldMeshes::ButtonTile(), {0.95f, 0.35f, 0.3f, 1}, {p.x, tileY, p.y});
+  const glm::vec4 portalColors[] = {{0.2f, 0.75f, 1, 1}, {0.7f, 0.4f, 1, 1}, {0.2f, 0.85f, 0.5f, 1}, {1, 0.6f, 0.2f, 1}};
+  for (const auto& portal : level.PortalTiles)
+    Place(scene, root, Screen::FieldMeshes::PortalTile(), portalColors[static_cast<unsigned>(portal.Id) % 4],
+          {portal.Position.x, tileY, portal.Position.y});
+  for (auto p : level.X3Tiles) Place(scene, root, Screen::FieldMeshes::X3Tile(), {1, 0.85f, 0.3f, 1}, {p.x, tileY, p.y});
+  for (const auto& ball : model.Balls())
+    Place(scene, root, Screen::FieldMeshes::Ball(), {0.93f, 0.22f, 0.42f, 1}, {ball->Cell().x, -0.58f, ball->Cell().y});
+
+  Screen::GameCameraConfig config;
+  Screen::GameCamera& camera = Screen::BuildGameCameraRig(scene, config, nullptr, w, h);
+  camera.GetNode().GetComponent<engine::SceneCamera>()->GetCamera().SetClearColor({0.36f, 0.40f, 0.70f, 1});
+  camera.SetPerspectiveCamera(perspective);
+  camera.SetUiMargins(0.12f, 0.16f);
+  camera.SetLevelSize(level.Size());
+
+  engine::Node& sun = scene.CreateNode("Directional Light");
+  sun.SetLocalEulerAngles({55, 35, 0});
+  auto& light = sun.AddComponent<engine::LightSource>().Light();
+  light.color = {1, 0.97f, 0.92f, 1};
+  light.ambient = {0.45f, 0.45f, 0.52f, 1};
+
+  for (int i = 0; i < 3; ++i) loop.Step(1.0 / 60);
+  engine::RenderFrame frame;
+  engine::AppRunner::SceneAndUi(scene)(frame, w, h);
+  platform->Renderer().RequestScreenshot();
+  platform->Renderer().Render(frame);
+  const auto shot = platform->Renderer().Screenshot();
+  if (!shot || !engine::WritePng(*shot, outPath)) return 3;
+  std::cout << "wrote " << outPath << "\n";
+  return 0;
+}
