@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "gameplay/GameplayTestFixture.h"
 #include "remote/FakeRemoteConfigProvider.h"
+#include "screen/field/GameFieldPanel.h"
 #include "screen/field/LevelChangeTransition.h"
 
 namespace BW::Screen {
@@ -159,6 +160,30 @@ TEST_F(CameraFixture, FarPlaneFollowsTheCamera) {
   camera.SetLevelSize({10, 30});
   loop.Step(0.02);
   EXPECT_NEAR(camera.Camera().FarClip(), glm::length(camera.GetNode().Position()) + 10, 1e-4);
+}
+
+TEST_F(CameraFixture, TheFieldPanelGivesTheCameraTheHudMarginsOnlyWhenItMoves) {
+  GameCamera& camera = Rig();
+  camera.SetLevelSize({8, 30});  // tall: the height decides the distance
+  // A 1000-unit panel at scale 1.5 (x) and 2 (y), centred 900 px up a 1920 px screen.
+  FieldPanelGeometry panel{{540, 900}, 1000, {1.5f, 2}, 60, 80, 1920};
+  const FieldPanelMargins margins = CalculateFieldPanelMargins(panel);
+  EXPECT_NEAR(margins.Top, (60 * 2 - (900 + 750) + 1920) / 1920.0f, 1e-6);
+  EXPECT_NEAR(margins.Bottom, (900 - 750 + 80 * 2) / 1920.0f, 1e-6);
+
+  FieldPanelTracker tracker;
+  EXPECT_TRUE(tracker.Update(panel, camera));
+  const float framed = camera.GetNode().Position().y;
+  const float tV = std::tan(glm::radians(kGameCameraFieldOfView) * 0.5f);
+  EXPECT_NEAR(framed, 30 / (1 - margins.Top - margins.Bottom) * 0.5f / tV, 1e-3);
+
+  panel.Position.y += 5e-6f;  // below the threshold of movement
+  panel.RectHeight = 500;
+  EXPECT_FALSE(tracker.Update(panel, camera));
+  EXPECT_EQ(camera.GetNode().Position().y, framed);
+  panel.Position.y += 0.01f;
+  EXPECT_TRUE(tracker.Update(panel, camera));
+  EXPECT_NE(camera.GetNode().Position().y, framed);
 }
 
 struct TransitionFixture : CameraFixture {
