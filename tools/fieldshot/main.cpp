@@ -1,11 +1,15 @@
 // fieldshot LEVEL.json OUT.png [MOVES] [--geometry default|flat|rounded] [--landscape] [--perspective]
+//           [--check]
 // Plays MOVES (U, R, D, L) with the game model, shows the painted field as the game camera frames
-// it, and writes one frame as a PNG. Exit codes: 1 bad arguments, 2 the level cannot be loaded,
-// 3 no window could be opened.
+// it, and writes one frame as a PNG. With --check it also looks where the camera puts a painted
+// cell, a bare floor cell, a wall and the ball, and says whether each shows its own colour.
+// Exit codes: 1 bad arguments, 2 the level cannot be loaded, 3 no window could be opened,
+// 4 a checked pixel is wrong.
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -43,15 +47,74 @@ void Place(engine::Scene& scene, engine::Node& parent, std::shared_ptr<engine::M
   node.AddComponent<engine::MeshRenderer>(std::move(mesh), Lit(color));
 }
 
+struct Rgb {
+  int r, g, b;
+};
+
+// The colour the camera shows at a cell's centre, `height` above the field's root.
+Rgb PixelAt(const engine::RgbaImage& shot, const engine::Camera& camera, const Screen::GameField& field,
+            Gameplay::GridVector cell, float height) {
+  const glm::vec3 world = field.RootTransform().TransformPoint({cell.x, height, cell.y});
+  const glm::vec3 screen = camera.WorldToScreenPoint(world);
+  const auto p = shot.At(static_cast<int>(screen.x), shot.height - 1 - static_cast<int>(screen.y));
+  return {p[0], p[1], p[2]};
+}
+
+int CheckPixels(const engine::RgbaImage& shot, const engine::Camera& camera, const Screen::GameField& field,
+                const Gameplay::GameModel& model) {
+  const Gameplay::Level& level = model.Level();
+  auto occupied = [&](Gameplay::GridVector c) {
+    for (const auto& ball : model.Balls())
+      if (ball->Cell() == c) return true;
+    for (const auto* list : {&level.StickyTiles, &level.CornerTiles, &level.ButtonTiles, &level.X3Tiles})
+      for (auto p : *list)
+        if (p == c) return true;
+    for (const auto& portal : level.PortalTiles)
+      if (portal.Position == c) return true;
+    return false;
+  };
+  struct Probe {
+    const char* what;
+    std::optional<Gameplay::GridVector> cell;
+    float height;
+    bool (*ok)(Rgb);
+  };
+  Probe probes[] = {
+      {"painted cell", std::nullopt, -0.95f, [](Rgb c) { return c.r > c.g + 60 && c.r > 180; }},
+      {"bare floor cell", std::nullopt, -1.0f, [](Rgb c) { return c.r > 190 && c.g > 190 && c.b > 190; }},
+      {"wall top", std::nullopt, 0.0f, [](Rgb c) { return c.b > c.r + 40 && c.r < 190; }},
+      {"ball", model.Balls().front()->Cell(), -0.2f, [](Rgb c) { return c.r > c.g + 80 && c.r > c.b + 40; }},
+  };
+  const auto& cells = model.State().Cells();
+  for (int y = 1; y + 1 < cells.Height(); ++y)
+    for (int x = 1; x + 1 < cells.Width(); ++x) {
+      const Gameplay::GridVector c{x, y};
+      const auto kind = cells.At(c);
+      Probe& probe = kind == Gameplay::FieldCell::Filled ? probes[0] : kind == Gameplay::FieldCell::Empty ? probes[1] : probes[2];
+      if (!probe.cell && !occupied(c)) probe.cell = c;
+    }
+  int wrong = 0;
+  for (const Probe& probe : probes) {
+    if (!probe.cell) continue;
+    const Rgb c = PixelAt(shot, camera, field, *probe.cell, probe.height);
+    const bool ok = probe.ok(c);
+    wrong += ok ? 0 : 1;
+    std::cout << (ok ? "ok   " : "WRONG ") << probe.what << " at " << Gameplay::ToString(*probe.cell) << ": rgb(" << c.r
+              << ", " << c.g << ", " << c.b << ")\n";
+  }
+  return wrong == 0 ? 0 : 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string levelPath, outPath, moves;
   Screen::WallMeshType geometry = Screen::WallMeshType::Default;
-  bool landscape = false, perspective = false;
+  bool landscape = false, perspective = false, check = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--landscape") landscape = true;
+    else if (arg == "--check") check = true;
     else if (arg == "--perspective") perspective = true;
     else if (arg == "--geometry" && i + 1 < argc) {
       const std::string g = argv[++i];
@@ -149,5 +212,5 @@ int main(int argc, char** argv) {
   const auto shot = platform->Renderer().Screenshot();
   if (!shot || !engine::WritePng(*shot, outPath)) return 3;
   std::cout << "wrote " << outPath << "\n";
-  return 0;
+  return check ? CheckPixels(*shot, camera.Camera(), field, model) : 0;
 }
