@@ -71,15 +71,14 @@ GameField& GameField::Create(engine::Scene& scene, FieldMaterials materials, glm
   return field;
 }
 
-std::unique_ptr<DualTilemap<bool>> GameField::MakeMap(GridVector size, bool outOfBounds, engine::Node& parent,
-                                                      const std::shared_ptr<engine::Material>& material, bool walls) {
+std::unique_ptr<DualTilemap<bool>> GameField::MakeMap(GridVector size, bool outOfBounds, engine::Node& parent, bool walls) {
   DualTilemap<bool>::Configuration config;
   config.MapSize = size;
   config.OutOfBoundsTileType = outOfBounds;
   config.MapTransform = &parent;
   config.Instantiator = &GetScene();
-  config.DisplayTileTemplate = [material](engine::Node& tile, const engine::InstantiateArgs&) {
-    tile.AddComponent<engine::MeshRenderer>(nullptr, material);
+  config.DisplayTileTemplate = [this, walls](engine::Node& tile, const engine::InstantiateArgs&) {
+    tile.AddComponent<engine::MeshRenderer>(nullptr, walls ? materials_.Walls : materials_.Paint);
     tile.AddComponent<DualTileDisplayComponent>();
   };
   // The generator asks the style the field holds at the moment of the refresh.
@@ -94,8 +93,8 @@ void GameField::Init(const Gameplay::Level& level, glm::vec3 levelOffset, GameFi
   const GridVector size = level.Size();
   if (wallsMap_) wallsMap_->Dispose();
   if (paintMap_) paintMap_->Dispose();
-  wallsMap_ = MakeMap(size, true, *walls_, materials_.Walls, true);
-  paintMap_ = MakeMap(size, false, *paint_, materials_.Paint, false);
+  wallsMap_ = MakeMap(size, true, *walls_, true);
+  paintMap_ = MakeMap(size, false, *paint_, false);
   paint_->SetLocalPosition({paint_->LocalPosition().x, style_.PaintHeight - 1.5f, paint_->LocalPosition().z});
 
   root_->SetLocalPosition({0, 0, 0});
@@ -106,10 +105,7 @@ void GameField::Init(const Gameplay::Level& level, glm::vec3 levelOffset, GameFi
   background_->SetMaterial(materials_.Background);
   background_->GetNode().SetLocalScale({background_->Size().x, 0.1f, background_->Size().y});
   fillTool_.Initialize(paintMap_.get());
-  if (auto* renderer = floor_->GetComponent<engine::MeshRenderer>(); renderer && materials_.Floor) {
-    renderer->SetMaterial(materials_.Floor);
-    renderer->OwnMaterial().textureScale = {w - 1, h - 1};
-  }
+  ApplyFloorMaterial();
   root_->SetPosition(levelOffset);
 
   for (int y = 0; y < size.y; ++y)
@@ -127,6 +123,27 @@ void GameField::UpdateStyle(GameFieldStyle style) {
   if (wallsMap_) wallsMap_->RefreshWholeDisplay();
   if (paintMap_) paintMap_->RefreshWholeDisplay();
   paint_->SetLocalPosition({paint_->LocalPosition().x, style_.PaintHeight - 1.5f, paint_->LocalPosition().z});
+}
+
+void GameField::ApplyFloorMaterial() {
+  auto* renderer = floor_->GetComponent<engine::MeshRenderer>();
+  if (!renderer || !materials_.Floor) return;
+  renderer->SetMaterial(materials_.Floor);
+  // One grid repeat per cell step: the floor's scale is the level's size less one.
+  renderer->OwnMaterial().textureScale = {floor_->LocalScale().x, floor_->LocalScale().z};
+}
+
+void GameField::ApplyMaterials(FieldMaterials materials) {
+  materials_ = std::move(materials);
+  for (auto* map : {wallsMap_.get(), paintMap_.get()}) {
+    if (!map) continue;
+    const auto& material = map == wallsMap_.get() ? materials_.Walls : materials_.Paint;
+    for (int y = 0; y < map->DisplaySize().y; ++y)
+      for (int x = 0; x < map->DisplaySize().x; ++x)
+        if (auto* tile = map->DisplayTile({x, y}); tile && tile->Renderer()) tile->Renderer()->SetMaterial(material);
+  }
+  ApplyFloorMaterial();
+  background_->SetMaterial(materials_.Background);
 }
 
 void GameField::OnDestroy() {

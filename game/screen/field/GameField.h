@@ -73,6 +73,8 @@ class GameField : public engine::Component {
   void Init(const Gameplay::Level& level, glm::vec3 levelOffset, GameFieldStyle style);
   // Redraws every wall and paint corner with the new style and moves the paint layer to its height.
   void UpdateStyle(GameFieldStyle style);
+  // Draws every layer with these materials from now on (a theme change), keeping each layer's tiling.
+  void ApplyMaterials(FieldMaterials materials);
 
   engine::Node& RootTransform() const { return *root_; }
   engine::Node& WallsTransform() const { return *walls_; }
@@ -92,8 +94,8 @@ class GameField : public engine::Component {
   void OnDestroy() override;
 
  private:
-  std::unique_ptr<DualTilemap<bool>> MakeMap(GridVector size, bool outOfBounds, engine::Node& parent,
-                                             const std::shared_ptr<engine::Material>& material, bool walls);
+  std::unique_ptr<DualTilemap<bool>> MakeMap(GridVector size, bool outOfBounds, engine::Node& parent, bool walls);
+  void ApplyFloorMaterial();
 
   FieldMaterials materials_;
   glm::vec2 extraBackgroundSize_;

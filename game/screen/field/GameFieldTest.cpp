@@ -69,6 +69,23 @@ TEST_F(GameFieldFixture, PaintingFillsTheCellCornersAndAStyleChangeRedrawsEveryt
   EXPECT_EQ(paint->Renderer()->GetMesh(), catalogue->ExtraRoundedGeometryResources().PaintTileset->FindMatch({true, false, false, false})->Mesh);
 }
 
+TEST_F(GameFieldFixture, NewMaterialsReachEveryLayerAndKeepTheirTiling) {
+  Init();
+  FieldMaterials dark = FieldMaterials::Defaults();
+  dark.Walls = std::make_shared<engine::Material>();
+  dark.Paint = std::make_shared<engine::Material>();
+  dark.Floor = std::make_shared<engine::Material>();
+  dark.Background = std::make_shared<engine::Material>();
+  dark.Background->textureScale = {0.5f, 2};
+  field.ApplyMaterials(dark);
+  EXPECT_EQ(field.WallsTilemap().DisplayTile({0, 0})->Renderer()->GetMaterial(), dark.Walls);
+  EXPECT_EQ(field.PaintTilemap().DisplayTile({3, 2})->Renderer()->GetMaterial(), dark.Paint);
+  field.FillTool().Fill({1, 5});
+  EXPECT_EQ(field.PaintTilemap().DisplayTile({1, 6})->Renderer()->GetMaterial(), dark.Paint) << "tiles made later too";
+  EXPECT_EQ(field.FloorTransform().GetComponent<engine::MeshRenderer>()->GetMaterial()->textureScale, glm::vec2(4, 6));
+  EXPECT_EQ(field.Background().GetComponent<engine::MeshRenderer>()->GetMaterial()->textureScale, glm::vec2(27.5f, 114));
+}
+
 TEST_F(GameFieldFixture, TrailsStoppedForATransitionAreClearedBeforeTheyEmitAgain) {
   Init();
   auto& emitting = scene.CreateNode("Ball", &field.RootTransform()).AddComponent<engine::TrailRenderer>();

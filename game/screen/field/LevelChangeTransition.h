@@ -51,6 +51,8 @@ class LevelChangeTransition {
 class GameCameraFeedback {
  public:
   GameCameraFeedback(GameCamera& camera, Gameplay::IGameModel& model);
+  GameCameraFeedback(const GameCameraFeedback&) = delete;  // its handlers know where it lives
+  GameCameraFeedback& operator=(const GameCameraFeedback&) = delete;
   void Dispose() { connections_ = {}; }
 
  private:
