@@ -155,6 +155,28 @@ TEST_F(CameraFixture, SlideStartsBumpTheCameraTheWayTheBallGoes) {
   EXPECT_EQ(camera.BumpAnimator().Velocity(), glm::vec3(0)) << "disposed: no more bumps";
 }
 
+TEST_F(CameraFixture, TheShopPreviewMovesTheCameraAndItsSizeTogether) {
+  GameCamera& camera = Rig();
+  camera.SetLevelSize({6, 6});
+  const glm::vec3 from = camera.GetNode().Position();
+  const float fromSize = camera.Camera().OrthographicSize();
+  camera.TranslateCamera({0, 4, -2}, 3, 0.5, engine::Ease::Linear);
+  Steps(5, 0.05);
+  EXPECT_NEAR(glm::distance(camera.GetNode().Position(), (from + glm::vec3(0, 4, -2)) * 0.5f), 0, 1e-4);
+  EXPECT_NEAR(camera.Camera().OrthographicSize(), (fromSize + 3) * 0.5f, 1e-4);
+  Steps(6, 0.05);
+  EXPECT_EQ(camera.GetNode().Position(), glm::vec3(0, 4, -2));
+  EXPECT_EQ(camera.Camera().OrthographicSize(), 3);
+
+  // A new rig sequence completes the one before it at once.
+  engine::Sequence first = camera.StartBaseAnimation();
+  first.Append(engine::DoMove(camera.GetNode(), {0, 9, 0}, 1));
+  loop.Step(0.05);
+  camera.StartBaseAnimation();
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_EQ(camera.GetNode().Position(), glm::vec3(0, 9, 0));
+}
+
 TEST_F(CameraFixture, FarPlaneFollowsTheCamera) {
   GameCamera& camera = Rig();
   camera.SetLevelSize({10, 30});
