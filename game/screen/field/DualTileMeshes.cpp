@@ -137,7 +137,9 @@ void AddPlan(MeshAssembly& mesh, const ShapePlan& plan, const DualTileShape& s) 
     auto& column = grid.emplace_back();
     for (const ProfileRow& row : rows) {
       const glm::vec2 at = point.p - point.n * row.inset;
-      column.push_back(mesh.Vertex({at.x, row.y, at.y}, {point.n.x * row.outward, row.up, point.n.y * row.outward}));
+      const float shade = s.BaseShade + (1 - s.BaseShade) * (row.y - s.Base) / (s.Top - s.Base);
+      column.push_back(mesh.Vertex({at.x, row.y, at.y}, {point.n.x * row.outward, row.up, point.n.y * row.outward},
+                                   {at.x + 0.5f, at.y + 0.5f}, {shade, shade, shade, 1}));
     }
   }
   for (std::size_t i = 0; i + 1 < grid.size(); ++i)

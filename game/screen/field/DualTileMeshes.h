@@ -25,6 +25,9 @@ struct DualTileShape {
   float InnerRadius = 0.10f;  // in plan, above 0
   int ArcSegments = 6;
   int BevelSegments = 3;
+  // Vertex brightness at the foot of a face, rising to 1 at the top: a baked shadow where a wall
+  // meets the floor, which gives the blocks their depth seen from above.
+  float BaseShade = 1;
 };
 
 enum class DualTileBase { Single, Edge, Opposite, Three, Full };

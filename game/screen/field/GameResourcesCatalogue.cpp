@@ -13,7 +13,7 @@ namespace {
 // sheet just above the floor of its layer.
 GeometryResources Geometry(float bevel, float outer, float inner, int arcs, int bevels, float paintBevel,
                            float paintOuter, float paintInner) {
-  const DualTileShape walls{-1.0f, 0.0f, bevel, outer, inner, arcs, bevels};
+  const DualTileShape walls{-1.0f, 0.0f, bevel, outer, inner, arcs, bevels, 0.62f};
   const DualTileShape paint{0.004f, 0.05f, paintBevel, paintOuter, paintInner, arcs, std::max(1, bevels - 1)};
   return {BuildBooleanDualTileset(walls), BuildBooleanDualTileset(paint)};
 }

@@ -20,10 +20,11 @@ class MeshAssembly {
   std::uint32_t Vertex(glm::vec3 position, glm::vec3 normal) {
     return Vertex(position, normal, {position.x + 0.5f, position.z + 0.5f});
   }
-  std::uint32_t Vertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
+  std::uint32_t Vertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv, glm::vec4 color = glm::vec4(1)) {
     vertices_.push_back(position);
     normals_.push_back(glm::normalize(normal));
     uvs_.push_back(uv);
+    colors_.push_back(color);
     return static_cast<std::uint32_t>(vertices_.size() - 1);
   }
   void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -38,7 +39,8 @@ class MeshAssembly {
     for (std::size_t i = 0; i < part.Vertices().size(); ++i)
       Vertex(glm::vec3(transform * glm::vec4(part.Vertices()[i], 1)),
              i < part.Normals().size() ? normalMatrix * part.Normals()[i] : glm::vec3(0, 1, 0),
-             i < part.Uvs().size() ? part.Uvs()[i] : glm::vec2(0));
+             i < part.Uvs().size() ? part.Uvs()[i] : glm::vec2(0),
+             i < part.Colors().size() ? part.Colors()[i] : glm::vec4(1));
     const auto& t = part.Triangles();
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) Triangle(first + t[i], first + t[i + 1], first + t[i + 2]);
   }
@@ -49,6 +51,7 @@ class MeshAssembly {
     mesh->SetVertices(std::move(vertices_));
     mesh->SetNormals(std::move(normals_));
     mesh->SetUvs(std::move(uvs_));
+    mesh->SetColors(std::move(colors_));
     mesh->SetTriangles(std::move(triangles_));
     return mesh;
   }
@@ -56,6 +59,7 @@ class MeshAssembly {
  private:
   std::vector<glm::vec3> vertices_, normals_;
   std::vector<glm::vec2> uvs_;
+  std::vector<glm::vec4> colors_;
   std::vector<std::uint32_t> triangles_;
 };
 
