@@ -1,5 +1,5 @@
 // fieldshot LEVEL.json OUT.png [MOVES] [--geometry default|flat|rounded] [--landscape] [--perspective]
-//           [--check]
+//           [--check] [--key X,Y] [--arrow X,Y]
 // Plays MOVES (U, R, D, L) with the game model, shows the painted field as the game camera frames
 // it, and writes one frame as a PNG. With --check it also looks where the camera puts a painted
 // cell, a bare floor cell, a wall and the ball, and says whether each shows its own colour.
@@ -7,6 +7,7 @@
 // 4 a checked pixel is wrong.
 
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -111,10 +112,24 @@ int main(int argc, char** argv) {
   std::string levelPath, outPath, moves;
   Screen::WallMeshType geometry = Screen::WallMeshType::Default;
   bool landscape = false, perspective = false, check = false;
+  std::optional<Gameplay::GridVector> keyCell, arrowCell;
+  auto cellArg = [](const std::string& text) -> std::optional<Gameplay::GridVector> {
+    int x = 0, y = 0;
+    if (std::sscanf(text.c_str(), "%d,%d", &x, &y) != 2) return std::nullopt;
+    return Gameplay::GridVector{x, y};
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--landscape") landscape = true;
     else if (arg == "--check") check = true;
+    else if ((arg == "--key" || arg == "--arrow") && i + 1 < argc) {
+      auto cell = cellArg(argv[++i]);
+      if (!cell) {
+        std::cerr << "fieldshot: " << arg << " takes a cell as X,Y\n";
+        return 1;
+      }
+      (arg == "--key" ? keyCell : arrowCell) = cell;
+    }
     else if (arg == "--perspective") perspective = true;
     else if (arg == "--geometry" && i + 1 < argc) {
       const std::string g = argv[++i];
@@ -133,7 +148,7 @@ int main(int argc, char** argv) {
     }
   }
   if (levelPath.empty() || outPath.empty()) {
-    std::cerr << "usage: fieldshot LEVEL.json OUT.png [MOVES] [--geometry default|flat|rounded] [--landscape] [--perspective]\n";
+    std::cerr << "usage: fieldshot LEVEL.json OUT.png [MOVES] [--geometry default|flat|rounded] [--landscape] [--perspective] [--check] [--key X,Y] [--arrow X,Y]\n";
     return 1;
   }
   std::ifstream in(levelPath);
@@ -188,6 +203,18 @@ int main(int argc, char** argv) {
     Place(scene, root, Screen::FieldMeshes::PortalTile(), portalColors[static_cast<unsigned>(portal.Id) % 4],
           {portal.Position.x, tileY, portal.Position.y});
   for (auto p : level.X3Tiles) Place(scene, root, Screen::FieldMeshes::X3Tile(), {1, 0.85f, 0.3f, 1}, {p.x, tileY, p.y});
+  if (keyCell) Place(scene, root, Screen::FieldMeshes::Key(), {1, 0.8f, 0.2f, 1}, {keyCell->x, -0.7f, keyCell->y}, -30);
+  if (arrowCell) {
+    auto arrow = Screen::FieldMeshes::HintArrow();
+    Place(scene, root, arrow, {1, 0.75f, 0.2f, 1}, {arrowCell->x, -0.93f, arrowCell->y}, 90);
+    root.Children().back()->SetLocalScale({1, 1, 2.5f});
+  }
+  if (keyCell) Place(scene, root, Screen::FieldMeshes::Key(), {1, 0.8f, 0.2f, 1}, {keyCell->x, -0.7f, keyCell->y}, -30);
+  if (arrowCell) {
+    auto arrow = Screen::FieldMeshes::HintArrow();
+    Place(scene, root, arrow, {1, 0.75f, 0.2f, 1}, {arrowCell->x, -0.93f, arrowCell->y}, 90);
+    root.Children().back()->SetLocalScale({1, 1, 2.5f});
+  }
   for (const auto& ball : model.Balls())
     Place(scene, root, Screen::FieldMeshes::Ball(), {0.93f, 0.22f, 0.42f, 1}, {ball->Cell().x, -0.58f, ball->Cell().y});
 

@@ -154,14 +154,21 @@ std::shared_ptr<engine::Mesh> X3Tile() {
 }
 
 std::shared_ptr<engine::Mesh> Key() {
+  // Lying flat so the tilted camera sees its shape: a bow of chunky links, the shaft along +x and
+  // two teeth.
   MeshAssembly parts;
-  // The bow: a thick ring standing up, facing the camera; then the shaft and two teeth along +x.
-  std::vector<glm::vec2> bow = Circle(0.2f, 24);
-  parts.Add(*engine::MeshBuilder::Ring(0.1f, 0.2f, 24, "Bow"), At({-0.2f, 0.3f, 0}) * glm::rotate(glm::mat4(1), -kPi / 2, {1, 0, 0}));
-  parts.Add(*engine::MeshBuilder::Box({0.42f, 0.07f, 0.07f}), At({0.2f, 0.3f, 0}));
-  parts.Add(*engine::MeshBuilder::Box({0.06f, 0.12f, 0.06f}), At({0.32f, 0.22f, 0}));
-  parts.Add(*engine::MeshBuilder::Box({0.06f, 0.09f, 0.06f}), At({0.2f, 0.235f, 0}));
-  parts.Add(*Extrude(bow, 0.06f, 0.02f, 1, "BowPlate"), At({-0.2f, 0.3f, 0.03f}) * glm::rotate(glm::mat4(1), -kPi / 2, {1, 0, 0}));
+  const int links = 12;
+  const float bowRadius = 0.14f, thickness = 0.1f;
+  const glm::vec2 bowCentre{-0.25f, 0};
+  for (int i = 0; i < links; ++i) {
+    const float a = static_cast<float>(i) / static_cast<float>(links) * 2 * kPi;
+    const glm::vec2 at = bowCentre + bowRadius * glm::vec2(std::cos(a), std::sin(a));
+    parts.Add(*engine::MeshBuilder::Box({0.11f, thickness, 2 * kPi * bowRadius / links + 0.03f}),
+              At({at.x, thickness / 2, at.y}) * glm::rotate(glm::mat4(1), -a, {0, 1, 0}));
+  }
+  parts.Add(*engine::MeshBuilder::Box({0.56f, thickness, 0.11f}), At({0.14f, thickness / 2, 0}));
+  parts.Add(*engine::MeshBuilder::Box({0.09f, thickness, 0.2f}), At({0.37f, thickness / 2, -0.12f}));
+  parts.Add(*engine::MeshBuilder::Box({0.09f, thickness, 0.14f}), At({0.22f, thickness / 2, -0.09f}));
   return parts.Finish("Key");
 }
 
