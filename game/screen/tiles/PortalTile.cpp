@@ -23,10 +23,11 @@ PortalTile::PortalTile(std::shared_ptr<Gameplay::PortalTileModel> model, ITileFe
   if (colors_.empty()) colors_.assign(DefaultColors.begin(), DefaultColors.end());
 }
 
-glm::vec4 PortalTile::GetColor(std::int32_t portalId) const {
-  const auto count = static_cast<std::int64_t>(colors_.size());
+glm::vec4 PortalTile::ColorOf(std::span<const glm::vec4> colors, std::int32_t portalId) {
+  if (colors.empty()) return glm::vec4(1);
+  const auto count = static_cast<std::int64_t>(colors.size());
   const auto index = ((static_cast<std::int64_t>(portalId) % count) + count) % count;
-  return colors_[static_cast<std::size_t>(index)];
+  return colors[static_cast<std::size_t>(index)];
 }
 
 void PortalTile::Awake() {

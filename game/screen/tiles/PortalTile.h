@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -36,7 +37,8 @@ class PortalTile : public engine::Component {
              std::vector<glm::vec4> colors = {DefaultColors.begin(), DefaultColors.end()});
 
   // The colour of a portal id: the list's entry at the id modulo its length (negative ids wrap too).
-  glm::vec4 GetColor(std::int32_t portalId) const;
+  glm::vec4 GetColor(std::int32_t portalId) const { return ColorOf(colors_, portalId); }
+  static glm::vec4 ColorOf(std::span<const glm::vec4> colors, std::int32_t portalId);
   const Gameplay::PortalTileModel& Model() const { return *model_; }
 
  protected:
