@@ -84,7 +84,7 @@ struct TileViewFactory::Assets {
   std::shared_ptr<Material> portalHole_ = Colored("PortalHole", {0.1f, 0.1f, 0.16f, 1});
   std::shared_ptr<Material> gold = Colored("Gold", {1, 0.8f, 0.2f, 1});
   std::shared_ptr<Material> arrow = [] {
-    auto m = Colored("HintArrow", {1, 1, 1, 0.9f}, engine::ShaderKind::Unlit);
+    auto m = Colored("HintArrow", {0.2f, 0.55f, 1, 0.95f}, engine::ShaderKind::Unlit);
     m->blend = engine::BlendMode::Alpha;
     m->texture = engine::Texture::Chevrons(64, {1, 1, 1, 1}, "HintChevrons");
     return m;
@@ -192,7 +192,7 @@ PortalTile& TileViewFactory::CreatePortal(Scene& scene, Node* parent, std::share
                                    .looping = true,
                                    .startLifetime = {0.8f, 1.2f},
                                    .startSpeed = {0.15f, 0.35f},
-                                   .startSize = {0.06f, 0.12f},
+                                   .startSize = {0.12f, 0.2f},
                                    .rateOverTime = 14,
                                    .bursts = {},
                                    .shape = engine::ParticleShape::Circle,
@@ -244,7 +244,8 @@ X3Tile& TileViewFactory::CreateX3(Scene& scene, Node* parent, std::shared_ptr<Ga
 
 Key& TileViewFactory::CreateKey(Scene& scene, Node* parent, Gameplay::GridVector cell) {
   return Build<Key>(scene, parent, "Key", CellToLocal(cell), [&](Node& root) {
-    Node& look = Part(scene, root, "Look", assets_->key, assets_->gold, {-0.05f, services_.floorHeight + 0.3f, 0});
+    Node& look = Part(scene, root, "Look", assets_->key, assets_->gold, {-0.1f, services_.floorHeight + 0.3f, 0},
+                      glm::vec3(1.5f));
     look.SetLocalEulerAngles({0, -30, 70});
     Node* keyNode = &root;
     auto& flight = root.AddComponent<engine::TweenTimeline>();
