@@ -1,7 +1,8 @@
 #pragma once
 // Builds the tile views of a level, the key and the hint arrow, each as a small node subtree with
 // its meshes, looks and view component, placed at its cell (x, 0, y) under the field's root. The
-// meshes and materials are made once per factory and shared by every view it builds.
+// meshes and materials are made once per factory and shared by every view it builds. The factory
+// must outlive the solver markers it makes (they build their markers with it).
 
 #include <memory>
 
