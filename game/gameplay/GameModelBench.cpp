@@ -7,7 +7,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/random/EngineRandom.h"
 #include "gameplay/GameModel.h"
-#include "gameplay/LevelsConfigList.h"
+#include "gameplay/LargestShippedLevel.h"
 #include "gameplay/SlideDriver.h"
 
 namespace BW::Gameplay {
@@ -25,20 +25,6 @@ Level OpenField(int size) {
   }
   level.StartPosition = {1, 1};
   return level;
-}
-
-// The shipped level with the most cells, or none when the sets are not there.
-std::optional<Level> LargestShippedLevel() {
-  const auto read = ReadLevelsConfigListFromFolder(std::string(BW_ASSETS_DIR) + "/levels");
-  std::optional<Level> largest;
-  for (const auto& config : read.list.LevelsConfigs()) {
-    for (const auto& entry : config->Settings().Levels()) {
-      auto parsed = ParseLevel(entry.Asset.Text, entry.Asset.Name);
-      if (parsed.Ok() && (!largest || parsed.level->Field.CellCount() > largest->Field.CellCount()))
-        largest = std::move(parsed.level);
-    }
-  }
-  return largest;
 }
 
 void RunSwipes(benchmark::State& state, const Level& level) {
@@ -66,7 +52,7 @@ void BM_SwipeSettled_OpenField100(benchmark::State& state) { RunSwipes(state, Op
 BENCHMARK(BM_SwipeSettled_OpenField100);
 
 void BM_SwipeSettled_LargestShippedLevel(benchmark::State& state) {
-  const auto level = LargestShippedLevel();
+  const auto level = Testing::LargestShippedLevel();
   if (!level) {
     state.SkipWithError("no shipped levels under assets/levels");
     return;
