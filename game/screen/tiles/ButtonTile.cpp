@@ -6,7 +6,7 @@
 namespace BW::Screen {
 
 ButtonTile::ButtonTile(std::shared_ptr<Gameplay::ButtonTileModel> model, std::shared_ptr<ServiceMenu::DebugOptions> options,
-                       ITileFeedback* feedback, TileStateView* stateView, engine::Node* animatedTransform,
+                       IFeedbackService* feedback, TileStateView* stateView, engine::Node* animatedTransform,
                        float animatedOffset)
     : model_(std::move(model)),
       options_(options ? std::move(options) : ServiceMenu::DebugOptions::Current()),
@@ -47,12 +47,12 @@ void ButtonTile::OnEnable() {
   connections_ += model_->Activated.Connect([this] {
     ShowState();
     MoveCap(restHeight_ + animatedOffset_, options_->ButtonTileActiveTime(), true);
-    if (feedback_) feedback_->Feedback(TileFeedbackType::TileButtonUp);
+    if (feedback_) feedback_->Feedback(FeedbackType::TileButtonUp);
   });
   connections_ += model_->Deactivated.Connect([this] {
     ShowState();
     MoveCap(restHeight_, kDropTime, false);
-    if (feedback_) feedback_->Feedback(TileFeedbackType::TileButtonDown);
+    if (feedback_) feedback_->Feedback(FeedbackType::TileButtonDown);
   });
   connections_ += model_->Passed.Connect([this] { ShowState(); });
 }

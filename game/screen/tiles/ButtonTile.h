@@ -8,7 +8,7 @@
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
 #include "gameplay/ButtonTileModel.h"
-#include "screen/tiles/ITileFeedback.h"
+#include "screen/feedback/IFeedbackService.h"
 #include "screen/tiles/TileStateView.h"
 #include "servicemenu/DebugOptions.h"
 
@@ -24,7 +24,7 @@ class ButtonTile : public engine::Component {
   // `animatedTransform` is the cap that rises by `animatedOffset` (its height now is its rest
   // height); `options` give the rise time, read at each rise; `stateView` and `feedback` may be null.
   ButtonTile(std::shared_ptr<Gameplay::ButtonTileModel> model, std::shared_ptr<ServiceMenu::DebugOptions> options,
-             ITileFeedback* feedback, TileStateView* stateView, engine::Node* animatedTransform,
+             IFeedbackService* feedback, TileStateView* stateView, engine::Node* animatedTransform,
              float animatedOffset = 0.3f);
 
   State GetState() const;
@@ -40,7 +40,7 @@ class ButtonTile : public engine::Component {
 
   std::shared_ptr<Gameplay::ButtonTileModel> model_;
   std::shared_ptr<ServiceMenu::DebugOptions> options_;
-  ITileFeedback* feedback_;
+  IFeedbackService* feedback_;
   TileStateView* stateView_;
   engine::Node* animatedTransform_;
   float animatedOffset_;

@@ -18,7 +18,7 @@ void CornerTile::OnEnable() {
   if (rotationTransform_) rotationTransform_->SetLocalEulerAngles({0, AngleOf(model_->Type()) + rotationOffset_, 0});
   bounced_ = model_->Bounced.Connect([this] {
     if (bounceTimeline_) bounceTimeline_->Restart();
-    if (feedback_) feedback_->Feedback(TileFeedbackType::TileCorner);
+    if (feedback_) feedback_->Feedback(FeedbackType::TileCorner);
   });
 }
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenTimeline.h"
 #include "gameplay/CornerTileModel.h"
-#include "screen/tiles/ITileFeedback.h"
+#include "screen/feedback/IFeedbackService.h"
 
 namespace BW::Screen {
 
@@ -16,7 +16,7 @@ class CornerTile : public engine::Component {
  public:
   // The look at 0 degrees has its walls Left and Up; `rotationTransform` turns it, `bounceTimeline`
   // (may be null) plays on every bounce, `feedback` may be null.
-  CornerTile(std::shared_ptr<Gameplay::CornerTileModel> model, ITileFeedback* feedback, engine::Node* rotationTransform,
+  CornerTile(std::shared_ptr<Gameplay::CornerTileModel> model, IFeedbackService* feedback, engine::Node* rotationTransform,
              engine::TweenTimeline* bounceTimeline, float rotationOffset = 0)
       : model_(std::move(model)),
         feedback_(feedback),
@@ -35,7 +35,7 @@ class CornerTile : public engine::Component {
 
  private:
   std::shared_ptr<Gameplay::CornerTileModel> model_;
-  ITileFeedback* feedback_;
+  IFeedbackService* feedback_;
   engine::Node* rotationTransform_;
   engine::TweenTimeline* bounceTimeline_;
   float rotationOffset_;

@@ -17,7 +17,7 @@ const std::array<glm::vec4, 12> PortalTile::DefaultColors = {{
     {0.5f, 0.5f, 1, 1},
 }};
 
-PortalTile::PortalTile(std::shared_ptr<Gameplay::PortalTileModel> model, ITileFeedback* feedback, Parts parts,
+PortalTile::PortalTile(std::shared_ptr<Gameplay::PortalTileModel> model, IFeedbackService* feedback, Parts parts,
                        std::vector<glm::vec4> colors)
     : model_(std::move(model)), feedback_(feedback), parts_(std::move(parts)), colors_(std::move(colors)) {
   if (colors_.empty()) colors_.assign(DefaultColors.begin(), DefaultColors.end());
@@ -53,7 +53,7 @@ void PortalTile::Pop(const char* trigger) {
 void PortalTile::OnEnable() {
   connections_ += model_->BallEntered.Connect([this] {
     Pop("Enter");
-    if (feedback_) feedback_->Feedback(TileFeedbackType::TilePortal);
+    if (feedback_) feedback_->Feedback(FeedbackType::TilePortal);
   });
   connections_ += model_->BallExited.Connect([this] { Pop("Exit"); });
 }

@@ -16,7 +16,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Component.h"
 #include "gameplay/PortalTileModel.h"
-#include "screen/tiles/ITileFeedback.h"
+#include "screen/feedback/IFeedbackService.h"
 
 namespace BW::Screen {
 
@@ -33,7 +33,7 @@ class PortalTile : public engine::Component {
     std::vector<engine::MeshRenderer*> tinted;
   };
 
-  PortalTile(std::shared_ptr<Gameplay::PortalTileModel> model, ITileFeedback* feedback, Parts parts,
+  PortalTile(std::shared_ptr<Gameplay::PortalTileModel> model, IFeedbackService* feedback, Parts parts,
              std::vector<glm::vec4> colors = {DefaultColors.begin(), DefaultColors.end()});
 
   // The colour of a portal id: the list's entry at the id modulo its length (negative ids wrap too).
@@ -50,7 +50,7 @@ class PortalTile : public engine::Component {
   void Pop(const char* trigger);
 
   std::shared_ptr<Gameplay::PortalTileModel> model_;
-  ITileFeedback* feedback_;
+  IFeedbackService* feedback_;
   Parts parts_;
   std::vector<glm::vec4> colors_;
   engine::ConnectionBag connections_;

@@ -6,7 +6,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
-#include "screen/tiles/TileMeshes.h"
+#include "screen/field/FieldMeshes.h"
 
 namespace BW::Screen {
 
@@ -61,27 +61,23 @@ std::shared_ptr<engine::AnimationClip> ScalePop(const char* name, float from, fl
 }  // namespace
 
 struct TileViewFactory::Assets {
-  std::shared_ptr<Mesh> puck = TileMeshes::Puck(0.36f, 0.05f, 32, "StickyTile");
-  std::shared_ptr<Mesh> corner = TileMeshes::CornerWedge();
-  std::shared_ptr<Mesh> buttonBase = TileMeshes::Puck(0.4f, 0.06f, 32, "ButtonBase");
-  std::shared_ptr<Mesh> buttonCap = TileMeshes::Puck(0.28f, 0.12f, 32, "ButtonCap");
-  std::shared_ptr<Mesh> portalRing = TileMeshes::FlatRing(0.26f, 0.42f);
-  std::shared_ptr<Mesh> portalHole = TileMeshes::Puck(0.27f, 0.01f, 32, "PortalHole");
-  std::shared_ptr<Mesh> bead = engine::MeshBuilder::Sphere(0.12f, 10, 16, "X3Bead");
-  std::shared_ptr<Mesh> key = TileMeshes::KeyShape();
-  std::shared_ptr<Mesh> strip = engine::MeshBuilder::Plane({0.55f, 1.0f}, "HintArrow");
+  std::shared_ptr<Mesh> sticky = FieldMeshes::StickyTile();
+  std::shared_ptr<Mesh> corner = FieldMeshes::CornerTile();
+  std::shared_ptr<Mesh> button = FieldMeshes::ButtonTile();
+  std::shared_ptr<Mesh> portal = FieldMeshes::PortalTile();
+  std::shared_ptr<Mesh> x3 = FieldMeshes::X3Tile();
+  std::shared_ptr<Mesh> key = FieldMeshes::Key();
+  std::shared_ptr<Mesh> strip = FieldMeshes::HintArrow();
   std::shared_ptr<Mesh> stepArrow = engine::MeshBuilder::Arrow(0.5f, 0.08f, 0.2f, 0.24f, "SolverStep");
   std::shared_ptr<Mesh> stepDot = engine::MeshBuilder::Sphere(0.08f, 6, 10, "SolverStepNone");
 
   std::shared_ptr<Material> stickyNormal = Colored("StickyNormal", {0.45f, 0.8f, 0.36f, 1});
   std::shared_ptr<Material> stickyPassed = Colored("StickyPassed", {0.27f, 0.52f, 0.25f, 1});
   std::shared_ptr<Material> corner_ = Colored("Corner", {0.98f, 0.62f, 0.2f, 1});
-  std::shared_ptr<Material> buttonBase_ = Colored("ButtonBase", {0.33f, 0.35f, 0.45f, 1});
   std::shared_ptr<Material> buttonNormal = Colored("ButtonNormal", {0.92f, 0.3f, 0.3f, 1});
   std::shared_ptr<Material> buttonPassed = Colored("ButtonPassed", {0.96f, 0.62f, 0.25f, 1});
   std::shared_ptr<Material> buttonActivated = Colored("ButtonActivated", {0.3f, 0.85f, 0.45f, 1});
-  std::shared_ptr<Material> portalRim = Colored("PortalRim", {1, 1, 1, 1}, engine::ShaderKind::Unlit);
-  std::shared_ptr<Material> portalHole_ = Colored("PortalHole", {0.1f, 0.1f, 0.16f, 1});
+  std::shared_ptr<Material> portalRim = Colored("PortalRim", {1, 1, 1, 1});
   std::shared_ptr<Material> gold = Colored("Gold", {1, 0.8f, 0.2f, 1});
   std::shared_ptr<Material> arrow = [] {
     auto m = Colored("HintArrow", {0.2f, 0.55f, 1, 0.95f}, engine::ShaderKind::Unlit);
@@ -106,8 +102,8 @@ TileViewFactory::~TileViewFactory() = default;
 engine::Node& TileViewFactory::StickyLook(Scene& scene, Node& parent) {
   Node& look = scene.CreateNode("Look", &parent);
   look.SetLocalPosition({0, services_.floorHeight, 0});
-  Part(scene, look, "Normal", assets_->puck, assets_->stickyNormal);
-  Part(scene, look, "Passed", assets_->puck, assets_->stickyPassed).SetActive(false);
+  Part(scene, look, "Normal", assets_->sticky, assets_->stickyNormal);
+  Part(scene, look, "Passed", assets_->sticky, assets_->stickyPassed).SetActive(false);
   return look;
 }
 
@@ -123,7 +119,9 @@ StickyTile& TileViewFactory::CreateSticky(Scene& scene, Node* parent, std::share
 engine::Node& TileViewFactory::CornerLook(Scene& scene, Node& parent) {
   Node& rotation = scene.CreateNode("Rotation", &parent);
   rotation.SetLocalPosition({0, services_.floorHeight, 0});
-  Part(scene, rotation, "Wedge", assets_->corner, assets_->corner_);
+  // The mesh fills the cell's Down-and-Left corner; a quarter turn makes the look at 0 degrees the
+  // Left-and-Up one the view's angles start from.
+  Part(scene, rotation, "Wedge", assets_->corner, assets_->corner_).SetLocalEulerAngles({0, 90, 0});
   return rotation;
 }
 
@@ -149,12 +147,10 @@ CornerTile& TileViewFactory::CreateCorner(Scene& scene, Node* parent, std::share
 engine::Node& TileViewFactory::ButtonLook(Scene& scene, Node& parent) {
   Node& look = scene.CreateNode("Look", &parent);
   look.SetLocalPosition({0, services_.floorHeight, 0});
-  Part(scene, look, "Base", assets_->buttonBase, assets_->buttonBase_);
   Node& cap = scene.CreateNode("Cap", &look);
-  cap.SetLocalPosition({0, 0.04f, 0});
-  Part(scene, cap, "Normal", assets_->buttonCap, assets_->buttonNormal);
-  Part(scene, cap, "Passed", assets_->buttonCap, assets_->buttonPassed).SetActive(false);
-  Part(scene, cap, "Activated", assets_->buttonCap, assets_->buttonActivated).SetActive(false);
+  Part(scene, cap, "Normal", assets_->button, assets_->buttonNormal);
+  Part(scene, cap, "Passed", assets_->button, assets_->buttonPassed).SetActive(false);
+  Part(scene, cap, "Activated", assets_->button, assets_->buttonActivated).SetActive(false);
   return look;
 }
 
@@ -170,10 +166,9 @@ ButtonTile& TileViewFactory::CreateButton(Scene& scene, Node* parent, std::share
 engine::Node& TileViewFactory::PortalLook(Scene& scene, Node& parent, glm::vec4 color) {
   Node& look = scene.CreateNode("Look", &parent);
   look.SetLocalPosition({0, services_.floorHeight, 0});
-  Part(scene, look, "Hole", assets_->portalHole, assets_->portalHole_);
   auto rim = Material::MakeInstance(*assets_->portalRim);
   rim->color = color;
-  Part(scene, look, "Ring", assets_->portalRing, rim, {0, 0.02f, 0});
+  Part(scene, look, "Ring", assets_->portal, rim);
   return look;
 }
 
@@ -226,11 +221,7 @@ PortalTile& TileViewFactory::CreatePortal(Scene& scene, Node* parent, std::share
 engine::Node& TileViewFactory::X3Look(Scene& scene, Node& parent) {
   Node& look = scene.CreateNode("Look", &parent);
   look.SetLocalPosition({0, services_.floorHeight, 0});
-  // Three beads in a triangle: one ball becomes three.
-  for (int i = 0; i < 3; ++i) {
-    const float a = glm::radians(90.0f + 120.0f * static_cast<float>(i));
-    Part(scene, look, "Bead", assets_->bead, assets_->gold, {0.17f * std::cos(a), 0.12f, 0.17f * std::sin(a)});
-  }
+  Part(scene, look, "Pips", assets_->x3, assets_->gold);
   return look;
 }
 
@@ -244,9 +235,7 @@ X3Tile& TileViewFactory::CreateX3(Scene& scene, Node* parent, std::shared_ptr<Ga
 
 Key& TileViewFactory::CreateKey(Scene& scene, Node* parent, Gameplay::GridVector cell) {
   return Build<Key>(scene, parent, "Key", CellToLocal(cell), [&](Node& root) {
-    Node& look = Part(scene, root, "Look", assets_->key, assets_->gold, {-0.1f, services_.floorHeight + 0.3f, 0},
-                      glm::vec3(1.5f));
-    look.SetLocalEulerAngles({0, -30, 70});
+    Part(scene, root, "Look", assets_->key, assets_->gold, {0, services_.floorHeight, 0}, glm::vec3(1.3f));
     Node* keyNode = &root;
     auto& flight = root.AddComponent<engine::TweenTimeline>();
     auto& move = flight.Add<engine::ValueTimelineItem<glm::vec3>>(
@@ -270,7 +259,7 @@ DirectionHintRenderer& TileViewFactory::CreateArrow(Scene& scene, Node* parent) 
   auto& arrow = Build<DirectionHintRenderer>(scene, parent, "DirectionHint", {0, services_.floorHeight + 0.03f, 0},
                                              [&](Node& root) {
     Node& scale = scene.CreateNode("Scale", &root);
-    Node& strip = Part(scene, scale, "Strip", assets_->strip, assets_->arrow, {0, 0, 0.5f});
+    Node& strip = Part(scene, scale, "Strip", assets_->strip, assets_->arrow);
     root.AddComponent<DirectionHintRenderer>(&scale, strip.GetComponent<MeshRenderer>());
   });
   arrow.Hide();

@@ -12,7 +12,7 @@
 #include "screen/tiles/CornerTile.h"
 #include "screen/tiles/DirectionHintRenderer.h"
 #include "screen/tiles/FieldSolverSteps.h"
-#include "screen/tiles/ITileFeedback.h"
+#include "screen/feedback/IFeedbackService.h"
 #include "screen/tiles/IWorldScreenProjection.h"
 #include "screen/tiles/Key.h"
 #include "screen/tiles/PortalTile.h"
@@ -23,7 +23,7 @@
 namespace BW::Screen {
 
 struct TileViewServices {
-  ITileFeedback* feedback = nullptr;                    // none: no feedback
+  IFeedbackService* feedback = nullptr;                    // none: no feedback
   std::shared_ptr<ServiceMenu::DebugOptions> options;   // none: the run's shared options
   const IWorldScreenProjection* camera = nullptr;       // for the key's flight
   float floorHeight = 0;                                // where the looks stand under the root

@@ -18,9 +18,13 @@ using Gameplay::GridVector;
 // Exact binary steps, so 3 s and 0.6 s land on frames.
 constexpr double kDt = 1.0 / 128.0;
 
-struct RecordingFeedback final : ITileFeedback {
-  std::vector<TileFeedbackType> played;
-  void Feedback(TileFeedbackType type) override { played.push_back(type); }
+struct RecordingFeedback final : IFeedbackService {
+  std::vector<FeedbackType> played;
+  void Feedback(FeedbackType type, engine::CancellationToken) override { played.push_back(type); }
+  void Feedback(FeedbackType type, engine::Node&) override { played.push_back(type); }
+  void Feedback(FeedbackType type, float) override { played.push_back(type); }
+  void ButtonClickInvariantFeedback() override {}
+  void SetBallHitSounds(std::vector<Sound>) override {}
 };
 
 // Screen pixels are world x and z times 100; the depth is the height below 10.
@@ -57,9 +61,9 @@ TEST(TileViews, EachViewReactsToItsModelsEvents) {
     const char* name;
     std::function<std::function<void()>(Views&, std::function<std::string()>&)> setUp;  // returns the event
     std::string before, after;
-    std::vector<TileFeedbackType> feedback;
+    std::vector<FeedbackType> feedback;
   };
-  using F = TileFeedbackType;
+  using F = FeedbackType;
   const Case cases[] = {
       {"sticky passed",
        [](Views& v, std::function<std::string()>& look) {
@@ -173,9 +177,33 @@ TEST(TileViews, CornerTurnsToShowItsWalls) {
     const glm::quat expected = glm::angleAxis(glm::radians(angle + 15.0f), glm::vec3(0, 1, 0));
     EXPECT_NEAR(std::abs(glm::dot(rotation.LocalRotation(), expected)), 1.0f, 1e-5f);
   }
-  // A positive turn carries +z (Up) toward +x (Right): TopRight's walls are Up and Right.
-  const glm::vec3 upWall = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) * glm::vec3(-1, 0, 0);
-  EXPECT_NEAR(upWall.z, 1.0f, 1e-5f);
+  // The look itself: its mass sits in the walled corner (Up is +z, Right is +x).
+  const std::pair<Gameplay::CornerType, glm::vec2> walled[] = {{Gameplay::CornerType::TopLeft, {-1, 1}},
+                                                              {Gameplay::CornerType::TopRight, {1, 1}},
+                                                              {Gameplay::CornerType::BottomLeft, {-1, -1}},
+                                                              {Gameplay::CornerType::BottomRight, {1, -1}}};
+  for (const auto& [type, side] : walled) {
+    SCOPED_TRACE(std::string(Gameplay::ToString(type)));
+    LoopAndViews lv;
+    auto& view = lv.views.factory.CreateCorner(lv.views.scene, lv.views.root,
+                                               std::make_shared<Gameplay::CornerTileModel>(GridVector{0, 0}, type));
+    engine::Node& wedge = *view.GetNode().Find("Rotation/Wedge");
+    // The centre of the area seen from above.
+    const auto& mesh = *wedge.GetComponent<engine::MeshRenderer>()->GetMesh();
+    glm::vec3 centre(0);
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < mesh.Triangles().size(); i += 3) {
+      glm::vec3 p[3];
+      for (int k = 0; k < 3; ++k) p[k] = wedge.TransformPoint(mesh.Vertices()[mesh.Triangles()[i + k]]);
+      const float a = glm::cross(p[1] - p[0], p[2] - p[0]).y * 0.5f;
+      if (a <= 0) continue;
+      centre += a * (p[0] + p[1] + p[2]) / 3.0f;
+      area += a;
+    }
+    centre = centre / area - view.GetNode().Position();
+    EXPECT_GT(centre.x * side.x, 0.05f);
+    EXPECT_GT(centre.z * side.y, 0.05f);
+  }
 }
 
 TEST(TileViews, PortalPairsWearTheColourOfTheirId) {
