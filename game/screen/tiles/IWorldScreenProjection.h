@@ -1,12 +1,15 @@
 #pragma once
 // The camera conversions the key's flight needs: world points to screen pixels with their depth
-// along the camera's view, and back. The game camera provides them; SceneCameraProjection serves
-// any scene camera.
+// along the camera's view, and back. CameraProjection reads them from the game camera or from any
+// other scene camera (a preview's).
+
+#include <functional>
 
 #include <glm/vec3.hpp>
 
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/Ref.h"
+#include "screen/field/GameCamera.h"
 
 namespace BW::Screen {
 
@@ -19,18 +22,26 @@ class IWorldScreenProjection {
 };
 
 // Through a camera component, with its pose as it is at the call; identity once it is gone.
-class SceneCameraProjection final : public IWorldScreenProjection {
+class CameraProjection final : public IWorldScreenProjection {
  public:
-  explicit SceneCameraProjection(engine::SceneCamera& camera) : camera_(camera.GetRef<engine::SceneCamera>()) {}
+  explicit CameraProjection(GameCamera& camera)
+      : camera_([ref = camera.GetRef<GameCamera>()]() -> engine::Camera* { return ref ? &ref->Camera() : nullptr; }) {}
+  explicit CameraProjection(engine::SceneCamera& camera)
+      : camera_([ref = camera.GetRef<engine::SceneCamera>()]() -> engine::Camera* {
+          return ref ? &ref->GetCamera() : nullptr;
+        }) {}
+
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const override {
-    return camera_ ? camera_->GetCamera().WorldToScreenPoint(world) : world;
+    engine::Camera* camera = camera_();
+    return camera ? camera->WorldToScreenPoint(world) : world;
   }
   glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const override {
-    return camera_ ? camera_->GetCamera().ScreenToWorldPoint(screen) : screen;
+    engine::Camera* camera = camera_();
+    return camera ? camera->ScreenToWorldPoint(screen) : screen;
   }
 
  private:
-  engine::Ref<engine::SceneCamera> camera_;
+  std::function<engine::Camera*()> camera_;
 };
 
 }  // namespace BW::Screen

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "gameplay/DirectionHint.h"
 #include "gameplay/GameplayTestFixture.h"
+#include "screen/ScreenTestSupport.h"
 #include "screen/tiles/TileViewFactory.h"
 
 namespace BW::Screen {
@@ -17,15 +18,6 @@ using Gameplay::GridVector;
 
 // Exact binary steps, so 3 s and 0.6 s land on frames.
 constexpr double kDt = 1.0 / 128.0;
-
-struct RecordingFeedback final : IFeedbackService {
-  std::vector<FeedbackType> played;
-  void Feedback(FeedbackType type, engine::CancellationToken) override { played.push_back(type); }
-  void Feedback(FeedbackType type, engine::Node&) override { played.push_back(type); }
-  void Feedback(FeedbackType type, float) override { played.push_back(type); }
-  void ButtonClickInvariantFeedback() override {}
-  void SetBallHitSounds(std::vector<Sound>) override {}
-};
 
 // Screen pixels are world x and z times 100; the depth is the height below 10.
 struct FlatProjection final : IWorldScreenProjection {
@@ -44,7 +36,7 @@ struct Views {
   engine::FrameLoop& loop;
   engine::TweenManager tweens;
   engine::Scene scene;
-  RecordingFeedback feedback;
+  Testing::RecordingFeedback feedback;
   FlatProjection camera;
   std::shared_ptr<ServiceMenu::DebugOptions> options = std::make_shared<ServiceMenu::DebugOptions>();
   TileViewFactory factory{TileViewServices{&feedback, options, &camera}};
@@ -144,7 +136,7 @@ TEST(TileViews, EachViewReactsToItsModelsEvents) {
     EXPECT_EQ(look(), c.before);
     raise();
     EXPECT_EQ(look(), c.after);
-    EXPECT_EQ(lv.views.feedback.played, c.feedback);
+    EXPECT_EQ(lv.views.feedback.raised, c.feedback);
   }
 }
 
@@ -157,7 +149,7 @@ TEST(TileViews, ViewsDisabledStopListeningAndShowTheirModelWhenEnabledAgain) {
   lv.views.root->SetActive(false);
   sticky->Pass();
   corner->Bounce();
-  EXPECT_TRUE(lv.views.feedback.played.empty());
+  EXPECT_TRUE(lv.views.feedback.raised.empty());
   lv.views.root->SetActive(true);
   EXPECT_EQ(view.GetComponent<TileStateView>()->State(), static_cast<int>(StickyTile::State::Passed));
 }
@@ -333,6 +325,25 @@ TEST(TileViews, KeyCollectedByABallAtRestFliesAtOnceToTheCountersScreenPoint) {
        f.views.camera.WorldToScreenPoint(start).z});
   EXPECT_NEAR(glm::distance(last, expected), 0.0f, 1e-4f);
   EXPECT_EQ(f.events, (std::vector<std::string>{"Flown@77", "Ended@77"}));
+}
+
+TEST(TileViews, CameraProjectionFollowsItsCameraAndIsPlainOnceTheCameraIsGone) {
+  LoopAndViews lv;
+  engine::Node& node = lv.views.scene.CreateNode("Camera");
+  auto& camera = node.AddComponent<engine::SceneCamera>();
+  node.SetPosition({0, 20, -5});
+  node.SetLocalEulerAngles({75, 0, 0});
+  CameraProjection projection(camera);
+  const glm::vec3 world(1.5f, 0, 2);
+  const glm::vec3 screen = projection.WorldToScreenPoint(world);
+  EXPECT_EQ(screen, camera.GetCamera().WorldToScreenPoint(world));
+  // Moved, the camera is read as it is now.
+  node.SetPosition({0, 20, -6});
+  EXPECT_NE(projection.WorldToScreenPoint(world), screen);
+  EXPECT_NEAR(glm::distance(projection.ScreenToWorldPoint(projection.WorldToScreenPoint(world)), world), 0.0f, 1e-3f);
+  lv.views.scene.Destroy(node);
+  lv.loop.Step(kDt);
+  EXPECT_EQ(projection.WorldToScreenPoint(world), world);
 }
 
 // The counter frozen for the flight must let go when a restart or a new level takes the field away.
