@@ -26,7 +26,9 @@ struct TileViewServices {
   IFeedbackService* feedback = nullptr;                    // none: no feedback
   std::shared_ptr<ServiceMenu::DebugOptions> options;   // none: the run's shared options
   const IWorldScreenProjection* camera = nullptr;       // for the key's flight
-  float floorHeight = 0;                                // where the looks stand under the root
+  // Where the looks stand under the root: 0 in a preview; on the game's field, whose floor lies at
+  // -1 under its root with the paint on it, a little above that.
+  float floorHeight = 0;
 };
 
 class TileViewFactory {
