@@ -96,6 +96,12 @@ void BM_TileViewsBuildBusiestShippedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_TileViewsBuildBusiestShippedLevel)->Unit(benchmark::kMicrosecond);
 
+// Its meshes and materials, made once for a scene.
+void BM_TileViewsFactory(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(TileViewFactory(TileViewServices{}));
+}
+BENCHMARK(BM_TileViewsFactory)->Unit(benchmark::kMicrosecond);
+
 void BM_TileViewsBuildCrowdedLevel(benchmark::State& state) { BuildViews(state, Crowded()); }
 BENCHMARK(BM_TileViewsBuildCrowdedLevel)->Unit(benchmark::kMicrosecond);
 
