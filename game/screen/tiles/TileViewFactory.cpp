@@ -26,7 +26,7 @@ std::shared_ptr<Material> Colored(const char* name, glm::vec4 color, engine::Sha
   return material;
 }
 
-Node& Part(Scene& scene, Node& parent, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+Node& Piece(Scene& scene, Node& parent, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
            glm::vec3 position = glm::vec3(0), glm::vec3 scale = glm::vec3(1)) {
   Node& node = scene.CreateNode(name, &parent);
   if (mesh) node.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
@@ -102,8 +102,8 @@ TileViewFactory::~TileViewFactory() = default;
 engine::Node& TileViewFactory::StickyLook(Scene& scene, Node& parent) {
   Node& look = scene.CreateNode("Look", &parent);
   look.SetLocalPosition({0, services_.floorHeight, 0});
-  Part(scene, look, "Normal", assets_->sticky, assets_->stickyNormal);
-  Part(scene, look, "Passed", assets_->sticky, assets_->stickyPassed).SetActive(false);
+  Piece(scene, look, "Normal", assets_->sticky, assets_->stickyNormal);
+  Piece(scene, look, "Passed", assets_->sticky, assets_->stickyPassed).SetActive(false);
   return look;
 }
 
@@ -121,7 +121,7 @@ engine::Node& TileViewFactory::CornerLook(Scene& scene, Node& parent) {
   rotation.SetLocalPosition({0, services_.floorHeight, 0});
   // The mesh fills the cell's Down-and-Left corner; a quarter turn makes the look at 0 degrees the
   // Left-and-Up one the view's angles start from.
-  Part(scene, rotation, "Wedge", assets_->corner, assets_->corner_).SetLocalEulerAngles({0, 90, 0});
+  Piece(scene, rotation, "Wedge", assets_->corner, assets_->corner_).SetLocalEulerAngles({0, 90, 0});
   return rotation;
 }
 
@@ -148,9 +148,9 @@ engine::Node& TileViewFactory::ButtonLook(Scene& scene, Node& parent) {
   Node& look = scene.CreateNode("Look", &parent);
   look.SetLocalPosition({0, services_.floorHeight, 0});
   Node& cap = scene.CreateNode("Cap", &look);
-  Part(scene, cap, "Normal", assets_->button, assets_->buttonNormal);
-  Part(scene, cap, "Passed", assets_->button, assets_->buttonPassed).SetActive(false);
-  Part(scene, cap, "Activated", assets_->button, assets_->buttonActivated).SetActive(false);
+  Piece(scene, cap, "Normal", assets_->button, assets_->buttonNormal);
+  Piece(scene, cap, "Passed", assets_->button, assets_->buttonPassed).SetActive(false);
+  Piece(scene, cap, "Activated", assets_->button, assets_->buttonActivated).SetActive(false);
   return look;
 }
 
@@ -168,7 +168,7 @@ engine::Node& TileViewFactory::PortalLook(Scene& scene, Node& parent, glm::vec4 
   look.SetLocalPosition({0, services_.floorHeight, 0});
   auto rim = Material::MakeInstance(*assets_->portalRim);
   rim->color = color;
-  Part(scene, look, "Ring", assets_->portal, rim);
+  Piece(scene, look, "Ring", assets_->portal, rim);
   return look;
 }
 
@@ -221,7 +221,7 @@ PortalTile& TileViewFactory::CreatePortal(Scene& scene, Node* parent, std::share
 engine::Node& TileViewFactory::X3Look(Scene& scene, Node& parent) {
   Node& look = scene.CreateNode("Look", &parent);
   look.SetLocalPosition({0, services_.floorHeight, 0});
-  Part(scene, look, "Pips", assets_->x3, assets_->gold);
+  Piece(scene, look, "Pips", assets_->x3, assets_->gold);
   return look;
 }
 
@@ -235,7 +235,7 @@ X3Tile& TileViewFactory::CreateX3(Scene& scene, Node* parent, std::shared_ptr<Ga
 
 Key& TileViewFactory::CreateKey(Scene& scene, Node* parent, Gameplay::GridVector cell) {
   return Build<Key>(scene, parent, "Key", CellToLocal(cell), [&](Node& root) {
-    Part(scene, root, "Look", assets_->key, assets_->gold, {0, services_.floorHeight, 0}, glm::vec3(1.3f));
+    Piece(scene, root, "Look", assets_->key, assets_->gold, {0, services_.floorHeight, 0}, glm::vec3(1.3f));
     Node* keyNode = &root;
     auto& flight = root.AddComponent<engine::TweenTimeline>();
     auto& move = flight.Add<engine::ValueTimelineItem<glm::vec3>>(
@@ -259,7 +259,7 @@ DirectionHintRenderer& TileViewFactory::CreateArrow(Scene& scene, Node* parent) 
   auto& arrow = Build<DirectionHintRenderer>(scene, parent, "DirectionHint", {0, services_.floorHeight + 0.03f, 0},
                                              [&](Node& root) {
     Node& scale = scene.CreateNode("Scale", &root);
-    Node& strip = Part(scene, scale, "Strip", assets_->strip, assets_->arrow);
+    Node& strip = Piece(scene, scale, "Strip", assets_->strip, assets_->arrow);
     root.AddComponent<DirectionHintRenderer>(&scale, strip.GetComponent<MeshRenderer>());
   });
   arrow.Hide();
@@ -269,12 +269,12 @@ DirectionHintRenderer& TileViewFactory::CreateArrow(Scene& scene, Node* parent) 
 FieldSolverStep& TileViewFactory::CreateStep(Scene& scene, Node& parent) {
   return Build<FieldSolverStep>(scene, &parent, "FieldSolverStep", glm::vec3(0), [&](Node& root) {
     std::array<Node*, 5> looks{};
-    looks[0] = &Part(scene, root, "none", assets_->stepDot, assets_->step, {0, services_.floorHeight + 0.05f, 0});
+    looks[0] = &Piece(scene, root, "none", assets_->stepDot, assets_->step, {0, services_.floorHeight + 0.05f, 0});
     const std::pair<const char*, Gameplay::GridVector> directions[] = {
         {"up", Gameplay::GridVector::Up}, {"right", Gameplay::GridVector::Right},
         {"down", Gameplay::GridVector::Down}, {"left", Gameplay::GridVector::Left}};
     for (std::size_t i = 0; i < 4; ++i) {
-      Node& look = Part(scene, root, directions[i].first, assets_->stepArrow, assets_->step,
+      Node& look = Piece(scene, root, directions[i].first, assets_->stepArrow, assets_->step,
                         {0, services_.floorHeight + 0.05f, 0});
       look.SetLocalEulerAngles({0, DirectionHintRenderer::AngleOf(directions[i].second), 0});
       looks[i + 1] = &look;

@@ -1,5 +1,5 @@
-// The tile views of a level: building them (part of building the field, whose goal is 5 ms on the
-// largest shipped level) and one frame with all of them live (part of the field's 2 ms frame).
+// The tile views of a level: building them (a share of building the field, whose goal is 5 ms on the
+// largest shipped level) and one frame with all of them live (a share of the field's 2 ms frame).
 // Run: build/<dir>/game/game_benchmarks --benchmark_filter=TileViews
 #include <benchmark/benchmark.h>
 
