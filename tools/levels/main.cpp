@@ -17,6 +17,7 @@
 #include "LevelRules.h"
 #include "LevelSets.h"
 #include "LevelSolver.h"
+#include "LevelView.h"
 #include "engine/core/Log.h"
 #include "gameplay/LevelEffectApplier.h"
 #include "gameplay/LevelText.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     }
     return bad == 0 ? 0 : 1;
   }
+  if (command == "view" && argc >= 3) { auto level = Load(argv[2]); return level ? ViewLevel(*level, argv[2], Options(argc, argv, 3)) : 1; }
   if (command == "render" && argc >= 3) {
     auto level = Load(argv[2]);
     if (!level) return 1;
