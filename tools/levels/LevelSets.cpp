@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "LevelCheck.h"
+#include "LevelStats.h"
 #include "gameplay/LevelsConfigList.h"
 #include "servicemenu/DebugOptions.h"
 
@@ -250,6 +251,71 @@ bool GenerateSets(const std::string& levelsDir, int threads) {
   }
   if (!allMade) return false;
   return WriteText(root / "levels_configs.json", WriteManifest(configs));
+}
+
+std::string MeasuresText(const LevelMeasures& m) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s, optimum %d, %zu states, %.1f%% traps, branching %.2f, difficulty %.1f",
+                ToString(m.status), m.optimum, m.states, 100.0 * m.trapShare, m.branching, m.difficulty);
+  std::string text = line;
+  for (const auto& kind : m.kinds) {
+    text += "; " + kind.kind + ": ";
+    if (!kind.searched) text += kind.used ? "used" : "not used";
+    else if (!kind.solvableWithout) text += "unsolvable without";
+    else text += (kind.growth >= 0 ? "+" : "") + std::to_string(kind.growth) + " without";
+  }
+  return text;
+}
+
+bool PrintSetStats(const std::string& levelsDir, int threads) {
+  const std::filesystem::path root(levelsDir);
+  bool ok = false;
+  const std::string text = ReadText(root / "levels_configs.json", ok);
+  std::string error;
+  const auto configs = ok ? ReadManifest(text, error) : std::nullopt;
+  if (!configs) {
+    std::printf("levels_configs.json: %s\n", ok ? error.c_str() : "cannot be read");
+    return false;
+  }
+  for (const ManifestConfig& config : *configs) {
+    std::vector<std::optional<LevelMeasures>> measured(config.levels.size());
+    ForEachIndex(config.levels.size(), threads, [&](std::size_t i) {
+      bool read = false;
+      const std::string levelText = ReadText(root / config.levels[i].file, read);
+      auto parsed = Gameplay::ParseLevel(levelText, config.levels[i].file);
+      if (read && parsed.Ok()) measured[i] = Measure(*parsed.level, config.levels[i].solution);
+    });
+    std::printf("%s:\n", config.name.c_str());
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+      static const char* const kMarks[] = {"", " (Hard)", " (Bonus)"};
+      const int marker = std::clamp(config.levels[i].marker, 0, 2);
+      std::printf("  %3zu %s%s: %s\n", i + 1, config.levels[i].file.c_str(), kMarks[marker],
+                  measured[i] ? MeasuresText(*measured[i]).c_str() : "cannot be read");
+    }
+    std::printf("\n| levels | median optimum | median traps | median states | median difficulty |\n"
+                "| --- | --- | --- | --- | --- |\n");
+    const std::size_t count = measured.size();
+    for (std::size_t tenth = 0; tenth < 10; ++tenth) {
+      const std::size_t from = count * tenth / 10, to = count * (tenth + 1) / 10;
+      std::vector<double> optimum, traps, states, difficulty;
+      for (std::size_t i = from; i < to; ++i) {
+        if (!measured[i]) continue;
+        optimum.push_back(measured[i]->optimum);
+        traps.push_back(100.0 * measured[i]->trapShare);
+        states.push_back(static_cast<double>(measured[i]->states));
+        difficulty.push_back(measured[i]->difficulty);
+      }
+      auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+      };
+      std::printf("| %zu-%zu | %.1f | %.1f%% | %.0f | %.1f |\n", from + 1, to, median(optimum), median(traps),
+                  median(states), median(difficulty));
+    }
+    std::printf("\n");
+  }
+  return true;
 }
 
 int CheckSets(const std::string& levelsDir, int threads) {

@@ -51,6 +51,13 @@ std::vector<SetPlan> ShippedSetPlans();
 // could not be made; `log` gets one line per level.
 bool GenerateSets(const std::string& levelsDir, int threads);
 
+// Prints the measures of every level a manifest lists, and per configuration a table by tenths
+// (median optimum, trap share, states and difficulty). Gives false when the manifest cannot be read.
+bool PrintSetStats(const std::string& levelsDir, int threads);
+
+// The measures of one level file as text lines.
+std::string MeasuresText(const struct LevelMeasures& measures);
+
 // Checks every level a manifest lists; prints problems and the levels whose hint does not lead to
 // the end. Gives the number of levels that may not ship (manifest errors count as one each).
 int CheckSets(const std::string& levelsDir, int threads);
