@@ -32,6 +32,7 @@ std::string WriteManifest(const std::vector<ManifestConfig>& configs);
 // What one planned level asks for, and its marker.
 struct PlannedLevel {
   LevelRecipe recipe;
+  std::vector<std::string> drawn;  // a level drawn by hand (rows, top first) instead of generated
   int marker = 0;
   std::uint64_t seed = 0;
 };

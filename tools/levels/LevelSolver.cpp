@@ -169,7 +169,8 @@ class PackedSearch {
   }
 
   ~PackedSearch() {
-    for (std::uint32_t slot : queue_) keys_[static_cast<std::size_t>(slot) * Words()] = 0;
+    // Every word: the next search may lay its keys out in another width.
+    for (std::uint32_t slot : queue_) std::fill_n(&keys_[static_cast<std::size_t>(slot) * Words()], Words(), 0);
     if (keys_.size() > tKeptTable.size() && keys_.size() <= kMostKept) tKeptTable.swap(keys_);
   }
   PackedSearch(const PackedSearch&) = delete;

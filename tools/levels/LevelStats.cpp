@@ -56,6 +56,7 @@ LevelMeasures Measure(const Level& level, const std::string& solution, std::size
     } else {
       effect.searched = true;
       const auto without = Solve(WithoutKind(level, kind), maxStates);
+      effect.decided = without.status != SolveResult::Status::TooLarge;
       effect.solvableWithout = without.status == SolveResult::Status::Solved;
       if (effect.solvableWithout) effect.growth = static_cast<int>(without.moves.size()) - static_cast<int>(space.moves.size());
     }

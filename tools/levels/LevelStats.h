@@ -16,6 +16,7 @@ namespace BW::LevelTools {
 struct TileKindEffect {
   std::string kind;              // "sticky", "corner", "portal", "button", "x3"
   bool searched = false;         // sticky, corner, portal: measured by the search without them
+  bool decided = true;           // the search without them ended within its budget
   bool solvableWithout = false;  // the search still finishes the level without them
   int growth = 0;                // swipes the optimum gains without them (when still solvable)
   bool used = false;             // button, x3: the stored solution raises a button / lets out balls

@@ -11,7 +11,7 @@ using Gameplay::LevelFromText;
 
 TEST(LevelStats, TellsWhatEachTileKindDoes) {
   // Only the sticky tile stops the ball under the side branch; the corner merely turns the ball up
-  // the right arm, which a plain stop at the wall would do in one more swipe.
+  // the right arm, which a plain stop at the wall would do in more swipes.
   const auto needed = Measure(LevelFromText({"#######", "###.###", "#S.T..#", "#######"}), "");
   EXPECT_EQ(needed.status, SolveResult::Status::Solved);
   EXPECT_EQ(needed.optimum, 4);  // R U D R
