@@ -169,9 +169,15 @@ class PackedSearch {
   }
 
   ~PackedSearch() {
-    // Every word: the next search may lay its keys out in another width.
-    for (std::uint32_t slot : queue_) std::fill_n(&keys_[static_cast<std::size_t>(slot) * Words()], Words(), 0);
-    if (keys_.size() > tKeptTable.size() && keys_.size() <= kMostKept) tKeptTable.swap(keys_);
+    if (keys_.size() <= tKeptTable.size() || keys_.size() > kMostKept) return;
+    // Every word: the next search may lay its keys out in another width. A table that is mostly
+    // used is cleared in one sweep rather than slot by slot.
+    if (queue_.size() * 8 > capacity_) {
+      std::fill(keys_.begin(), keys_.end(), 0);
+    } else {
+      for (std::uint32_t slot : queue_) std::fill_n(&keys_[static_cast<std::size_t>(slot) * Words()], Words(), 0);
+    }
+    tKeptTable.swap(keys_);
   }
   PackedSearch(const PackedSearch&) = delete;
   PackedSearch& operator=(const PackedSearch&) = delete;
@@ -377,7 +383,7 @@ class PackedSearch {
   std::vector<std::uint32_t> edges_;
   std::vector<std::size_t> layerStarts_;   // queue index of each depth's first state
   static constexpr std::size_t kMostAhead = std::size_t{16} << 20;
-  static constexpr std::size_t kMostKept = std::size_t{8} << 20;  // words: 64 MiB
+  static constexpr std::size_t kMostKept = std::size_t{16} << 20;  // words: 128 MiB
   static constexpr std::size_t kAhead = 8;
   static constexpr std::size_t kRing = kAhead + 1;
   std::vector<std::uint64_t> ringKeys_;  // children of the states being looked up, kRing states of 4
