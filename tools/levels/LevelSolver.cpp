@@ -384,7 +384,7 @@ class PackedSearch {
   std::vector<std::size_t> layerStarts_;   // queue index of each depth's first state
   static constexpr std::size_t kMostAhead = std::size_t{16} << 20;
   static constexpr std::size_t kMostKept = std::size_t{16} << 20;  // words: 128 MiB
-  static constexpr std::size_t kAhead = 8;
+  static constexpr std::size_t kAhead = 4;
   static constexpr std::size_t kRing = kAhead + 1;
   std::vector<std::uint64_t> ringKeys_;  // children of the states being looked up, kRing states of 4
   std::vector<std::uint64_t> ringHash_;
