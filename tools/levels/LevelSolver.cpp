@@ -172,10 +172,12 @@ class PackedSearch {
     if (keys_.size() <= tKeptTable.size() || keys_.size() > kMostKept) return;
     // Every word: the next search may lay its keys out in another width. A table that is mostly
     // used is cleared in one sweep rather than slot by slot.
-    if (queue_.size() * 8 > capacity_) {
+    if (count_ * 8 > capacity_) {
       std::fill(keys_.begin(), keys_.end(), 0);
     } else {
-      for (std::uint32_t slot : queue_) std::fill_n(&keys_[static_cast<std::size_t>(slot) * Words()], Words(), 0);
+      std::vector<std::size_t> used(count_);
+      for (std::size_t i = 0; i < count_; ++i) used[i] = SlotOf(StateAt(i));
+      for (std::size_t slot : used) std::fill_n(&keys_[slot * Words()], Words(), 0);
     }
     tKeptTable.swap(keys_);
   }
@@ -195,13 +197,12 @@ class PackedSearch {
     // The table is far larger than the caches: the children of the states a few places ahead are
     // made early and their slots fetched, so the lookups of one state overlap those of the next.
     std::size_t prepared = 0;
-    for (std::size_t head = 0; head < queue_.size(); ++head) {
+    for (std::size_t head = 0; head < count_; ++head) {
       if (head == layerEnd) {
         layerStarts_.push_back(head);
-        layerEnd = queue_.size();
+        layerEnd = count_;
       }
-      if (head + 2 * kAhead < queue_.size()) __builtin_prefetch(KeyAt(queue_[head + 2 * kAhead]));
-      for (; prepared < queue_.size() && prepared <= head + kAhead; ++prepared) Prepare(prepared);
+      for (; prepared < count_ && prepared <= head + kAhead; ++prepared) Prepare(prepared);
       const std::size_t ring = head % kRing;
       for (std::size_t d = 0; d < 4; ++d) {
         if (ringNext_[ring * 4 + d] == kNone) {
@@ -209,10 +210,10 @@ class PackedSearch {
           continue;
         }
         const std::uint64_t* c = &ringKeys_[(ring * 4 + d) * Words()];
-        const std::size_t before = queue_.size();
+        const std::size_t before = count_;
         const std::uint32_t index = Insert(c, ringHash_[ring * 4 + d]);
         if (keepEdges_) edges_.push_back(index);
-        if (queue_.size() == before) continue;
+        if (count_ == before) continue;
         if (goal_ == kNone && IsFull(c)) {
           goal_ = index;
           if (!keepEdges_) {
@@ -220,15 +221,15 @@ class PackedSearch {
             return SolveResult::Status::Solved;
           }
         }
-        if (queue_.size() >= maxStates_) return SolveResult::Status::TooLarge;
+        if (count_ >= maxStates_) return SolveResult::Status::TooLarge;
       }
     }
     return goal_ != kNone ? SolveResult::Status::Solved : SolveResult::Status::Unsolvable;
   }
 
-  std::size_t States() const { return queue_.size(); }
+  std::size_t States() const { return count_; }
   std::size_t Bytes() const {
-    return capacity_ * Words() * sizeof(std::uint64_t) + queue_.capacity() * sizeof(std::uint32_t) +
+    return capacity_ * Words() * sizeof(std::uint64_t) + chunks_.size() * kChunk * Words() * sizeof(std::uint64_t) +
            slotState_.capacity() * sizeof(std::uint32_t) + edges_.capacity() * sizeof(std::uint32_t) +
            layerStarts_.capacity() * sizeof(std::size_t) + graph_.Bytes();
   }
@@ -239,7 +240,7 @@ class PackedSearch {
     std::string moves;
     if (goal_ == kNone) return moves;
     const std::size_t words = Words();
-    std::vector<std::uint64_t> target(KeyAt(queue_[goal_]), KeyAt(queue_[goal_]) + words);
+    std::vector<std::uint64_t> target(StateAt(goal_), StateAt(goal_) + words);
     std::size_t depth = static_cast<std::size_t>(std::upper_bound(layerStarts_.begin(), layerStarts_.end(), goal_) -
                                                  layerStarts_.begin()) - 1;
     std::vector<std::uint64_t> c(words);
@@ -247,7 +248,7 @@ class PackedSearch {
       const std::size_t from = layerStarts_[depth - 1], to = layerStarts_[depth];
       bool stepped = false;
       for (std::size_t i = from; i < to && !stepped; ++i) {
-        const std::uint64_t* cur = KeyAt(queue_[i]);
+        const std::uint64_t* cur = StateAt(i);
         const std::size_t stop = static_cast<std::size_t>((cur[0] & graph_.ballMask) - 1);
         for (std::size_t d = 0; d < 4 && !stepped; ++d) {
           const std::size_t slot = stop * 4 + d;
@@ -269,7 +270,7 @@ class PackedSearch {
 
   // Per state the four states its swipes lead to (kNone: no move), when kept.
   const std::vector<std::uint32_t>& Edges() const { return edges_; }
-  bool StateIsFull(std::uint32_t index) const { return IsFull(KeyAt(queue_[index])); }
+  bool StateIsFull(std::uint32_t index) const { return IsFull(StateAt(index)); }
 
  private:
   std::size_t Words() const { return W != 0 ? W : words_; }
@@ -295,7 +296,7 @@ class PackedSearch {
   void Prepare(std::size_t i) {
     const std::size_t words = Words();
     const std::size_t ring = i % kRing;
-    const std::uint64_t* cur = KeyAt(queue_[i]);
+    const std::uint64_t* cur = StateAt(i);
     const std::size_t stop = static_cast<std::size_t>((cur[0] & graph_.ballMask) - 1);
     for (std::size_t d = 0; d < 4; ++d) {
       const std::size_t slot = stop * 4 + d;
@@ -319,13 +320,15 @@ class PackedSearch {
     for (std::size_t slot = static_cast<std::size_t>(hash >> shift_);; slot = (slot + 1) & mask) {
       std::uint64_t* at = &keys_[slot * words];
       if (at[0] == 0) {
-        if ((queue_.size() + 1) * 4 > capacity_ * 3) {
+        if ((count_ + 1) * 4 > capacity_ * 3) {
           Resize(capacity_ * 2);
           return Insert(key, hash);
         }
         std::copy(key, key + words, at);
-        const auto index = static_cast<std::uint32_t>(queue_.size());
-        queue_.push_back(static_cast<std::uint32_t>(slot));
+        const auto index = static_cast<std::uint32_t>(count_);
+        if (count_ % kChunk == 0) chunks_.emplace_back(kChunk * words);
+        std::copy(key, key + words, &chunks_.back()[(count_ % kChunk) * words]);
+        ++count_;
         if (keepEdges_) slotState_[slot] = index;
         return index;
       }
@@ -336,8 +339,7 @@ class PackedSearch {
   }
 
   // Grows the table. The old one is walked in slot order: with the slot taken from the hash's top
-  // bits, that is nearly the new table's order too, so the moves stream through memory; the queue is
-  // then pointed at the new slots.
+  // bits, that is nearly the new table's order too, so the moves stream through memory.
   void Resize(std::size_t capacity) {
     const std::size_t words = Words();
     std::vector<std::uint64_t> old;
@@ -351,25 +353,28 @@ class PackedSearch {
       oldState.swap(slotState_);
       slotState_.assign(capacity, kNone);
     }
-    std::vector<std::uint32_t> moved(oldCapacity);
     for (std::size_t from = 0; from < oldCapacity; ++from) {
       const std::uint64_t* key = &old[from * words];
       if (key[0] == 0) continue;
       for (std::size_t slot = static_cast<std::size_t>(Hash(key) >> shift_);; slot = (slot + 1) & (capacity - 1)) {
         if (keys_[slot * words] == 0) {
           std::copy(key, key + words, &keys_[slot * words]);
-          moved[from] = static_cast<std::uint32_t>(slot);
           if (keepEdges_) slotState_[slot] = oldState[from];
           break;
         }
       }
     }
-    for (std::size_t q = 0; q < queue_.size(); ++q) {
-      if (q + 16 < queue_.size()) __builtin_prefetch(&moved[queue_[q + 16]]);
-      queue_[q] = moved[queue_[q]];
-    }
-    queue_.reserve(capacity * 3 / 4 + 1);
   }
+
+  // The slot that holds a stored state.
+  std::size_t SlotOf(const std::uint64_t* key) const {
+    const std::size_t words = Words();
+    std::size_t slot = static_cast<std::size_t>(Hash(key) >> shift_);
+    while (!std::equal(key, key + words, &keys_[slot * words])) slot = (slot + 1) & (capacity_ - 1);
+    return slot;
+  }
+
+  const std::uint64_t* StateAt(std::size_t i) const { return &chunks_[i / kChunk][(i % kChunk) * Words()]; }
 
   const SlideGraph& graph_;
   std::size_t words_;
@@ -378,7 +383,10 @@ class PackedSearch {
   std::size_t capacity_ = 0;
   int shift_ = 0;
   std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> queue_;       // table slots in breadth-first order
+  // The states in breadth-first order, in chunks so that growing never copies them.
+  static constexpr std::size_t kChunk = std::size_t{1} << 16;
+  std::vector<std::vector<std::uint64_t>> chunks_;
+  std::size_t count_ = 0;
   std::vector<std::uint32_t> slotState_;   // slot → queue index, when edges are kept
   std::vector<std::uint32_t> edges_;
   std::vector<std::size_t> layerStarts_;   // queue index of each depth's first state

@@ -5,9 +5,9 @@
 // search (they depend on timing and chance); levels with them are checked by replays.
 //
 // A state is packed into one to a few 64-bit words (the ball's stop number, then one bit per cell
-// that can still be painted); the seen-set is an open-addressing table of those words and the
-// breadth-first queue holds table slots, so a visited state costs its key plus a few bytes. The
-// slides are looked up in a table made once per cell and direction.
+// that can still be painted); the seen-set is an open-addressing table of those words, and the
+// breadth-first order is kept in chunks of the same words, so a visited state costs its key twice
+// plus the table's free room. The slides are looked up in a table made once per cell and direction.
 
 #include <cstddef>
 #include <string>
