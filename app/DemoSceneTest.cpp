@@ -22,7 +22,8 @@ namespace {
 using engine::InputEvent;
 using engine::KeyCode;
 
-// The play scene on the first shipped level: five floor cells, the ball on (2, 2), the start painted.
+// The play scene on the first shipped level: a corridor of five floor cells, the ball on the second,
+// the start painted.
 struct PlayFixture {
   explicit PlayFixture(std::function<void(demo::DemoScene::Services&)> adjust = {}) {
     scene.Attach(loop);

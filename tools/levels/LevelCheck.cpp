@@ -32,17 +32,34 @@ CheckReport CheckShippedLevel(const Level& level, const std::string& solution, b
   } else {
     const int seeds = kReplaySeeds;
     for (SwipePace pace : {SwipePace::AsSoonAsStill, SwipePace::AfterButtonsDrop}) {
-      int failed = 0, firstFailed = -1;
+      int failed = 0, firstFailed = -1, differs = 0, firstDiffers = -1;
       for (int seed = 1; seed <= seeds; ++seed) {
         const auto replay = Replay(level, solution, pace, static_cast<std::uint64_t>(seed));
         if (!replay.complete) {
           if (firstFailed < 0) firstFailed = seed;
           ++failed;
         }
+        // Extra balls land where the slides' end times put them: the outcome must not depend on the
+        // frame rate the player's device runs at.
+        if (level.X3Tiles.empty()) continue;
+        for (double rate : {30.0, 120.0}) {
+          const auto other = Replay(level, solution, pace, static_cast<std::uint64_t>(seed), rate);
+          if (other.complete != replay.complete || other.cells != replay.cells) {
+            if (firstDiffers < 0) firstDiffers = seed;
+            ++differs;
+            break;
+          }
+        }
+      }
+      const char* paceName = pace == SwipePace::AsSoonAsStill ? " quick" : " slow";
+      if (differs > 0) {
+        report.problems.push_back("the stored solution ends differently at 30, 60 and 120 frames a second in " +
+                                  std::to_string(differs) + " of " + std::to_string(seeds) + paceName +
+                                  " replays (first seed " + std::to_string(firstDiffers) + ")");
       }
       if (failed > 0) {
         report.problems.push_back("the stored solution fails " + std::to_string(failed) + " of " + std::to_string(seeds) +
-                                  (pace == SwipePace::AsSoonAsStill ? " quick" : " slow") + " replays (first seed " +
+                                  paceName + " replays (first seed " +
                                   std::to_string(firstFailed) + ")");
       }
     }

@@ -18,7 +18,8 @@ struct CheckReport {
 inline constexpr int kReplaySeeds = 200;
 
 // Holds the level to the shipping rules and replays its stored solution through the game model:
-//   - levels with buttons or x3 tiles under both swipe paces, kReplaySeeds seeds each;
+//   - levels with buttons or x3 tiles under both swipe paces, kReplaySeeds seeds each; levels with x3
+//     tiles also at 30 and 120 frames a second, which must end as at 60;
 //   - other levels once; those get the direction hint, which is followed to the end;
 //   - levels the loop mirrors (no tiles, `inLoopRange`) must stay solvable under all three flips.
 CheckReport CheckShippedLevel(const Gameplay::Level& level, const std::string& solution, bool inLoopRange);

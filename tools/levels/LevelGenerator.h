@@ -1,7 +1,8 @@
 #pragma once
 // Makes levels from a seed. The floor is carved by a ball's own slides (each slide ends against a
-// wall that is then kept), so the carving is a solution; tiles are dropped on the floor afterwards
-// and the level is kept only when the full search solves it and it passes the shipping check.
+// wall that is then kept, or on a sticky tile laid there), so the carving is a solution; the other
+// tiles are dropped on the floor afterwards and the level is kept only when the full search solves
+// it, it passes the shipping check and every tile kind in it matters.
 // The same recipe and seed always give the same level.
 
 #include <cstdint>
@@ -24,6 +25,10 @@ struct LevelRecipe {
   int portalPairs = 0;
   int buttons = 0;
   int x3 = 0;
+  int maxMoves = 0;          // shortest solution at most this long (0: no limit)
+  int minTrapPercent = 0;    // of the reachable positions, at least this share are traps
+  int maxTrapPercent = 100;  // and at most this share
+  bool tilesRequired = false;  // a teaching level: without its sticky, corner or portal tiles it is unsolvable
   bool inLoopRange = false;  // mirrored in the loop when it has no tiles
   bool requireHint = true;   // the direction hint must lead to the end (levels without buttons or x3)
 };

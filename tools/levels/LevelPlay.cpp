@@ -21,12 +21,17 @@ constexpr double kSettleLimit = 120.0;
 
 }  // namespace
 
-ReplayResult Replay(const Level& level, const std::string& moves, SwipePace pace, std::uint64_t seed) {
+ReplayResult Replay(const Level& level, const std::string& moves, SwipePace pace, std::uint64_t seed,
+                    double framesPerSecond) {
   ReplayResult result;
   engine::FrameLoop loop;
   GameModel model(level, GameModelInitData{}, GameModelServices{std::make_shared<engine::EngineRandom>(seed), &loop, nullptr});
   SlideDriver driver(model, loop);
+  engine::ConnectionBag connections;
+  connections += model.ExtraBallsAdded.Connect([&] { ++result.extraBallsAdded; });
+  for (const auto& button : model.ButtonTiles()) connections += button->Activated.Connect([&] { ++result.buttonsRaised; });
   model.Start();
+  const double frame = 1.0 / framesPerSecond;
   const double dropWait = ServiceMenu::DebugOptions::Current()->ButtonTileActiveTime() + 0.5;
   for (char letter : moves) {
     const auto direction = DirectionFromLetter(letter);
@@ -37,13 +42,14 @@ ReplayResult Replay(const Level& level, const std::string& moves, SwipePace pace
     if (model.ResultType() == GameResultType::Complete) break;
     if (pace == SwipePace::AfterButtonsDrop) loop.Step(dropWait);
     model.MoveBall(*direction);
-    if (!driver.Settle(kFrame, kSettleLimit)) {
+    if (!driver.Settle(frame, kSettleLimit)) {
       result.error = "slides never settled";
       return result;
     }
   }
   result.complete = model.ResultType() == GameResultType::Complete;
   result.movesDone = model.State().MovesDone();
+  result.cells = model.State().Cells().Cells();
   return result;
 }
 

@@ -19,11 +19,16 @@ enum class SwipePace { AsSoonAsStill, AfterButtonsDrop };
 struct ReplayResult {
   bool complete = false;
   int movesDone = 0;
+  int buttonsRaised = 0;      // times a button rose behind a ball
+  int extraBallsAdded = 0;    // times an x3 tile let out its balls
+  std::vector<Gameplay::FieldCell> cells;  // the field when the replay ended
   std::string error;  // set when the string has a letter other than U, R, D, L
 };
 
-// Plays `moves` on a fresh model of the level, the shared generator seeded with `seed`.
-ReplayResult Replay(const Gameplay::Level& level, const std::string& moves, SwipePace pace, std::uint64_t seed);
+// Plays `moves` on a fresh model of the level, the shared generator seeded with `seed`, stepping the
+// frame loop `framesPerSecond` times a second.
+ReplayResult Replay(const Gameplay::Level& level, const std::string& moves, SwipePace pace, std::uint64_t seed,
+                    double framesPerSecond = 60.0);
 
 struct HintFollowResult {
   bool complete = false;

@@ -32,6 +32,7 @@ std::string WriteManifest(const std::vector<ManifestConfig>& configs);
 // What one planned level asks for, and its marker.
 struct PlannedLevel {
   LevelRecipe recipe;
+  std::vector<std::string> drawn;  // a level drawn by hand (rows, top first) instead of generated
   int marker = 0;
   std::uint64_t seed = 0;
 };
@@ -50,6 +51,13 @@ std::vector<SetPlan> ShippedSetPlans();
 // Generates every planned level into `levelsDir` (files and manifest). Gives false when a level
 // could not be made; `log` gets one line per level.
 bool GenerateSets(const std::string& levelsDir, int threads);
+
+// Prints the measures of every level a manifest lists, and per configuration a table by tenths
+// (median optimum, trap share, states and difficulty). Gives false when the manifest cannot be read.
+bool PrintSetStats(const std::string& levelsDir, int threads);
+
+// The measures of one level file as text lines.
+std::string MeasuresText(const struct LevelMeasures& measures);
 
 // Checks every level a manifest lists; prints problems and the levels whose hint does not lead to
 // the end. Gives the number of levels that may not ship (manifest errors count as one each).

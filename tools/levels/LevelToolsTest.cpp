@@ -140,12 +140,14 @@ TEST(LevelSets, TheCheckNamesEveryLevelThatMayNotShip) {
     std::ofstream(root / "set" / name) << Gameplay::LevelToJson(level);
   };
   write("good.json", LevelFromText({"#####", "#S..#", "#####"}, "good"));
-  write("wrong.json", LevelFromText({"#####", "#S..#", "#####"}, "wrong"));
+  write("wrong.json", LevelFromText({"######", "#S...#", "######"}, "wrong"));
   write("facing.json", LevelFromText({"######", "#1S.1#", "######"}, "facing"));
   write("twin.json", LevelFromText({"#####", "#..S#", "#####"}, "good"));
+  write("turned.json", LevelFromText({"###", "#.#", "#S#", "#.#", "###"}, "turned"));
   std::ofstream(root / "levels_configs.json") << R"({"levelsConfigs": [{"id": 1, "name": "Test", "loopOffset": 0,
       "levels": [{"file": "set/good.json", "solution": "R"}, {"file": "set/wrong.json", "solution": "U"},
                  {"file": "set/facing.json", "solution": "L"}, {"file": "set/twin.json", "solution": "L"},
+                 {"file": "set/turned.json", "solution": "UD"},
                  {"file": "../outside.json", "solution": "R"}]}]})";
 
   testing::internal::CaptureStdout();
@@ -153,10 +155,12 @@ TEST(LevelSets, TheCheckNamesEveryLevelThatMayNotShip) {
   const std::string out = testing::internal::GetCapturedStdout();
   std::filesystem::remove_all(root);
   EXPECT_GE(bad, 4) << out;
-  EXPECT_EQ(out.find("set/good.json"), std::string::npos) << out;
+  EXPECT_EQ(out.find("set/good.json:"), std::string::npos) << out;
   EXPECT_NE(out.find("set/wrong.json: the stored solution U does not complete it"), std::string::npos) << out;
   EXPECT_NE(out.find("set/facing.json: endless chain"), std::string::npos) << out;
   EXPECT_NE(out.find("set/twin.json: level id \"good\" is used twice"), std::string::npos) << out;
+  EXPECT_NE(out.find("set/twin.json: repeats set/good.json"), std::string::npos) << out;
+  EXPECT_NE(out.find("set/turned.json: repeats set/good.json"), std::string::npos) << out;
   EXPECT_NE(out.find("../outside.json: file path must stay inside the levels folder"), std::string::npos) << out;
 }
 

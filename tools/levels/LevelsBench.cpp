@@ -22,6 +22,7 @@
 #include "engine/random/SeededRandom.h"
 #include "gameplay/FieldSolver.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/LevelText.h"
 #include "gameplay/SlideDriver.h"
 
 namespace BW::LevelTools {
@@ -184,6 +185,46 @@ void BM_SolveEveryShippedLevel(benchmark::State& state) {
   state.counters["levels"] = static_cast<double>(Shipped().size());
 }
 BENCHMARK(BM_SolveEveryShippedLevel)->Unit(benchmark::kMillisecond);
+
+// The complete search's speed and memory: states_per_s and bytes_per_state (what the search holds
+// when it ends, over the states it visited). Goals: at least 10 M states/s and at most 24 bytes.
+void SolveCounters(benchmark::State& state, const Level& level, std::size_t maxStates) {
+  SolveResult result;
+  for (auto _ : state) {
+    result = Solve(level, maxStates);
+    benchmark::DoNotOptimize(result.moves);
+  }
+  state.counters["states"] = static_cast<double>(result.states);
+  state.counters["states_per_s"] =
+      benchmark::Counter(static_cast<double>(result.states), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes_per_state"] = static_cast<double>(result.bytes) / static_cast<double>(result.states);
+  state.SetLabel(std::string(level.Id) + ": " + ToString(result.status));
+}
+
+// The shipped level whose complete search visits the most states.
+void BM_SolveLargestShippedSearch(benchmark::State& state) {
+  static const Level* largest = [] {
+    const Level* best = nullptr;
+    std::size_t most = 0;
+    for (const auto& shipped : Shipped()) {
+      const std::size_t states = Solve(shipped.level).states;
+      if (states > most) most = states, best = &shipped.level;
+    }
+    return best;
+  }();
+  SolveCounters(state, *largest, 2'000'000);
+}
+BENCHMARK(BM_SolveLargestShippedSearch)->Unit(benchmark::kMillisecond);
+
+// A room of pillars and sticky tiles with one floor cell walled in: no state finishes it, so the
+// search visits the whole space, about nine million states, within a budget of twelve million.
+void BM_SolveUnsolvableNineMillionStates(benchmark::State& state) {
+  const Level level = LevelFromText({"##########", "#......#.#", "#TT.....##", "#.....#.T#", "##..T#...#",
+                                     "#.T......#", "#T...#...#", "#........#", "#S...T...#", "##########"},
+                                    "pillars_and_sticky");
+  SolveCounters(state, level, 12'000'000);
+}
+BENCHMARK(BM_SolveUnsolvableNineMillionStates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace BW::LevelTools

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "LevelRules.h"
 #include "LevelSets.h"
 #include "LevelSolver.h"
+#include "LevelStats.h"
 #include "LevelView.h"
 #include "engine/core/Log.h"
 #include "gameplay/LevelEffectApplier.h"
@@ -48,7 +50,9 @@ int Usage() {
       "           [--sticky N] [--corners N] [--portals N] [--buttons N] [--x3 N] [--id ID]\n"
       "                              a level file on stdout, its solution on stderr\n"
       "  generate-sets DIR [--threads N]  regenerate the shipped sets into DIR (assets/levels)\n"
-      "  check DIR [--threads N]     check every level the manifest in DIR lists\n",
+      "  check DIR [--threads N]     check every level the manifest in DIR lists\n"
+      "  stats FILE|DIR [--threads N]  optimum, states, traps, branching, what each tile kind does,\n"
+      "                              difficulty; for DIR every listed level and a table by tenths\n",
       stderr);
   return 2;
 }
@@ -181,6 +185,13 @@ int main(int argc, char** argv) {
   }
   if (command == "generate-sets" && argc >= 3) {
     return GenerateSets(argv[2], Threads(Options(argc, argv, 3))) ? 0 : 1;
+  }
+  if (command == "stats" && argc >= 3) {
+    if (std::filesystem::is_directory(argv[2])) return PrintSetStats(argv[2], Threads(Options(argc, argv, 3))) ? 0 : 1;
+    auto level = Load(argv[2]);
+    if (!level) return 1;
+    std::printf("%s: %s\n", argv[2], MeasuresText(Measure(*level, "")).c_str());
+    return 0;
   }
   if (command == "check" && argc >= 3) {
     return CheckSets(argv[2], Threads(Options(argc, argv, 3))) == 0 ? 0 : 1;

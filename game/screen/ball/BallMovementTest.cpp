@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/random/EngineRandom.h"
 #include "engine/scene/Scene.h"
@@ -155,21 +160,47 @@ struct Field {
   }
 };
 
+// The shipped levels and their stored solutions, from the manifest the level program writes.
+struct ShippedSolution {
+  std::string file;
+  std::string solution;
+};
+std::vector<ShippedSolution> ShippedSolutions() {
+  std::ifstream in(std::string(BW_ASSETS_DIR) + "/levels/levels_configs.json");
+  const auto manifest = nlohmann::json::parse(in);
+  std::vector<ShippedSolution> out;
+  for (const auto& config : manifest.at("levelsConfigs"))
+    for (const auto& entry : config.at("levels"))
+      out.push_back({entry.at("file").get<std::string>(), entry.value("solution", std::string())});
+  return out;
+}
+
 TEST(BallMovement, ShippedLevelsPlayThroughTheBallViewsAsTheyPlayHeadless) {
+  // The first shipped level of each mix, so every tile kind is played through the views.
   const struct {
-    const char* file;
-    const char* solution;
-  } levels[] = {
-      {"mechanics_mix/mix_0058.json", "RDRULULDURD"},  // portals, a sticky tile, an x3 tile, a button
-      {"default/default_0182.json", "ULDLRURLULDRUL"},  // portals and a corner
-      {"default/default_0186.json", "RDRLURLUD"},       // a corner and a button
+    const char* what;
+    bool (*wanted)(const Gameplay::Level&);
+  } mixes[] = {
+      {"portals and an x3 tile", [](const Gameplay::Level& l) { return !l.PortalTiles.empty() && !l.X3Tiles.empty(); }},
+      {"portals and a corner", [](const Gameplay::Level& l) { return !l.PortalTiles.empty() && !l.CornerTiles.empty(); }},
+      {"a corner and a button", [](const Gameplay::Level& l) { return !l.CornerTiles.empty() && !l.ButtonTiles.empty(); }},
+      {"a sticky tile and a button", [](const Gameplay::Level& l) { return !l.StickyTiles.empty() && !l.ButtonTiles.empty(); }},
   };
+  std::vector<ShippedSolution> levels;
+  const auto shipped = ShippedSolutions();
+  for (const auto& mix : mixes) {
+    const auto found = std::find_if(shipped.begin(), shipped.end(), [&](const ShippedSolution& s) {
+      return !s.solution.empty() && mix.wanted(ShippedLevel(s.file));
+    });
+    ASSERT_NE(found, shipped.end()) << "no shipped level has " << mix.what;
+    levels.push_back(*found);
+  }
   for (const auto& l : levels) {
-    SCOPED_TRACE(l.file);
+    SCOPED_TRACE(l.file + " " + l.solution);
     Gameplay::Testing::ScopedDevLogCapture quiet;
     const Gameplay::Level level = ShippedLevel(l.file);
     Field field(level);
-    for (const char* c = l.solution; *c && field.model->ResultType() == Gameplay::GameResultType::Started; ++c)
+    for (const char* c = l.solution.c_str(); *c && field.model->ResultType() == Gameplay::GameResultType::Started; ++c)
       field.Swipe(*Gameplay::DirectionFromLetter(*c));
     field.Settle();
     ASSERT_EQ(field.model->ResultType(), Gameplay::GameResultType::Complete);
@@ -190,7 +221,7 @@ TEST(BallMovement, ShippedLevelsPlayThroughTheBallViewsAsTheyPlayHeadless) {
     GameModel headless(level, {}, {std::make_shared<engine::EngineRandom>(1), &loop, field.options});
     Gameplay::SlideDriver driver(headless, loop, field.options);
     headless.Start();
-    for (const char* c = l.solution; *c; ++c) driver.PlaySwipe(*Gameplay::DirectionFromLetter(*c));
+    for (const char* c = l.solution.c_str(); *c; ++c) driver.PlaySwipe(*Gameplay::DirectionFromLetter(*c));
     EXPECT_EQ(headless.ResultType(), Gameplay::GameResultType::Complete);
     EXPECT_EQ(Painted(headless), Painted(*field.model));
     EXPECT_EQ(headless.State().LeftEmptyCells(), 0);
