@@ -196,6 +196,9 @@ void UiCollector::Collect(RenderFrame& frame, const SpriteResolver& sprites) {
         OpenMasks(open, wanted, frame);
         AddGraphic(*d.graphic, frame, sprites);
       } else {
+        // Particles fly across masks (coins to a counter): drawn outside every shape mask.
+        wanted.clear();
+        OpenMasks(open, wanted, frame);
         AddParticles(*d.particles, frame);
       }
     }

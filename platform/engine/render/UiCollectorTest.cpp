@@ -13,6 +13,7 @@
 #include "engine/scene/Math.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
@@ -108,6 +109,28 @@ TEST(UiCollector, SpritesResolveByNameAndAMissingOneIsReportedOnce) {
   EXPECT_EQ(frame.ui[1].texture, nullptr);
   EXPECT_EQ(log->Entries().size(), 1u);
   EXPECT_TRUE(log->Contains("sotf_dot", LogLevel::Warning));
+}
+
+// Shape masks nest; siblings under one mask share its bracket; particles after a masked graphic
+// are not clipped by it; a hidden mask shape clips but is not drawn.
+TEST(UiCollector, ShapeMasksBracketWhatTheyClipAndNothingElse) {
+  testing::UiTestScene ui;
+  Image& outerShape = ui.ImagePanel(*ui.canvasNode, "Outer", {0, 0}, {400, 400});
+  outerShape.GetNode().AddComponent<Mask>();
+  Image& innerShape = ui.ImagePanel(outerShape.GetNode(), "Inner", {0, 0}, {200, 200});
+  innerShape.GetNode().AddComponent<Mask>().showMaskGraphic = false;
+  ui.ImagePanel(innerShape.GetNode(), "A", {0, 0}, {50, 50});
+  ui.ImagePanel(innerShape.GetNode(), "B", {10, 0}, {50, 50});
+  ui.Panel(*ui.canvasNode, "Burst", {300, 300}, {10, 10}).GetNode().AddComponent<ParticleEmitter>(StillBurst(8, 1));
+  ui.Step();
+  RenderFrame frame;
+  UiCollector::Collect(frame);
+  using Kind = UiDrawCommand::Kind;
+  std::string kinds;
+  for (const auto& c : frame.ui) kinds += c.kind == Kind::MaskBegin ? '[' : c.kind == Kind::MaskEnd ? ']' : 'r';
+  // The outer shape, then inside it the inner bracket (its shape hidden) around A and B, then the
+  // particle outside both.
+  EXPECT_EQ(kinds, "r[[rr]]r");
 }
 
 TEST(UiCollector, ATurnedMaskBracketsWhatItClipsAndGraphicsCarryTheirMaterial) {
