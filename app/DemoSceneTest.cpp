@@ -14,6 +14,8 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/TweenManager.h"
+#include "screen/field/LevelSpawner.h"
 #include "engine/testing/TempDirectory.h"
 #include "gameplay/LevelText.h"
 
@@ -40,18 +42,15 @@ struct PlayFixture {
     this->events.Process(input);
     loop.Step(1.0 / 60.0);
   }
-  // The ball's place on the field, in cells from the field's centre.
+  // The ball's place on the field of the level in play, in cells.
   glm::vec3 Ball() const {
-    for (engine::Node* root : scene.Roots()) {
-      if (root->Name() != "Field" || root->IsDestroyRequested()) continue;
-      for (engine::Node* child : root->Children())
-        if (child->Name() == "Ball") return child->LocalPosition();
-    }
+    if (const auto* level = play->Level(); level && !level->Balls().empty()) return level->Balls().front().root->LocalPosition();
     ADD_FAILURE() << "no ball on the field";
     return {};
   }
 
   engine::FrameLoop loop;
+  engine::TweenManager tweens{loop};
   engine::EventSystem events;
   engine::Scene scene;
   engine::Input input;
@@ -99,12 +98,13 @@ TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheU
     for (int i = 0; i < 10; ++i) f.Frame();
     EXPECT_EQ(f.play->MovesDone(), c.moves);
   }
-  // A finger taken away (the window lost focus) mid-drag is no swipe, however far it went.
+  // A finger taken away (the window lost focus) mid-drag is no swipe, though it went far enough for
+  // a release to count (a drag held past 0.4 in moves the ball while the finger is still down).
   PlayFixture f;
   using engine::PointerDevice;
   f.Frame({InputEvent::Pointer(InputEvent::Type::PointerDown, PointerDevice::Touch, 1, field)});
-  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
-  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerCancel, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, PointerDevice::Touch, 1, field - glm::vec2(50, 0))});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerCancel, PointerDevice::Touch, 1, field - glm::vec2(50, 0))});
   for (int i = 0; i < 10; ++i) f.Frame();
   EXPECT_EQ(f.play->MovesDone(), 0);
 }

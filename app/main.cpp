@@ -33,6 +33,7 @@
 #include "engine/ui/EventSystem.h"
 #include "gameplay/ProgressStorage.h"
 #include "gameplay/UserProgressService.h"
+#include "utilities/EnumUtils.h"
 
 namespace {
 
@@ -110,6 +111,27 @@ std::shared_ptr<engine::IPreferences> OpenStore(const engine::DataFolder& folder
   return std::make_shared<engine::SqlitePreferences>(file);
 }
 
+// Takes "NAME VALUE" out of the arguments; false (said on stderr) for a missing or unknown value.
+template <class E>
+bool TakeEnumOption(std::vector<std::string>& args, const std::string& name, std::optional<E>& value) {
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    if (*it != name) continue;
+    std::string names;
+    for (auto member : BW::Utilities::EnumMembers<E>::Values) {
+      const std::string_view text = BW::Utilities::EnumName(member);
+      names += (names.empty() ? "" : ", ") + std::string(text);
+      if (std::next(it) != args.end() && *std::next(it) == text) value = member;
+    }
+    if (!value) {
+      std::fprintf(stderr, "slidepaint: %s takes one of %s\n", name.c_str(), names.c_str());
+      return false;
+    }
+    args.erase(it, it + 2);
+    return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +149,10 @@ int main(int argc, char** argv) {
     args.erase(it, it + 2);
     break;
   }
+  // "--scheme Dark" and "--walls ExtraRounded" pick the look the game starts with.
+  std::optional<BW::Screen::ColorScheme> scheme;
+  std::optional<BW::Screen::WallMeshType> walls;
+  if (!TakeEnumOption(args, "--scheme", scheme) || !TakeEnumOption(args, "--walls", walls)) return 2;
   const auto parsed = engine::AppOptions::Parse(args, error);
   if (!parsed) {
     std::fprintf(stderr, "slidepaint: %s\n%s\n", error.c_str(), engine::AppOptions::Usage());
@@ -201,6 +227,10 @@ int main(int argc, char** argv) {
       acknowledge(progress->NotifyLevelsSkipped(BW::Gameplay::LevelCategory::Regular, index));
     };
     services.saveProblem = [saves] { return saves->SaveProblem(); };
+    services.assets = BW_ASSETS_DIR;
+    services.debugPanel = debugOptions.get();
+    services.colorScheme = scheme;
+    services.walls = walls;
     demoScene = std::make_unique<demo::DemoScene>(scene, std::move(services));
   });
 
