@@ -10,6 +10,7 @@
 #include "engine/async/Task.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
+#include "engine/debug/DebugOptions.h"
 #include "engine/random/EngineRandom.h"
 #include "engine/render/LightSource.h"
 #include "engine/render/MeshBuilder.h"
@@ -457,7 +458,24 @@ void DemoScene::State::BuildFeel() {
   projection = std::make_unique<BW::Screen::CameraProjection>(*camera);
   tiles = std::make_unique<BW::Screen::TileViewFactory>(
       BW::Screen::TileViewServices{feedback.get(), options, projection.get(), -0.99f});
-  if (services.debugPanel) solverDebug = std::make_unique<BW::Screen::FieldSolverDebug>(*services.debugPanel);
+  if (DebugOptions* panel = services.debugPanel) {
+    solverDebug = std::make_unique<BW::Screen::FieldSolverDebug>(*panel);
+    // Read by the driver and the views at each slide, so a change shows on the next one.
+    auto opts = options;
+    styleChanges += panel->AddFloat("Ball", "Start speed", opts->BallStartVelocity(), 1, 100)
+                        .Changed.Connect([opts](const float& v) { opts->SetBallStartVelocity(v); });
+    styleChanges += panel->AddFloat("Ball", "Acceleration", opts->BallAcceleration(), 0, 400)
+                        .Changed.Connect([opts](const float& v) { opts->SetBallAcceleration(v); });
+    styleChanges += panel->AddBool("Ball", "Shine", opts->BallShine())
+                        .Changed.Connect([opts](const bool& v) { opts->SetBallShine(v); });
+    styleChanges += panel->AddFloat("Tiles", "Button time", opts->ButtonTileActiveTime(), 0, 10)
+                        .Changed.Connect([opts](const float& v) { opts->SetButtonTileActiveTime(v); });
+    const int schemes = static_cast<int>(BW::Utilities::EnumMembers<BW::Screen::ColorScheme>::Values.size());
+    styleChanges += panel->AddInt("Style", "Colour scheme", static_cast<int>(style->GetColorScheme()), 0, schemes - 1)
+                        .Changed.Connect([this](const int& v) { style->SetColorScheme(static_cast<BW::Screen::ColorScheme>(v)); });
+    styleChanges += panel->AddInt("Style", "Wall geometry", static_cast<int>(style->WallType()), 0, 2)
+                        .Changed.Connect([this](const int& v) { style->SetWallType(static_cast<BW::Screen::WallMeshType>(v)); });
+  }
   ApplyScheme();
 
   styleChanges += style->ColorSchemeChanged.Connect([this] { ApplyScheme(); });
