@@ -37,9 +37,16 @@ LevelObjects::~LevelObjects() {
   if (engine::Node* node = fieldNode_.Get()) scene_.Destroy(*node);
 }
 
+void LevelObjects::FillAsTheModel(Gameplay::GridVector cell) {
+  const auto& cells = model_.State().Cells();
+  if (cells.Contains(cell) && cells.At(cell) == Gameplay::FieldCell::Filled) field_->FillTool().Fill(cell);
+}
+
 void LevelObjects::Follow(Gameplay::BallModel& ball) {
   balls_.push_back(SpawnBallView(scene_, &field_->RootTransform(), ball, driver_, services_.balls));
-  connections_ += ball.MovedThroughCell.Connect([this](Gameplay::GridVector cell) { field_->FillTool().Fill(cell); });
+  // A ball added during play is dropped on its cell, which the model paints with no report.
+  FillAsTheModel(ball.Cell());
+  connections_ += ball.MovedThroughCell.Connect([this](Gameplay::GridVector cell) { FillAsTheModel(cell); });
 }
 
 }  // namespace BW::Screen

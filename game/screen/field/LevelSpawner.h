@@ -14,6 +14,7 @@
 #include "gameplay/SlideDriver.h"
 #include "screen/ball/BallView.h"
 #include "screen/field/GameField.h"
+#include "screen/field/GameResourcesCatalogue.h"
 #include "screen/tiles/FieldSolverSteps.h"
 #include "screen/tiles/TileViewFactory.h"
 
@@ -44,6 +45,8 @@ class LevelObjects {
 
  private:
   void Follow(Gameplay::BallModel& ball);
+  // The model paints a whole slide when it starts; the field shows a cell once the ball reaches it.
+  void FillAsTheModel(Gameplay::GridVector cell);
 
   engine::Scene& scene_;
   Gameplay::GameModel& model_;
