@@ -460,21 +460,42 @@ void DemoScene::State::BuildFeel() {
       BW::Screen::TileViewServices{feedback.get(), options, projection.get(), -0.99f});
   if (DebugOptions* panel = services.debugPanel) {
     solverDebug = std::make_unique<BW::Screen::FieldSolverDebug>(*panel);
-    // Read by the driver and the views at each slide, so a change shows on the next one.
+    // Views of the options the driver, the views and the tiles read at each use, so a change shows
+    // at once; the panel may outlive the scene.
     auto opts = options;
-    styleChanges += panel->AddFloat("Ball", "Start speed", opts->BallStartVelocity(), 1, 100)
-                        .Changed.Connect([opts](const float& v) { opts->SetBallStartVelocity(v); });
-    styleChanges += panel->AddFloat("Ball", "Acceleration", opts->BallAcceleration(), 0, 400)
-                        .Changed.Connect([opts](const float& v) { opts->SetBallAcceleration(v); });
-    styleChanges += panel->AddBool("Ball", "Shine", opts->BallShine())
-                        .Changed.Connect([opts](const bool& v) { opts->SetBallShine(v); });
-    styleChanges += panel->AddFloat("Tiles", "Button time", opts->ButtonTileActiveTime(), 0, 10)
-                        .Changed.Connect([opts](const float& v) { opts->SetButtonTileActiveTime(v); });
+    const auto bindFloat = [&](const char* category, const char* name, float min, float max, float (BW::ServiceMenu::DebugOptions::*get)() const,
+                               void (BW::ServiceMenu::DebugOptions::*set)(float)) {
+      panel->AddFloat(category, name, (*opts.*get)(), min, max)
+          .Bind([opts, get] { return (*opts.*get)(); }, [opts, set](const float& v) { (*opts.*set)(v); });
+    };
+    bindFloat("Ball", "Start speed", 1, 100, &BW::ServiceMenu::DebugOptions::BallStartVelocity,
+              &BW::ServiceMenu::DebugOptions::SetBallStartVelocity);
+    bindFloat("Ball", "Acceleration", 0, 400, &BW::ServiceMenu::DebugOptions::BallAcceleration,
+              &BW::ServiceMenu::DebugOptions::SetBallAcceleration);
+    bindFloat("Tiles", "Button time", 0, 10, &BW::ServiceMenu::DebugOptions::ButtonTileActiveTime,
+              &BW::ServiceMenu::DebugOptions::SetButtonTileActiveTime);
+    panel->AddBool("Ball", "Shine", opts->BallShine())
+        .Bind([opts] { return opts->BallShine(); }, [opts](const bool& v) { opts->SetBallShine(v); });
+    const std::weak_ptr<State> self = weak_from_this();
     const int schemes = static_cast<int>(BW::Utilities::EnumMembers<BW::Screen::ColorScheme>::Values.size());
-    styleChanges += panel->AddInt("Style", "Colour scheme", static_cast<int>(style->GetColorScheme()), 0, schemes - 1)
-                        .Changed.Connect([this](const int& v) { style->SetColorScheme(static_cast<BW::Screen::ColorScheme>(v)); });
-    styleChanges += panel->AddInt("Style", "Wall geometry", static_cast<int>(style->WallType()), 0, 2)
-                        .Changed.Connect([this](const int& v) { style->SetWallType(static_cast<BW::Screen::WallMeshType>(v)); });
+    panel->AddInt("Style", "Colour scheme", static_cast<int>(style->GetColorScheme()), 0, schemes - 1)
+        .Bind(
+            [self] {
+              auto s = self.lock();
+              return s ? static_cast<int>(s->style->GetColorScheme()) : 0;
+            },
+            [self](const int& v) {
+              if (auto s = self.lock()) s->style->SetColorScheme(static_cast<BW::Screen::ColorScheme>(v));
+            });
+    panel->AddInt("Style", "Wall geometry", static_cast<int>(style->WallType()), 0, 2)
+        .Bind(
+            [self] {
+              auto s = self.lock();
+              return s ? static_cast<int>(s->style->WallType()) : 0;
+            },
+            [self](const int& v) {
+              if (auto s = self.lock()) s->style->SetWallType(static_cast<BW::Screen::WallMeshType>(v));
+            });
   }
   ApplyScheme();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/debug/DebugOptions.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
 #include "screen/field/LevelSpawner.h"
@@ -182,6 +183,43 @@ TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
     for (int i = 0; i < 40; ++i) f.Frame();
   }
   EXPECT_EQ(f.play->PanelText().find("Progress can't be saved"), std::string::npos);
+}
+
+// Frames from a one-cell slide's start until the ball rests on the level in play.
+int FramesOfOneCellSlide(PlayFixture& f) {
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::A)});
+  int frames = 1;
+  while (frames < 120 && f.play->Level()->Balls().front().movement->Model().IsMoveTweenActive()) {
+    f.Frame();
+    ++frames;
+  }
+  return frames;
+}
+
+TEST(DemoScene, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
+  engine::DebugOptions panel;
+  PlayFixture f([&](demo::DemoScene::Services& services) { services.debugPanel = &panel; });
+  const auto option = [&](const char* category, const char* name) {
+    const auto* entry = panel.Find(category, name);
+    EXPECT_TRUE(entry) << category << "/" << name;
+    return entry;
+  };
+  const auto& field = f.play->Level()->Field();
+  const auto walls = field.Style().WallsTileset;
+  const auto wallMaterial = field.Materials().Walls;
+  std::get<std::shared_ptr<engine::DebugOption<int>>>(option("Style", "Wall geometry")->option)->Set(2);
+  EXPECT_NE(f.play->Level()->Field().Style().WallsTileset, walls) << "the walls are redrawn in the new geometry";
+  std::get<std::shared_ptr<engine::DebugOption<int>>>(option("Style", "Colour scheme")->option)->Set(2);
+  EXPECT_NE(f.play->Level()->Field().Materials().Walls, wallMaterial) << "the field takes the scheme's theme";
+
+  const int usual = FramesOfOneCellSlide(f);
+  f.Frame({InputEvent::Typed("r")});
+  f.Frame();
+  std::get<std::shared_ptr<engine::DebugOption<float>>>(option("Ball", "Start speed")->option)->Set(100);
+  std::get<std::shared_ptr<engine::DebugOption<float>>>(option("Ball", "Acceleration")->option)->Set(400);
+  EXPECT_LT(FramesOfOneCellSlide(f), usual) << "the next slide starts faster";
+  EXPECT_TRUE(option("Ball", "Shine"));
+  EXPECT_TRUE(option("Tiles", "Button time"));
 }
 
 }  // namespace
