@@ -477,25 +477,24 @@ void DemoScene::State::BuildFeel() {
     panel->AddBool("Ball", "Shine", opts->BallShine())
         .Bind([opts] { return opts->BallShine(); }, [opts](const bool& v) { opts->SetBallShine(v); });
     const std::weak_ptr<State> self = weak_from_this();
-    const int schemes = static_cast<int>(BW::Utilities::EnumMembers<BW::Screen::ColorScheme>::Values.size());
-    panel->AddInt("Style", "Colour scheme", static_cast<int>(style->GetColorScheme()), 0, schemes - 1)
-        .Bind(
-            [self] {
-              auto s = self.lock();
-              return s ? static_cast<int>(s->style->GetColorScheme()) : 0;
-            },
-            [self](const int& v) {
-              if (auto s = self.lock()) s->style->SetColorScheme(static_cast<BW::Screen::ColorScheme>(v));
-            });
-    panel->AddInt("Style", "Wall geometry", static_cast<int>(style->WallType()), 0, 2)
-        .Bind(
-            [self] {
-              auto s = self.lock();
-              return s ? static_cast<int>(s->style->WallType()) : 0;
-            },
-            [self](const int& v) {
-              if (auto s = self.lock()) s->style->SetWallType(static_cast<BW::Screen::WallMeshType>(v));
-            });
+    const auto bindStyle = [&](const char* name, int count, auto get, auto set) {
+      using Value = decltype(get(*style));
+      panel->AddInt("Style", name, static_cast<int>(get(*style)), 0, count - 1)
+          .Bind(
+              [self, get] {
+                auto s = self.lock();
+                return s ? static_cast<int>(get(*s->style)) : 0;
+              },
+              [self, set](const int& v) {
+                if (auto s = self.lock()) set(*s->style, static_cast<Value>(v));
+              });
+    };
+    bindStyle("Colour scheme", static_cast<int>(BW::Utilities::EnumMembers<BW::Screen::ColorScheme>::Values.size()),
+              [](const BW::Screen::GameStyleModel& m) { return m.GetColorScheme(); },
+              [](BW::Screen::GameStyleModel& m, BW::Screen::ColorScheme v) { m.SetColorScheme(v); });
+    bindStyle("Wall geometry", static_cast<int>(BW::Utilities::EnumMembers<BW::Screen::WallMeshType>::Values.size()),
+              [](const BW::Screen::GameStyleModel& m) { return m.WallType(); },
+              [](BW::Screen::GameStyleModel& m, BW::Screen::WallMeshType v) { m.SetWallType(v); });
   }
   ApplyScheme();
 
