@@ -41,6 +41,7 @@
 #include "native/NativeUtilities.h"
 #include "screen/FeelInstaller.h"
 #include "screen/feedback/FeedbackType.h"
+#include "screen/field/BallParticles.h"
 #include "screen/field/FieldMeshes.h"
 #include "screen/field/GameCamera.h"
 #include "screen/field/GameResourcesCatalogue.h"
@@ -140,6 +141,7 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   std::shared_ptr<Mesh> ballMesh = BW::Screen::FieldMeshes::Ball();
   std::shared_ptr<Material> ballMaterial, shineMaterial;
   std::shared_ptr<Mesh> shineMesh;
+  BW::Screen::DefaultBallSkins skins;
 
   int coins = 0;
   Text* title = nullptr;
@@ -377,7 +379,7 @@ void DemoScene::State::BuildField(std::shared_ptr<Session> previous) {
   spawn.tiles = tiles.get();
   spawn.solverDebug = solverDebug.get();
   spawn.extraBackgroundSize = settings.ExtraBackgroundSize;
-  spawn.balls = {options, nullptr, feedback, ballMesh, ballMaterial, shineMesh, shineMaterial};
+  spawn.balls = {options, &skins, feedback, ballMesh, ballMaterial, shineMesh, shineMaterial};
   session->objects = std::make_unique<BW::Screen::LevelObjects>(*scene, model, session->driver, FieldStyle(), spawn);
   auto& field = session->objects->Field();
   auto& switcher = field.GetNode().AddComponent<FieldThemeSwitcher>(field);
@@ -440,15 +442,20 @@ void DemoScene::State::BuildFeel() {
   if (services.walls) initial.WallType = *services.walls;
   style = std::make_unique<BW::Screen::GameStyleModel>(initial);
   catalogue = BW::Screen::GameResourcesCatalogue::BuildProcedural();
+  if (!scene->Templates()) scene->SetTemplates(std::make_shared<TemplateRegistry>());
+  BW::Screen::RegisterBallParticles(*scene->Templates());
   themes = std::make_shared<BW::Screen::ThemeData>(BW::Screen::ThemeData::Load(assets / "themes" / "themes.json"));
   themeManager = &scene->CreateNode("Theme").AddComponent<BW::Screen::ThemeManager>(themes, themes->FirstOfScheme(style->GetColorScheme()));
 
   ballMaterial = std::make_shared<Material>();
   ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
-  shineMesh = MeshBuilder::Sphere(0.5f, 12, 16, "Shine");
+  // A soft glow lying on the floor; the shine flares it to ten times this size.
+  shineMesh = MeshBuilder::Plane({0.16f, 0.16f}, "Shine");
   shineMaterial = std::make_shared<Material>();
   shineMaterial->shader = ShaderKind::Unlit;
-  shineMaterial->color = {1, 1, 1, 0.6f};
+  shineMaterial->blend = BlendMode::Additive;
+  shineMaterial->texture = Texture::SoftDot(64, "Shine");
+  shineMaterial->color = {1, 1, 1, 0.45f};
 
   const int width = services.screen && services.screen->Width() > 0 ? services.screen->Width() : 1080;
   const int height = services.screen && services.screen->Height() > 0 ? services.screen->Height() : 1920;

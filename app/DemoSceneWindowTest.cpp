@@ -102,39 +102,50 @@ TEST_P(DemoSceneWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAnd
   PushMouse(SDL_MOUSEMOTION, 300, 560);
   PushMouse(SDL_MOUSEBUTTONUP, 300, 560);
   play.ShowHint();
-  runner.RunFrames(5, 1.0 / 60);  // mid-slide: the trail streams behind the ball
-  window->Renderer().RequestScreenshot();
-  runner.RunFrame(1.0 / 60);
-  auto shot = window->Renderer().Screenshot();
-  ASSERT_TRUE(shot);
-  const std::string picture = std::string("window-") + look.scheme + ".png";
-  engine::WritePng(*shot, picture);
-
   const auto* level = play.Level();
   const engine::Camera* camera = play.FieldCamera();
   ASSERT_TRUE(level && camera);
-  ASSERT_EQ(play.MovesDone(), 1) << "the swipe moved the ball";
-  const auto pixel = [&](glm::vec3 world) {
+  // Two pictures: mid-slide, with the trail streaming behind the ball; then at rest.
+  const auto capture = [&](int frames, const char* when) {
+    runner.RunFrames(frames - 1, 1.0 / 60);
+    window->Renderer().RequestScreenshot();
+    runner.RunFrame(1.0 / 60);
+    auto shot = window->Renderer().Screenshot();
+    EXPECT_TRUE(shot);
+    if (shot) engine::WritePng(*shot, std::string("window-") + look.scheme + "-" + when + ".png");
+    return shot.value_or(engine::RgbaImage{});
+  };
+  const auto pixel = [&](const engine::RgbaImage& shot, glm::vec3 world) {
     const glm::vec3 p = camera->WorldToScreenPoint(world);
-    const auto c = shot->At(static_cast<int>(p.x), shot->height - 1 - static_cast<int>(p.y));
+    const auto c = shot.At(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
     return Rgb{c[0], c[1], c[2]};
   };
-  const auto cell = [&](GridVector at, float height) {
-    return pixel(level->Field().RootTransform().TransformPoint({at.x, height, at.y}));
+  const auto cell = [&](const engine::RgbaImage& shot, GridVector at, float height) {
+    return pixel(shot, level->Field().RootTransform().TransformPoint({at.x, height, at.y}));
   };
-  const Rgb floor = cell({3, 3}, -1), wall = cell({3, 2}, 0), paint = cell({1, 1}, -0.99f);
-  const Rgb portalA = cell({1, 5}, -0.99f), portalB = cell({7, 5}, -0.99f), button = cell({4, 2}, -0.8f);
+  SCOPED_TRACE(look.scheme);
+
+  const engine::RgbaImage sliding = capture(6, "sliding");
+  ASSERT_EQ(play.MovesDone(), 1) << "the swipe moved the ball";
   const glm::vec3 ballAt = level->Balls().front().root->Position();
-  const Rgb ball = pixel(ballAt);
-  const Rgb trail = pixel(ballAt - glm::vec3(0.9f * level->Field().GetNode().LossyScale().x, 0, 0));
-  SCOPED_TRACE(picture + ": floor " + ::testing::PrintToString(floor));
+  const Rgb ball = pixel(sliding, ballAt), slidingFloor = cell(sliding, {3, 3}, -1);
+  const Rgb trail = pixel(sliding, ballAt - glm::vec3(0.9f * level->Field().GetNode().LossyScale().x, 0, 0));
+  EXPECT_GT(ball.r, ball.g + 60) << "ball " << ball;
+  EXPECT_GT(trail.DistanceTo(slidingFloor), 40) << "trail " << trail;
+
+  const engine::RgbaImage resting = capture(60, "resting");
+  const Rgb floor = cell(resting, {3, 3}, -1), wall = cell(resting, {3, 2}, 0), paint = cell(resting, {3, 1}, -0.99f);
+  const Rgb portalA = cell(resting, {1, 5}, -0.99f), portalB = cell(resting, {7, 5}, -0.99f);
+  const Rgb button = cell(resting, {4, 2}, -0.8f);
+  ASSERT_TRUE(level->Arrow());
+  const Rgb arrow = pixel(resting, level->Arrow()->GetNode().Position());
+  EXPECT_GT(floor.r + floor.g + floor.b, 600) << "the floor is light: " << floor;
   EXPECT_GT(wall.DistanceTo(floor), 60) << "wall " << wall;
   EXPECT_GT(paint.r, paint.g + 60) << "paint " << paint;
-  EXPECT_GT(ball.r, ball.g + 60) << "ball " << ball;
-  EXPECT_GT(trail.DistanceTo(floor), 40) << "trail " << trail;
   EXPECT_GT(portalA.DistanceTo(floor), 60) << "portal " << portalA;
   EXPECT_LT(portalA.DistanceTo(portalB), 40) << "a pair shows one colour: " << portalA << " and " << portalB;
   EXPECT_GT(button.DistanceTo(floor), 40) << "button " << button;
+  EXPECT_GT(arrow.DistanceTo(floor), 60) << "hint arrow " << arrow;
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DemoSceneWindow,

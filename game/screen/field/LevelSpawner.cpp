@@ -19,6 +19,7 @@ LevelObjects::LevelObjects(engine::Scene& scene, Gameplay::GameModel& model, con
   if (TileViewFactory* tiles = services.tiles) {
     tiles->CreateTileViews(scene, root, model);
     auto& arrow = tiles->CreateArrow(scene, &root);
+    arrow_ = &arrow;
     auto& steps = tiles->CreateSteps(scene, &root);
     solver_.Initialize(glm::vec3(0), model, &steps);
     hint_ = std::make_unique<Gameplay::DirectionHint>(solver_, arrow);

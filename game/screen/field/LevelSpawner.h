@@ -41,6 +41,8 @@ class LevelObjects {
   engine::Node& FieldNode() const { return field_->GetNode(); }
   Gameplay::FieldSolver& Solver() { return solver_; }
   Gameplay::DirectionHint* Hint() { return hint_.get(); }
+  // None without a tile factory.
+  const DirectionHintRenderer* Arrow() const { return arrow_; }
   const std::vector<BallView>& Balls() const { return balls_; }
 
  private:
@@ -57,6 +59,7 @@ class LevelObjects {
   std::vector<BallView> balls_;
   Gameplay::FieldSolver solver_;
   std::unique_ptr<Gameplay::DirectionHint> hint_;
+  DirectionHintRenderer* arrow_ = nullptr;
   engine::ConnectionBag connections_;
 };
 

@@ -51,7 +51,9 @@ TEST(LevelObjects, PaintFollowsTheBallCellByCellAndEndsAsTheModelsCells) {
         const GridVector c{from.x + direction.x * step, from.y + direction.y * step};
         if (!cells.Contains(c) || !IsFloor(cells.At(c))) break;
         // Painted only once the ball's centre has come within half a cell of it.
-        if (painted(c)) EXPECT_GE(travelled + 0.5f, static_cast<float>(step)) << "cell " << Gameplay::ToString(c);
+        if (painted(c)) {
+          EXPECT_GE(travelled + 0.5f, static_cast<float>(step)) << "cell " << Gameplay::ToString(c);
+        }
       }
     }
   }
