@@ -1,7 +1,8 @@
 // Slide Paint: picks the front end (window or --headless), builds the engine services the boot
 // relies on (frame loop, tweens, scene loader, input settings, frame rate, the native shim), listens
 // for deep links and runs the frame loop. Until the full game screen exists it plays the shipped
-// levels on a plain field, keeping the level reached in the preferences store.
+// levels on the game's field under an interim panel, keeping the level reached in the preferences
+// store.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -247,7 +248,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  std::printf("Slide Paint: the full game screen (shop, popups, ads) is not built yet; playing the levels on a plain field.\n");
+  std::printf("Slide Paint: the full game screen (shop, popups, ads) is not built yet; playing the levels on the game's field.\n");
   if (options.headless) {
     engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
     audio = platform.Audio();
