@@ -97,7 +97,17 @@ class FieldThemeSwitcher final : public BW::Screen::Themeable {
     const auto& palette = theme.GetMaterialPalette();
     BW::Screen::FieldMaterials materials = field->Materials();
     if (palette.Wall) materials.Walls = palette.Wall;
-    if (palette.Floor) materials.Floor = palette.Floor;
+    if (palette.Floor) {
+      // The floor keeps its cell lines, drawn in the theme's grid colour over its floor colour.
+      auto floor = std::make_shared<Material>(*palette.Floor);
+      const glm::vec4 fill = palette.Floor->color;
+      const glm::vec4 grid = palette.Grid ? palette.Grid->color : fill;
+      const glm::vec4 line = glm::mix(fill, glm::vec4(glm::vec3(grid), 1), grid.a);
+      floor->color = {0.86f, 0.86f, 0.86f, 1};  // the light brings it back up to the theme's colour
+      floor->texture = Texture::GridCell(64, 3, line, {glm::vec3(fill), 1}, "FloorGrid");
+      floor->textureOffset = {0.5f, 0.5f};
+      materials.Floor = std::move(floor);
+    }
     if (palette.Background) materials.Background = palette.Background;
     field->ApplyMaterials(std::move(materials));
   }
