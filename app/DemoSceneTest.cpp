@@ -185,6 +185,29 @@ TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
   EXPECT_EQ(f.play->PanelText().find("Progress can't be saved"), std::string::npos);
 }
 
+// The solved level's field slides out while the next one slides in, and goes once it is out.
+TEST(DemoScene, ASolvedLevelsFieldStaysOnScreenUntilItHasSlidAway) {
+  PlayFixture f;
+  const auto fields = [&] {
+    int live = 0;
+    for (engine::Node* root : f.scene.Roots()) live += root->Name() == "Field" && !root->IsDestroyRequested() ? 1 : 0;
+    return live;
+  };
+  for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 40; ++i) f.Frame();
+  }
+  ASSERT_EQ(f.play->LevelIndex(), 0);
+  for (int i = 0; i < 60 && f.play->LevelIndex() == 0; ++i) f.Frame();
+  ASSERT_EQ(f.play->LevelIndex(), 1);
+  EXPECT_EQ(fields(), 2) << "both fields show while they slide";
+  // The slide waits 0.2 s and takes 1 s (the game settings' defaults).
+  for (int i = 0; i < 70; ++i) f.Frame();
+  EXPECT_EQ(fields(), 2);
+  for (int i = 0; i < 5; ++i) f.Frame();
+  EXPECT_EQ(fields(), 1) << "the old field is gone once it is out of view";
+}
+
 // Frames from a one-cell slide's start until the ball rests on the level in play.
 int FramesOfOneCellSlide(PlayFixture& f) {
   f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::A)});
