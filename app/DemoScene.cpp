@@ -39,6 +39,7 @@
 #include "engine/di/Container.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "native/NativeUtilities.h"
+#include "remote/IRemoteConfigService.h"
 #include "screen/FeelInstaller.h"
 #include "screen/feedback/FeedbackType.h"
 #include "screen/field/BallParticles.h"
@@ -85,6 +86,27 @@ struct Session {
   std::unique_ptr<BW::Screen::LevelObjects> objects;
   std::unique_ptr<BW::Screen::GameCameraFeedback> cameraFeedback;
   int floorCells = 0;
+};
+
+// Until the remote config reaches this scene, the switches it reads are the shipped ones: the
+// camera's bump is on, nothing else is.
+class ShippedRemoteValues final : public BW::Remote::IRemoteConfigProvider {
+ public:
+  Task<> Initialize() override { co_return; }
+  bool GetBool(std::string_view key) override { return key == "camera_bump_enabled"; }
+  std::int32_t GetInt(std::string_view) override { return 0; }
+  std::int64_t GetLong(std::string_view) override { return 0; }
+  float GetFloat(std::string_view) override { return 0; }
+  std::string GetString(std::string_view) override { return {}; }
+};
+
+class ShippedRemoteConfig final : public BW::Remote::IRemoteConfigService {
+ public:
+  Task<> Initialize() override { co_return; }
+  BW::Remote::RemoteValues& GetRemoteValues() override { return values_; }
+
+ private:
+  BW::Remote::RemoteValues values_{std::make_shared<ShippedRemoteValues>()};
 };
 
 // The field's layers in a theme's materials; the paint keeps the game's own.
@@ -469,7 +491,8 @@ void DemoScene::State::BuildFeel() {
 
   const int width = services.screen && services.screen->Width() > 0 ? services.screen->Width() : 1080;
   const int height = services.screen && services.screen->Height() > 0 ? services.screen->Height() : 1920;
-  camera = &BW::Screen::BuildGameCameraRig(*scene, BW::Screen::GameCameraConfig::FromSettings(settings), nullptr, width, height);
+  camera = &BW::Screen::BuildGameCameraRig(*scene, BW::Screen::GameCameraConfig::FromSettings(settings),
+                                          std::make_shared<ShippedRemoteConfig>(), width, height);
   camera->SetUiMargins(kTopMargin, kBottomMargin);
   camera->SetPerspectiveCamera(style->PerspectiveCamera());
   projection = std::make_unique<BW::Screen::CameraProjection>(*camera);

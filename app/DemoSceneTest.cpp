@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +185,28 @@ TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
     for (int i = 0; i < 40; ++i) f.Frame();
   }
   EXPECT_EQ(f.play->PanelText().find("Progress can't be saved"), std::string::npos);
+}
+
+// The game settings' bump leans the camera's rig toward each move; a move the other way leans it back
+// past where it stood.
+TEST(DemoScene, EachMoveLeansTheCameraTowardIt) {
+  PlayFixture f;
+  engine::Node* rig = nullptr;
+  for (engine::Node* root : f.scene.Roots())
+    if (root->Name() == "Camera Rig") rig = root;
+  ASSERT_TRUE(rig);
+  f.Frame();
+  const glm::quat still = rig->LocalRotation();
+  const auto move = [&](KeyCode key) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 60; ++i) f.Frame();
+    return rig->LocalRotation();
+  };
+  const glm::quat left = move(KeyCode::A);
+  EXPECT_GT(glm::angle(left * glm::inverse(still)), glm::radians(0.2f)) << "the view leans after a move";
+  const glm::quat right = move(KeyCode::D);
+  EXPECT_GT(glm::angle(right * glm::inverse(left)), glm::angle(left * glm::inverse(still)));
+  EXPECT_EQ(f.play->MovesDone(), 2);
 }
 
 // The solved level's field slides out while the next one slides in, and goes once it is out.
