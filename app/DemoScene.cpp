@@ -244,6 +244,20 @@ Task<> NextLevelAfterPause(std::shared_ptr<DemoScene::State> state, Cancellation
   state->OpenLevel(state->levelIndex + 1);
 }
 
+class MatchOrientation : public Component {
+ public:
+  MatchOrientation(CanvasScaler& scaler, const Screen* screen) : scaler_(scaler), screen_(screen) {}
+
+ protected:
+  void Update(const FrameTime&) override {
+    if (screen_) scaler_.matchWidthOrHeight = screen_->Width() > screen_->Height() ? 1.0f : 0.0f;
+  }
+
+ private:
+  CanvasScaler& scaler_;
+  const Screen* screen_;
+};
+
 RectTransform& Place(Scene& scene, Node& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax) {
   Node& node = scene.CreateNode(std::move(name), &parent);
   auto& rect = node.AddComponent<RectTransform>();
@@ -262,7 +276,9 @@ Text& AddText(RectTransform& rect, std::string text, float size, glm::vec4 color
 
 void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> onButton) {
   Node& canvasNode = scene.CreateNode("Canvas");
-  canvasNode.AddComponent<CanvasScaler>();
+  auto& scaler = canvasNode.AddComponent<CanvasScaler>();
+  // A landscape window scales the portrait layout by its height, so the panel keeps its proportions.
+  canvasNode.AddComponent<MatchOrientation>(scaler, state.services.screen);
   canvasNode.AddComponent<Canvas>();
 
   RectTransform& panel = Place(scene, canvasNode, "Panel", {0.04f, 0.82f}, {0.96f, 0.97f});
