@@ -470,7 +470,8 @@ void DemoScene::State::Refresh() {
 void DemoScene::State::BuildFeel() {
   const std::filesystem::path assets =
       services.assets.empty() ? services.levelsRoot.parent_path() : services.assets;
-  auto save = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<MemoryPreferences>());
+  std::shared_ptr<BW::Core::ISaveService> save = services.saves;
+  if (!save) save = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<MemoryPreferences>());
   feel->Bind<BW::Core::IPlayerPreferences>().FromInstance(std::static_pointer_cast<BW::Core::IPlayerPreferences>(
       std::make_shared<BW::Core::PlayerPreferences>(save, BW::Core::DefaultPlayerPreferences::Shipped("desktop"))));
   feel->Bind<BW::Core::ISystemInfo>().FromInstance(std::static_pointer_cast<BW::Core::ISystemInfo>(

@@ -23,6 +23,9 @@ namespace engine {
 class Camera;
 class DebugOptions;
 }  // namespace engine
+namespace BW::Core {
+class ISaveService;
+}
 namespace BW::Screen {
 class LevelObjects;
 }
@@ -44,6 +47,7 @@ class DemoScene {
     std::function<std::string()> saveProblem;    // why progress cannot be saved; empty while it can
     std::filesystem::path assets;                // settings, sounds and themes; empty: the levels folder's parent
     engine::DebugOptions* debugPanel = nullptr;  // the F1 panel for the play options; null: none
+    std::shared_ptr<BW::Core::ISaveService> saves;  // keeps the player's settings; null: for this run only
     std::optional<BW::Screen::ColorScheme> colorScheme;  // none: the game settings' default
     std::optional<BW::Screen::WallMeshType> walls;       // none: the game settings' default
   };

@@ -229,6 +229,7 @@ int main(int argc, char** argv) {
     };
     services.saveProblem = [saves] { return saves->SaveProblem(); };
     services.assets = BW_ASSETS_DIR;
+    services.saves = saves;
     services.debugPanel = debugOptions.get();
     services.colorScheme = scheme;
     services.walls = walls;
