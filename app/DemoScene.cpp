@@ -66,9 +66,9 @@ namespace {
 
 constexpr double kNextLevelPause = 0.7;  // seconds between a solved level and the next one
 constexpr const char* kNoteText = "The full game screen (shop, popups, ads) is not built yet";
-// Screen fractions the panel and coin counter cover above the field, and the button and the
-// progress bar below it.
-constexpr float kTopMargin = 0.25f, kBottomMargin = 0.16f;
+// Screen fractions the title bar and coin counter cover above the field, and the panel, the button
+// and the progress bar below it.
+constexpr float kTopMargin = 0.08f, kBottomMargin = 0.31f;
 
 // One level in play: the model, the driver that times its slides and the level's objects on the
 // field (declared in that order, so the views go first).
@@ -281,20 +281,26 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   canvasNode.AddComponent<MatchOrientation>(scaler, state.services.screen);
   canvasNode.AddComponent<Canvas>();
 
-  RectTransform& panel = Place(scene, canvasNode, "Panel", {0.04f, 0.82f}, {0.96f, 0.97f});
-  auto& panelImage = panel.GetNode().AddComponent<Image>();
-  panelImage.shape = Image::Shape::RoundedRectangle;
-  panelImage.cornerRadius = 24;
-  panelImage.color = {1, 1, 1, 0.92f};
-  panelImage.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
-  state.title = &AddText(Place(scene, panel.GetNode(), "Title", {0, 0.55f}, {1, 1}), "Slide Paint", 80, {1, 1, 1, 1});
+  // The game camera frames a level a little above the screen's middle: the level's name and the
+  // coins take a slim bar over it, how to play sits below it with the button and the progress.
+  const auto panelLook = [](Image& image) {
+    image.shape = Image::Shape::RoundedRectangle;
+    image.cornerRadius = 24;
+    image.color = {1, 1, 1, 0.92f};
+    image.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
+  };
+  RectTransform& top = Place(scene, canvasNode, "Title Bar", {0.04f, 0.925f}, {0.7f, 0.985f});
+  panelLook(top.GetNode().AddComponent<Image>());
+  state.title = &AddText(Place(scene, top.GetNode(), "Title", {0, 0}, {1, 1}), "Slide Paint", 64, {1, 1, 1, 1});
   state.title->outlineColor = {0.08f, 0.1f, 0.18f, 1};
   state.title->outlineWidth = 3;
-  state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.28f}, {1, 0.55f}), "", 40, {0.85f, 0.88f, 1, 1});
-  state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.04f}, {1, 0.28f}), kNoteText, 32,
+  RectTransform& panel = Place(scene, canvasNode, "Panel", {0.04f, 0.19f}, {0.96f, 0.29f});
+  panelLook(panel.GetNode().AddComponent<Image>());
+  state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.45f}, {1, 0.95f}), "", 40, {0.85f, 0.88f, 1, 1});
+  state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.05f}, {1, 0.45f}), kNoteText, 32,
                         {0.7f, 0.74f, 0.88f, 1});
 
-  RectTransform& counter = Place(scene, canvasNode, "Coins", {0.72f, 0.76f}, {0.94f, 0.81f});
+  RectTransform& counter = Place(scene, canvasNode, "Coins", {0.74f, 0.925f}, {0.96f, 0.985f});
   auto& coinIcon = counter.GetNode().AddComponent<Image>();
   coinIcon.shape = Image::Shape::RoundedRectangle;
   coinIcon.cornerRadius = 40;

@@ -89,7 +89,7 @@ TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheU
     float dragPx;
     int moves;
   };
-  const glm::vec2 field{500, 500}, button{540, 240}, panel{540, 1700};
+  const glm::vec2 field{500, 1200}, button{540, 240}, panel{540, 450};
   for (const Case c : {Case{"field", field, 31, 0}, Case{"field", field, 33, 1}, Case{"button", button, 200, 0},
                        Case{"panel", panel, 200, 0}}) {
     SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.dragPx));
