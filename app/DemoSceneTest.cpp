@@ -267,6 +267,12 @@ TEST(DemoScene, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
   EXPECT_LT(FramesOfOneCellSlide(f), usual) << "the next slide starts faster";
   EXPECT_TRUE(option("Ball", "Shine"));
   EXPECT_TRUE(option("Tiles", "Button time"));
+
+  // The solver's walk draws its markers on the level in play.
+  std::get<std::shared_ptr<engine::DebugOption<bool>>>(option("Field", "Solver steps")->option)->Set(true);
+  ASSERT_TRUE(panel.Press("Field", "Walk A"));
+  for (int i = 0; i < 120; ++i) f.Frame();
+  EXPECT_FALSE(f.play->Level()->Steps()->Markers().empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ LevelObjects::LevelObjects(engine::Scene& scene, Gameplay::GameModel& model, con
     auto& arrow = tiles->CreateArrow(scene, &root);
     arrow_ = &arrow;
     auto& steps = tiles->CreateSteps(scene, &root);
+    steps_ = &steps;
     solver_.Initialize(glm::vec3(0), model, &steps);
     hint_ = std::make_unique<Gameplay::DirectionHint>(solver_, arrow);
     hint_->Init(model, glm::vec3(0));

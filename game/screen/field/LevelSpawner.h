@@ -43,6 +43,7 @@ class LevelObjects {
   Gameplay::DirectionHint* Hint() { return hint_.get(); }
   // None without a tile factory.
   const DirectionHintRenderer* Arrow() const { return arrow_; }
+  const FieldSolverSteps* Steps() const { return steps_; }
   const std::vector<BallView>& Balls() const { return balls_; }
 
  private:
@@ -60,6 +61,7 @@ class LevelObjects {
   Gameplay::FieldSolver solver_;
   std::unique_ptr<Gameplay::DirectionHint> hint_;
   DirectionHintRenderer* arrow_ = nullptr;
+  FieldSolverSteps* steps_ = nullptr;
   engine::ConnectionBag connections_;
 };
 
