@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/random/EngineRandom.h"
 #include "engine/render/LightSource.h"
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/SceneCamera.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
