@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
+#include "engine/debug/DebugOptions.h"
 #include "engine/random/EngineRandom.h"
 #include "engine/render/LightSource.h"
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/SceneCamera.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -30,6 +27,29 @@
 #include "gameplay/LevelsConfigList.h"
 #include "gameplay/SlideDriver.h"
 #include "servicemenu/DebugOptions.h"
+#include "core/AppIdentity.h"
+#include "core/PlayerPreferences.h"
+#include "core/PrefsSaveService.h"
+#include "core/SystemInfo.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/di/Container.h"
+#include "engine/prefs/MemoryPreferences.h"
+#include "native/NativeUtilities.h"
+#include "remote/IRemoteConfigService.h"
+#include "screen/FeelInstaller.h"
+#include "screen/feedback/FeedbackType.h"
+#include "screen/field/BallParticles.h"
+#include "screen/field/FieldMeshes.h"
+#include "screen/field/GameCamera.h"
+#include "screen/field/GameResourcesCatalogue.h"
+#include "screen/field/LevelChangeTransition.h"
+#include "screen/field/LevelSpawner.h"
+#include "screen/input/GameplayControls.h"
+#include "screen/sound/SoundService.h"
+#include "screen/style/GameSettings.h"
+#include "screen/theme/ThemeData.h"
+#include "screen/theme/ThemeManager.h"
+#include "screen/tiles/IWorldScreenProjection.h"
 
 namespace demo {
 
@@ -41,32 +61,77 @@ using BW::Gameplay::GridVector;
 namespace {
 
 constexpr double kNextLevelPause = 0.7;  // seconds between a solved level and the next one
-constexpr float kSwipeInches = 0.2f;     // the shortest drag that counts as a swipe
 constexpr const char* kNoteText = "The full game screen (shop, popups, ads) is not built yet";
-// Room the field may take on the floor, in world units, and where its centre sits: below the
-// middle of the screen, clear of the panel and the coin counter above and of the button below.
-constexpr float kFieldWidth = 9.0f, kFieldDepth = 10.5f, kMaxCellSize = 1.8f;
-const glm::vec3 kFieldCentre{0, 0, -0.6f};
+// Screen fractions the title bar and coin counter cover above the field, and the panel, the button
+// and the progress bar below it.
+constexpr float kTopMargin = 0.08f, kBottomMargin = 0.31f;
 
-const glm::vec4 kBallColor{0.9f, 0.2f, 0.35f, 1};
-const glm::vec4 kPaintColor{0.96f, 0.5f, 0.6f, 1};
-const glm::vec4 kFloorColor{0.98f, 0.96f, 0.93f, 1};
-const glm::vec4 kWallColor{0.3f, 0.32f, 0.4f, 1};
-
-std::shared_ptr<Material> Colored(glm::vec4 color, ShaderKind shader = ShaderKind::Lit) {
-  auto material = std::make_shared<Material>();
-  material->color = color;
-  material->shader = shader;
-  return material;
-}
-
-// One level in play: the model and the driver that animates it (declared after, so it goes first).
+// One level in play: the model, the driver that times its slides and the level's objects on the
+// field (declared in that order, so the views go first).
 struct Session {
   Session(BW::Gameplay::Level level, BW::Gameplay::GameModelInitData init, BW::Gameplay::GameModelServices services,
           FrameLoop& loop)
       : model(std::move(level), init, services), driver(model, loop, services.options) {}
+  ~Session() {
+    cameraFeedback.reset();
+    objects.reset();
+    model.Dispose();
+  }
   BW::Gameplay::GameModel model;
   BW::Gameplay::SlideDriver driver;
+  std::unique_ptr<BW::Screen::LevelObjects> objects;
+  std::unique_ptr<BW::Screen::GameCameraFeedback> cameraFeedback;
+  int floorCells = 0;
+};
+
+// Until the remote config reaches this scene, the switches it reads are the shipped ones: the
+// camera's bump is on, nothing else is.
+class ShippedRemoteValues final : public BW::Remote::IRemoteConfigProvider {
+ public:
+  Task<> Initialize() override { co_return; }
+  bool GetBool(std::string_view key) override { return key == "camera_bump_enabled"; }
+  std::int32_t GetInt(std::string_view) override { return 0; }
+  std::int64_t GetLong(std::string_view) override { return 0; }
+  float GetFloat(std::string_view) override { return 0; }
+  std::string GetString(std::string_view) override { return {}; }
+};
+
+class ShippedRemoteConfig final : public BW::Remote::IRemoteConfigService {
+ public:
+  Task<> Initialize() override { co_return; }
+  BW::Remote::RemoteValues& GetRemoteValues() override { return values_; }
+
+ private:
+  BW::Remote::RemoteValues values_{std::make_shared<ShippedRemoteValues>()};
+};
+
+// The field's layers in a theme's materials; the paint keeps the game's own.
+class FieldThemeSwitcher final : public BW::Screen::Themeable {
+ public:
+  explicit FieldThemeSwitcher(BW::Screen::GameField& field) : field_(field.GetRef<BW::Screen::GameField>()) {}
+  void ApplyTheme(const BW::Screen::Theme& theme) override {
+    BW::Screen::GameField* field = field_.Get();
+    if (!field) return;
+    const auto& palette = theme.GetMaterialPalette();
+    BW::Screen::FieldMaterials materials = field->Materials();
+    if (palette.Wall) materials.Walls = palette.Wall;
+    if (palette.Floor) {
+      // The floor keeps its cell lines, drawn in the theme's grid colour over its floor colour.
+      auto floor = std::make_shared<Material>(*palette.Floor);
+      const glm::vec4 fill = palette.Floor->color;
+      const glm::vec4 grid = palette.Grid ? palette.Grid->color : fill;
+      const glm::vec4 line = glm::mix(fill, glm::vec4(glm::vec3(grid), 1), grid.a);
+      floor->color = {0.86f, 0.86f, 0.86f, 1};  // the light brings it back up to the theme's colour
+      floor->texture = Texture::GridCell(64, 3, line, {glm::vec3(fill), 1}, "FloorGrid");
+      floor->textureOffset = {0.5f, 0.5f};
+      materials.Floor = std::move(floor);
+    }
+    if (palette.Background) materials.Background = palette.Background;
+    field->ApplyMaterials(std::move(materials));
+  }
+
+ private:
+  Ref<BW::Screen::GameField> field_;
 };
 
 }  // namespace
@@ -84,14 +149,28 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   std::string shownSaveProblem;
   bool advancing = false;  // a solved level is waiting for the next one
   std::shared_ptr<Session> session;
-  Node* field = nullptr;
-  std::vector<std::pair<GridVector, MeshRenderer*>> floorTiles;
-  int shownEmptyCells = -1;  // the model's count of empty cells when the floor was last coloured
+  std::shared_ptr<Session> leaving;  // the solved level, on screen until its field has slid away
   CancellationTokenSource pause;
 
-  std::shared_ptr<AudioSource> source;
-  std::shared_ptr<AudioClip> hit;
-  std::shared_ptr<AudioClip> coin;
+  // The game's look and feel, made once for the scene.
+  std::shared_ptr<Container> feel = std::make_shared<Container>();
+  std::shared_ptr<BW::Screen::IFeedbackService> feedback;
+  std::shared_ptr<BW::Screen::SoundService> sound;
+  BW::Screen::GameSettings settings;
+  std::unique_ptr<BW::Screen::GameStyleModel> style;
+  std::shared_ptr<BW::Screen::GameResourcesCatalogue> catalogue;
+  std::shared_ptr<BW::Screen::ThemeData> themes;
+  BW::Screen::ThemeManager* themeManager = nullptr;
+  BW::Screen::GameCamera* camera = nullptr;
+  std::unique_ptr<BW::Screen::CameraProjection> projection;
+  std::unique_ptr<BW::Screen::TileViewFactory> tiles;
+  std::unique_ptr<BW::Screen::FieldSolverDebug> solverDebug;
+  BW::Screen::GameplayControls* controls = nullptr;
+  std::shared_ptr<Mesh> ballMesh = BW::Screen::FieldMeshes::Ball();
+  std::shared_ptr<Material> ballMaterial, shineMaterial;
+  std::shared_ptr<Mesh> shineMesh;
+  BW::Screen::DefaultBallSkins skins;
+
   int coins = 0;
   Text* title = nullptr;
   Text* hint = nullptr;
@@ -99,23 +178,14 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   Image* progress = nullptr;
   Text* counter = nullptr;
   ParticleEmitter* coinBurst = nullptr;
-  ParticleEmitter* sparks = nullptr;
   ScopedConnection arrivals;
   ScopedConnection clicks;
   ScopedConnection gameOver;
-  ScopedConnection ballAdded;
+  ConnectionBag styleChanges;
 
-  int FloorCells() const {
-    return session ? static_cast<int>(floorTiles.size()) : 0;
-  }
+  int FloorCells() const { return session ? session->floorCells : 0; }
   // Read every frame: counted, not walked, so a large level costs no more.
-  int PaintedCells() const {
-    return session ? static_cast<int>(floorTiles.size()) - session->model.State().LeftEmptyCells() : 0;
-  }
-  glm::vec3 CellPosition(GridVector cell) const {
-    const auto& level = session->model.Level();
-    return {cell.x - (level.Width() - 1) * 0.5f, 0, cell.y - (level.Height() - 1) * 0.5f};
-  }
+  int PaintedCells() const { return session ? session->floorCells - session->model.State().LeftEmptyCells() : 0; }
   // Opens the level of a progress index: past the end of the list, play goes round the loop from
   // the configuration's loop offset, as the full game does.
   void OpenLevel(int index);
@@ -126,7 +196,7 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
     if (progressIndex < count) return progressIndex;
     return offset + (progressIndex - count) % (count - offset);
   }
-  void BuildField();
+  void BuildField(std::shared_ptr<Session> previous);
   void OnSolved();
   void MoveProgressOn() {
     if (progressIndex < std::numeric_limits<int>::max()) ++progressIndex;
@@ -134,132 +204,32 @@ struct DemoScene::State : std::enable_shared_from_this<DemoScene::State> {
   // Said on the panel once, when saving starts to fail, and taken back when it works again.
   void ShowSaveProblem();
   void Refresh();
+  void BuildFeel();
+  void ApplyScheme();
+  BW::Screen::GameFieldStyle FieldStyle() const {
+    return catalogue->ComposeStyleVariant(style->WallType(), style->PaintHeight());
+  }
 };
 
 namespace {
 
-// Puts its ball where the slide driver has it: the same start speed and acceleration, advanced by
-// the scaled frame time from the frame after the slide began, snapped to the cell when it ends or
-// the ball jumps (a portal).
-class BallView : public Component {
- public:
-  BallView(std::shared_ptr<BW::Gameplay::BallModel> ball, std::shared_ptr<BW::ServiceMenu::DebugOptions> options,
-           std::function<glm::vec3(GridVector)> place, std::function<void(glm::vec3)> onStop)
-      : ball_(std::move(ball)), options_(std::move(options)), place_(std::move(place)), onStop_(std::move(onStop)) {
-    connections_ += ball_->MoveTweenStarted.Connect([this](GridVector from, GridVector to, float) {
-      const FrameLoop* loop = FrameLoop::Current();
-      slide_ = Slide{from, to, options_->BallStartVelocity(), options_->BallAcceleration(),
-                     std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)), 0, loop ? loop->Time().frameCount : 0};
-    });
-    connections_ += ball_->MoveTweenFinished.Connect([this] { Snap(); });
-    connections_ += ball_->Translated.Connect([this] {
-      Snap();
-      if (trail_) trail_->Clear();
-    });
-    connections_ += ball_->MoveCompleted.Connect([this] {
-      if (onStop_) onStop_(GetNode().LocalPosition());
-    });
-  }
-  void SetTrail(TrailRenderer* trail) { trail_ = trail; }
-
- protected:
-  void Start() override { Snap(); }
-  void LateUpdate(const FrameTime& time) override {
-    if (!slide_ || time.frameCount <= slide_->startFrame) return;
-    slide_->elapsed += time.deltaTime;
-    const double t = slide_->elapsed;
-    const double travelled = std::min<double>(slide_->length, slide_->u * t + 0.5 * slide_->a * t * t);
-    const glm::vec3 from = place_(slide_->from), to = place_(slide_->to);
-    const float f = slide_->length > 0 ? static_cast<float>(travelled / slide_->length) : 1.0f;
-    GetNode().SetLocalPosition(from + (to - from) * f + glm::vec3(0, kRadius, 0));
-  }
-
- private:
-  static constexpr float kRadius = 0.4f;
-  struct Slide {
-    GridVector from, to;
-    double u, a;
-    int length;
-    double elapsed;
-    std::uint64_t startFrame;
-  };
-  void Snap() {
-    slide_.reset();
-    GetNode().SetLocalPosition(place_(ball_->Cell()) + glm::vec3(0, kRadius, 0));
-  }
-
-  std::shared_ptr<BW::Gameplay::BallModel> ball_;
-  std::shared_ptr<BW::ServiceMenu::DebugOptions> options_;
-  std::function<glm::vec3(GridVector)> place_;
-  std::function<void(glm::vec3)> onStop_;
-  std::optional<Slide> slide_;
-  TrailRenderer* trail_ = nullptr;
-  ConnectionBag connections_;
-};
-
-// Turns this frame's keys and swipes into moves of the level in play. A move asked for while the
-// balls still slide waits for them to stop, so quick players lose no swipe. Swipes come from the
-// event system's world pointer, so a drag that began on the UI never moves a ball.
+// Restart and the level's bookkeeping; the moves themselves come from the game's controls, which
+// drop a move asked for while a ball slides and never take a drag that began on the UI.
 class PlayerInput : public Component {
  public:
   explicit PlayerInput(std::shared_ptr<DemoScene::State> state) : state_(std::move(state)) {}
 
  protected:
-  void OnEnable() override {
-    EventSystem* events = state_->services.events;
-    if (!events) return;
-    down_ = events->WorldPointerDown.Connect([this](const PointerEventData&) { swipe_.reset(); });
-    up_ = events->WorldPointerUp.Connect([this](const PointerEventData& e) {
-      if (!e.canceled) swipe_ = SwipeDirection(e);
-    });
-  }
-  void OnDisable() override {
-    down_ = {};
-    up_ = {};
-  }
   void Update(const FrameTime&) override {
     DemoScene::State& s = *state_;
-    if (const Input* input = s.services.input) {
-      // A solved level is already counted and on its way out: restarting it would replay it uncounted.
-      if (!s.advancing && input->TypedText().find_first_of("rR") != std::string::npos) {
-        pending_.reset();
-        swipe_.reset();
-        s.OpenLevel(s.levelIndex);
-        return;
-      }
-      if (auto direction = KeyDirection(*input)) pending_ = direction;
-    }
-    if (swipe_) pending_ = std::exchange(swipe_, std::nullopt);
-    if (!s.session || !pending_ || s.advancing) return;
-    auto& model = s.session->model;
-    if (s.session->driver.IsSliding() || model.IsAnyBallMoving()) return;
-    if (model.ResultType() == GameResultType::Started) model.MoveBall(*pending_);
-    pending_.reset();
+    const Input* input = s.services.input;
+    // A solved level is already counted and on its way out: restarting it would replay it uncounted.
+    if (input && !s.advancing && input->TypedText().find_first_of("rR") != std::string::npos) s.OpenLevel(s.levelIndex);
   }
   void LateUpdate(const FrameTime&) override { state_->Refresh(); }
 
  private:
-  static std::optional<GridVector> KeyDirection(const Input& input) {
-    if (input.GetKeyDown(KeyCode::W) || input.GetKeyDown(KeyCode::Up)) return GridVector::Up;
-    if (input.GetKeyDown(KeyCode::S) || input.GetKeyDown(KeyCode::Down)) return GridVector::Down;
-    if (input.GetKeyDown(KeyCode::A) || input.GetKeyDown(KeyCode::Left)) return GridVector::Left;
-    if (input.GetKeyDown(KeyCode::D) || input.GetKeyDown(KeyCode::Right)) return GridVector::Right;
-    return std::nullopt;
-  }
-  // Judged at release, on the whole drag: screen y grows upward like the field's rows.
-  std::optional<GridVector> SwipeDirection(const PointerEventData& e) const {
-    const glm::vec2 drag = e.position - e.pressPosition;
-    const float dpi = state_->services.screen ? state_->services.screen->Dpi() : kFallbackDpi;
-    if (std::hypot(drag.x, drag.y) < kSwipeInches * dpi) return std::nullopt;
-    if (std::abs(drag.x) >= std::abs(drag.y)) return drag.x > 0 ? GridVector::Right : GridVector::Left;
-    return drag.y > 0 ? GridVector::Up : GridVector::Down;
-  }
-
   std::shared_ptr<DemoScene::State> state_;
-  std::optional<GridVector> pending_;
-  std::optional<GridVector> swipe_;  // released since the last update
-  ScopedConnection down_;
-  ScopedConnection up_;
 };
 
 // Waits the pause after a solved level, then opens the next one.
@@ -269,6 +239,20 @@ Task<> NextLevelAfterPause(std::shared_ptr<DemoScene::State> state, Cancellation
   if (token.IsCancellationRequested()) co_return;
   state->OpenLevel(state->levelIndex + 1);
 }
+
+class MatchOrientation : public Component {
+ public:
+  MatchOrientation(CanvasScaler& scaler, const Screen* screen) : scaler_(scaler), screen_(screen) {}
+
+ protected:
+  void Update(const FrameTime&) override {
+    if (screen_) scaler_.matchWidthOrHeight = screen_->Width() > screen_->Height() ? 1.0f : 0.0f;
+  }
+
+ private:
+  CanvasScaler& scaler_;
+  const Screen* screen_;
+};
 
 RectTransform& Place(Scene& scene, Node& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax) {
   Node& node = scene.CreateNode(std::move(name), &parent);
@@ -288,23 +272,31 @@ Text& AddText(RectTransform& rect, std::string text, float size, glm::vec4 color
 
 void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> onButton) {
   Node& canvasNode = scene.CreateNode("Canvas");
-  canvasNode.AddComponent<CanvasScaler>();
+  auto& scaler = canvasNode.AddComponent<CanvasScaler>();
+  // A landscape window scales the portrait layout by its height, so the panel keeps its proportions.
+  canvasNode.AddComponent<MatchOrientation>(scaler, state.services.screen);
   canvasNode.AddComponent<Canvas>();
 
-  RectTransform& panel = Place(scene, canvasNode, "Panel", {0.04f, 0.82f}, {0.96f, 0.97f});
-  auto& panelImage = panel.GetNode().AddComponent<Image>();
-  panelImage.shape = Image::Shape::RoundedRectangle;
-  panelImage.cornerRadius = 24;
-  panelImage.color = {1, 1, 1, 0.92f};
-  panelImage.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
-  state.title = &AddText(Place(scene, panel.GetNode(), "Title", {0, 0.55f}, {1, 1}), "Slide Paint", 80, {1, 1, 1, 1});
+  // The game camera frames a level a little above the screen's middle: the level's name and the
+  // coins take a slim bar over it, how to play sits below it with the button and the progress.
+  const auto panelLook = [](Image& image) {
+    image.shape = Image::Shape::RoundedRectangle;
+    image.cornerRadius = 24;
+    image.color = {1, 1, 1, 0.92f};
+    image.gradient = Gradient{{{0, {0.17f, 0.2f, 0.3f, 1}}, {1, {0.28f, 0.33f, 0.5f, 1}}}, Gradient::Direction::Vertical};
+  };
+  RectTransform& top = Place(scene, canvasNode, "Title Bar", {0.04f, 0.925f}, {0.7f, 0.985f});
+  panelLook(top.GetNode().AddComponent<Image>());
+  state.title = &AddText(Place(scene, top.GetNode(), "Title", {0, 0}, {1, 1}), "Slide Paint", 64, {1, 1, 1, 1});
   state.title->outlineColor = {0.08f, 0.1f, 0.18f, 1};
   state.title->outlineWidth = 3;
-  state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.28f}, {1, 0.55f}), "", 40, {0.85f, 0.88f, 1, 1});
-  state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.04f}, {1, 0.28f}), kNoteText, 32,
+  RectTransform& panel = Place(scene, canvasNode, "Panel", {0.04f, 0.19f}, {0.96f, 0.29f});
+  panelLook(panel.GetNode().AddComponent<Image>());
+  state.hint = &AddText(Place(scene, panel.GetNode(), "Hint", {0, 0.45f}, {1, 0.95f}), "", 40, {0.85f, 0.88f, 1, 1});
+  state.note = &AddText(Place(scene, panel.GetNode(), "Note", {0, 0.05f}, {1, 0.45f}), kNoteText, 32,
                         {0.7f, 0.74f, 0.88f, 1});
 
-  RectTransform& counter = Place(scene, canvasNode, "Coins", {0.72f, 0.76f}, {0.94f, 0.81f});
+  RectTransform& counter = Place(scene, canvasNode, "Coins", {0.74f, 0.925f}, {0.96f, 0.985f});
   auto& coinIcon = counter.GetNode().AddComponent<Image>();
   coinIcon.shape = Image::Shape::RoundedRectangle;
   coinIcon.cornerRadius = 40;
@@ -359,7 +351,7 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
   state.arrivals = attractor.Attractor().ParticleArrived.Connect([s] {
     ++s->coins;
     s->counter->SetText(std::to_string(s->coins));
-    if (s->source && s->coin) s->source->PlayOneShot(s->coin, 0.4f);
+    if (s->feedback) s->feedback->Feedback(BW::Screen::FeedbackType::CoinCollect);
   });
 }
 
@@ -369,15 +361,12 @@ void BuildCanvas(Scene& scene, DemoScene::State& state, std::function<void()> on
 void DemoScene::State::OpenLevel(int index) {
   pause.Cancel();
   pause = CancellationTokenSource();
+  // A solved level leaves by sliding away; a restarted or skipped one goes at once.
+  std::shared_ptr<Session> previous = advancing ? session : nullptr;
   advancing = false;
   gameOver = {};
-  ballAdded = {};
-  if (session) session->model.Dispose();
+  if (controls) controls->Init(nullptr);
   session.reset();
-  floorTiles.clear();
-  shownEmptyCells = -1;
-  if (field) scene->Destroy(*field);
-  field = nullptr;
   if (!config) return;
 
   const auto& levels = config->Settings().Levels();
@@ -405,13 +394,15 @@ void DemoScene::State::OpenLevel(int index) {
                                       BW::Gameplay::GameModelServices{random, FrameLoop::Current(), options},
                                       *FrameLoop::Current());
   gameOver = session->model.GameOver.Connect([this] { OnSolved(); });
-  BuildField();
+  BuildField(std::move(previous));
   session->model.Start();
+  if (controls) controls->Init(&session->model);
 }
 
 void DemoScene::State::OnSolved() {
   if (advancing) return;
   advancing = true;
+  if (controls) controls->Init(nullptr);
   ++completed;
   MoveProgressOn();
   if (services.onLevelCompleted) services.onLevelCompleted(levelIndex);
@@ -427,80 +418,41 @@ void DemoScene::State::ShowSaveProblem() {
   note->SetText(problem.empty() ? kNoteText : "Progress can't be saved: " + problem);
 }
 
-void DemoScene::State::BuildField() {
-  const auto& model = session->model;
+void DemoScene::State::BuildField(std::shared_ptr<Session> previous) {
+  auto& model = session->model;
   const auto& level = model.Level();
-  const float cell = std::min({kFieldWidth / level.Width(), kFieldDepth / level.Height(), kMaxCellSize});
-  field = &scene->CreateNode("Field");
-  field->SetLocalScale({cell, cell, cell});
-  field->SetLocalPosition(kFieldCentre);
-
-  auto floorMesh = MeshBuilder::Plane({0.94f, 0.94f}, "FloorCell");
-  auto wallMesh = MeshBuilder::Box({1, 0.6f, 1}, "Wall");
-  auto wallMaterial = Colored(kWallColor);
   const auto& cells = model.State().Cells();
-  // The grout between floor cells.
-  auto& base = scene->CreateNode("Base", field);
-  base.AddComponent<MeshRenderer>(MeshBuilder::Plane({static_cast<float>(level.Width()), static_cast<float>(level.Height())}),
-                                  Colored({0.75f, 0.72f, 0.68f, 1}));
-  base.SetLocalPosition({0, -0.01f, 0});
-  for (int y = 0; y < cells.Height(); ++y) {
-    for (int x = 0; x < cells.Width(); ++x) {
-      const GridVector at{x, y};
-      if (IsFloor(cells.At(x, y))) {
-        Node& node = scene->CreateNode("Cell", field);
-        auto& renderer = node.AddComponent<MeshRenderer>(floorMesh, Colored(kFloorColor));
-        node.SetLocalPosition(CellPosition(at));
-        floorTiles.emplace_back(at, &renderer);
-      } else {
-        Node& node = scene->CreateNode("Wall", field);
-        node.AddComponent<MeshRenderer>(wallMesh, wallMaterial);
-        node.SetLocalPosition(CellPosition(at) + glm::vec3(0, 0.3f, 0));
-      }
-    }
+  for (int y = 0; y < cells.Height(); ++y)
+    for (int x = 0; x < cells.Width(); ++x) session->floorCells += IsFloor(cells.At(x, y)) ? 1 : 0;
+
+  BW::Screen::LevelSpawnerServices spawn;
+  spawn.tiles = tiles.get();
+  spawn.solverDebug = solverDebug.get();
+  spawn.extraBackgroundSize = settings.ExtraBackgroundSize;
+  spawn.balls = {options, &skins, feedback, ballMesh, ballMaterial, shineMesh, shineMaterial};
+  session->objects = std::make_unique<BW::Screen::LevelObjects>(*scene, model, session->driver, FieldStyle(), spawn);
+  auto& field = session->objects->Field();
+  auto& switcher = field.GetNode().AddComponent<FieldThemeSwitcher>(field);
+  if (BW::Screen::ThemeManager::ActiveTheme()) BW::Screen::ThemeManager::ApplyTheme(switcher);
+  session->cameraFeedback = std::make_unique<BW::Screen::GameCameraFeedback>(*camera, model);
+
+  std::optional<BW::Screen::LevelContext> from;
+  if (previous && previous->objects) {
+    leaving = previous;
+    from = BW::Screen::LevelContext{previous->objects->FieldNode().GetRef(), previous->model.Level().Width(),
+                                    [this, gone = std::weak_ptr<Session>(previous)] {
+                                      if (leaving == gone.lock()) leaving.reset();
+                                    }};
+  } else {
+    leaving.reset();
   }
-
-  // Tiles are flat marks on their cells, one colour per kind.
-  auto markMesh = MeshBuilder::Plane({0.5f, 0.5f}, "TileMark");
-  auto mark = [&](GridVector at, glm::vec4 color, const char* name) {
-    Node& node = scene->CreateNode(name, field);
-    node.AddComponent<MeshRenderer>(markMesh, Colored(color, ShaderKind::Unlit));
-    node.SetLocalPosition(CellPosition(at) + glm::vec3(0, 0.02f, 0));
-  };
-  for (const auto& at : level.StickyTiles) mark(at, {0.55f, 0.35f, 0.75f, 1}, "Sticky");
-  for (const auto& at : level.CornerTiles) mark(at, {0.95f, 0.55f, 0.15f, 1}, "Corner");
-  for (const auto& at : level.ButtonTiles) mark(at, {0.85f, 0.25f, 0.2f, 1}, "Button");
-  for (const auto& portal : level.PortalTiles) mark(portal.Position, {0.2f, 0.7f, 0.85f, 1}, "Portal");
-  for (const auto& at : level.X3Tiles) mark(at, {1, 0.8f, 0.2f, 1}, "X3");
-  if (auto key = model.KeyPosition()) mark(*key, {1, 0.85f, 0.1f, 1}, "Key");
-
-  auto ballMesh = MeshBuilder::Sphere(0.4f, 16, 24, "Ball");
-  auto ballMaterial = Colored(kBallColor);
-  auto addBall = [this, ballMesh, ballMaterial](std::shared_ptr<BW::Gameplay::BallModel> model) {
-    Node& ball = scene->CreateNode("Ball", field);
-    ball.AddComponent<MeshRenderer>(ballMesh, ballMaterial);
-    auto& view = ball.AddComponent<BallView>(
-        std::move(model), options, [this](GridVector at) { return CellPosition(at); },
-        [this](glm::vec3 where) {
-          if (sparks) {
-            sparks->GetNode().SetPosition(field->TransformPoint(where));
-            sparks->Play();
-          }
-          if (source && hit) source->PlayOneShot(hit, 0.6f);
-        });
-    Node& trailNode = scene->CreateNode("Trail", &ball);
-    auto& trail = trailNode.AddComponent<TrailRenderer>();
-    trail.GetTrail().SetTime(0.5f);
-    trail.GetTrail().SetWidths(0.6f, 0.1f);
-    trail.GetTrail().SetColors({0.9f, 0.2f, 0.35f, 0.8f}, {1, 0.6f, 0.7f, 0.2f});
-    trailNode.SetLocalPosition({0, -0.35f, 0});
-    view.SetTrail(&trail);
-  };
-  for (const auto& ball : model.Balls()) addBall(ball);
-  ballAdded = session->model.BallAdded.Connect([addBall, this](BW::Gameplay::BallModel& added) {
-    for (const auto& ball : session->model.Balls())
-      if (ball.get() == &added) addBall(ball);
-  });
+  BW::Screen::LevelChangeTransition transition(
+      *camera, std::move(from), {field.GetNode().GetRef(), level.Width(), {}},
+      [fb = feedback] {
+        if (fb) fb->Feedback(BW::Screen::FeedbackType::LevelTransition);
+      },
+      camera->Config().Transition, settings.ExtraBackgroundSize.x);
+  transition.StartTransition(level.Size(), {});
   Refresh();
 }
 
@@ -511,61 +463,138 @@ void DemoScene::State::Refresh() {
     progress->fillAmount = 0;
     return;
   }
-  // Painting only ever turns empty cells into painted ones, so the floor needs colouring again only
-  // when the count of empty cells has moved.
-  if (const int empty = session->model.State().LeftEmptyCells(); empty != shownEmptyCells) {
-    shownEmptyCells = empty;
-    const auto& cells = session->model.State().Cells();
-    for (auto& [at, renderer] : floorTiles)
-      renderer->GetMaterial()->color = cells.At(at.x, at.y) == FieldCell::Filled ? kPaintColor : kFloorColor;
-  }
   const int count = static_cast<int>(config->Settings().Levels().size());
   title->SetText("Level " + std::to_string(levelIndex + 1) + (advancing ? " complete!" : " of " + std::to_string(count)));
   hint->SetText("Swipe or W/A/S/D to slide, R to restart");
-  progress->fillAmount = floorTiles.empty() ? 0 : static_cast<float>(PaintedCells()) / static_cast<float>(floorTiles.size());
+  progress->fillAmount = session->floorCells == 0 ? 0 : static_cast<float>(PaintedCells()) / static_cast<float>(session->floorCells);
+}
+
+void DemoScene::State::BuildFeel() {
+  const std::filesystem::path assets =
+      services.assets.empty() ? services.levelsRoot.parent_path() : services.assets;
+  std::shared_ptr<BW::Core::ISaveService> save = services.saves;
+  if (!save) save = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<MemoryPreferences>());
+  feel->Bind<BW::Core::IPlayerPreferences>().FromInstance(std::static_pointer_cast<BW::Core::IPlayerPreferences>(
+      std::make_shared<BW::Core::PlayerPreferences>(save, BW::Core::DefaultPlayerPreferences::Shipped("desktop"))));
+  feel->Bind<BW::Core::ISystemInfo>().FromInstance(std::static_pointer_cast<BW::Core::ISystemInfo>(
+      std::make_shared<BW::Core::SystemInfo>(BW::Core::AppIdentity::FromBuild(), BW::Native::NativeUtilities::Instance())));
+  feel->Bind<IRandom>().FromInstance(random);
+  // Headless runs and tests hear nothing, through the same services.
+  auto audio = services.audio ? services.audio : AudioSystem::Create(std::make_shared<NullAudioBackend>());
+  BW::Screen::InstallFeelServices(*feel, {audio, std::make_shared<sdk::haptics::HapticController>(), FrameLoop::Current(), assets});
+  feel->Initialize();
+  feedback = feel->Resolve<BW::Screen::IFeedbackService>();
+  sound = feel->Resolve<BW::Screen::SoundService>();
+  sound->PlayBackgroundMusic();
+
+  settings = BW::Screen::GameSettings::Load(assets / "settings" / "game_settings.json");
+  auto initial = settings.DefaultGameStyleSettings;
+  if (services.colorScheme) initial.ColorScheme = *services.colorScheme;
+  if (services.walls) initial.WallType = *services.walls;
+  style = std::make_unique<BW::Screen::GameStyleModel>(initial);
+  catalogue = BW::Screen::GameResourcesCatalogue::BuildProcedural();
+  if (!scene->Templates()) scene->SetTemplates(std::make_shared<TemplateRegistry>());
+  BW::Screen::RegisterBallParticles(*scene->Templates());
+  themes = std::make_shared<BW::Screen::ThemeData>(BW::Screen::ThemeData::Load(assets / "themes" / "themes.json"));
+  themeManager = &scene->CreateNode("Theme").AddComponent<BW::Screen::ThemeManager>(themes, themes->FirstOfScheme(style->GetColorScheme()));
+
+  ballMaterial = std::make_shared<Material>();
+  ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
+  // A soft glow lying on the floor; the shine flares it to ten times this size.
+  shineMesh = MeshBuilder::Plane({0.16f, 0.16f}, "Shine");
+  shineMaterial = std::make_shared<Material>();
+  shineMaterial->shader = ShaderKind::Unlit;
+  shineMaterial->blend = BlendMode::Additive;
+  shineMaterial->texture = Texture::SoftDot(64, "Shine");
+  shineMaterial->color = {1, 1, 1, 0.45f};
+
+  const int width = services.screen && services.screen->Width() > 0 ? services.screen->Width() : 1080;
+  const int height = services.screen && services.screen->Height() > 0 ? services.screen->Height() : 1920;
+  camera = &BW::Screen::BuildGameCameraRig(*scene, BW::Screen::GameCameraConfig::FromSettings(settings),
+                                          std::make_shared<ShippedRemoteConfig>(), width, height);
+  camera->SetUiMargins(kTopMargin, kBottomMargin);
+  camera->SetPerspectiveCamera(style->PerspectiveCamera());
+  projection = std::make_unique<BW::Screen::CameraProjection>(*camera);
+  tiles = std::make_unique<BW::Screen::TileViewFactory>(
+      BW::Screen::TileViewServices{feedback.get(), options, projection.get(), -0.99f});
+  if (DebugOptions* panel = services.debugPanel) {
+    solverDebug = std::make_unique<BW::Screen::FieldSolverDebug>(*panel);
+    // Views of the options the driver, the views and the tiles read at each use, so a change shows
+    // at once; the panel may outlive the scene.
+    auto opts = options;
+    const auto bindFloat = [&](const char* category, const char* name, float min, float max, float (BW::ServiceMenu::DebugOptions::*get)() const,
+                               void (BW::ServiceMenu::DebugOptions::*set)(float)) {
+      panel->AddFloat(category, name, (*opts.*get)(), min, max)
+          .Bind([opts, get] { return (*opts.*get)(); }, [opts, set](const float& v) { (*opts.*set)(v); });
+    };
+    bindFloat("Ball", "Start speed", 1, 100, &BW::ServiceMenu::DebugOptions::BallStartVelocity,
+              &BW::ServiceMenu::DebugOptions::SetBallStartVelocity);
+    bindFloat("Ball", "Acceleration", 0, 400, &BW::ServiceMenu::DebugOptions::BallAcceleration,
+              &BW::ServiceMenu::DebugOptions::SetBallAcceleration);
+    bindFloat("Tiles", "Button time", 0, 10, &BW::ServiceMenu::DebugOptions::ButtonTileActiveTime,
+              &BW::ServiceMenu::DebugOptions::SetButtonTileActiveTime);
+    panel->AddBool("Ball", "Shine", opts->BallShine())
+        .Bind([opts] { return opts->BallShine(); }, [opts](const bool& v) { opts->SetBallShine(v); });
+    const std::weak_ptr<State> self = weak_from_this();
+    const auto bindStyle = [&](const char* name, int count, auto get, auto set) {
+      using Value = decltype(get(*style));
+      panel->AddInt("Style", name, static_cast<int>(get(*style)), 0, count - 1)
+          .Bind(
+              [self, get] {
+                auto s = self.lock();
+                return s ? static_cast<int>(get(*s->style)) : 0;
+              },
+              [self, set](const int& v) {
+                if (auto s = self.lock()) set(*s->style, static_cast<Value>(v));
+              });
+    };
+    bindStyle("Colour scheme", static_cast<int>(BW::Utilities::EnumMembers<BW::Screen::ColorScheme>::Values.size()),
+              [](const BW::Screen::GameStyleModel& m) { return m.GetColorScheme(); },
+              [](BW::Screen::GameStyleModel& m, BW::Screen::ColorScheme v) { m.SetColorScheme(v); });
+    bindStyle("Wall geometry", static_cast<int>(BW::Utilities::EnumMembers<BW::Screen::WallMeshType>::Values.size()),
+              [](const BW::Screen::GameStyleModel& m) { return m.WallType(); },
+              [](BW::Screen::GameStyleModel& m, BW::Screen::WallMeshType v) { m.SetWallType(v); });
+  }
+  ApplyScheme();
+
+  styleChanges += style->ColorSchemeChanged.Connect([this] { ApplyScheme(); });
+  styleChanges += style->WallTypeChanged.Connect([this] {
+    for (auto* s : {session.get(), leaving.get()})
+      if (s && s->objects) s->objects->Field().UpdateStyle(FieldStyle());
+  });
+}
+
+// The scheme's first theme restyles everything themed; the sky round the ring follows the ring.
+void DemoScene::State::ApplyScheme() {
+  auto theme = themes->FirstOfScheme(style->GetColorScheme());
+  if (!theme) {
+    LogError("No theme of colour scheme " + std::string(BW::Utilities::EnumName(style->GetColorScheme())));
+    return;
+  }
+  if (BW::Screen::ThemeManager::Instance()) BW::Screen::ThemeManager::Instance()->ChangeTheme(theme);
+  if (const auto& background = theme->GetMaterialPalette().Background)
+    camera->Camera().SetClearColor(background->color);
 }
 
 DemoScene::DemoScene(Scene& scene, Services services) : state_(std::make_shared<State>()) {
   State& s = *state_;
   s.scene = &scene;
   s.services = std::move(services);
-  if (s.services.audio) {
-    s.source = s.services.audio->CreateSource();
-    for (auto& clip : ClipSynth::DefaultSet()) {
-      if (clip->Name() == "hit") s.hit = clip;
-      if (clip->Name() == "coin") s.coin = clip;
-    }
-  }
   BuildCanvas(scene, s, s.services.onButton);
-
-  Node& cameraNode = scene.CreateNode("Main Camera");
-  auto& camera = cameraNode.AddComponent<SceneCamera>();
-  camera.GetCamera().SetOrthographic(true);
-  camera.GetCamera().SetOrthographicSize(9.529482f);  // the game camera's framing at distance 20
-  camera.GetCamera().SetClipPlanes(0.3f, 40);
-  camera.GetCamera().SetClearColor({0.93f, 0.9f, 0.86f, 1});
-  // Tilted 75 degrees; standing back by 20 / tan(75) keeps the floor's centre in the middle.
-  cameraNode.SetPosition({0, 20, -5.359f});
-  cameraNode.SetRotation(EulerDegrees(75, 0, 0));
+  s.BuildFeel();
 
   Node& lightNode = scene.CreateNode("Directional Light");
-  lightNode.AddComponent<LightSource>().Light().color = {1, 0.97f, 0.92f, 1};
-  lightNode.SetRotation(EulerDegrees(55, -30, 0));
+  auto& light = lightNode.AddComponent<LightSource>().Light();
+  light.color = {1, 0.97f, 0.92f, 1};
+  light.ambient = {0.45f, 0.45f, 0.52f, 1};
+  lightNode.SetLocalEulerAngles({55, 35, 0});
 
-  const ParticleSettings sparks{.duration = 0.3f,
-                                .startLifetime = {0.3f, 0.6f},
-                                .startSpeed = {1.5f, 3.0f},
-                                .startSize = {0.15f, 0.3f},
-                                .startColor = {1, 0.8f, 0.2f, 1},
-                                .gravityModifier = 0.3f,
-                                .bursts = {{0, 12, 1, 0}},
-                                .shape = ParticleShape::Sphere};
-  auto& emitter = scene.CreateNode("Sparks").AddComponent<ParticleEmitter>(sparks);
-  emitter.SetPlayOnEnable(false);
-  emitter.Stop(true);
-  s.sparks = &emitter;
-
-  scene.CreateNode("Player").AddComponent<PlayerInput>(state_);
+  Node& player = scene.CreateNode("Player");
+  s.controls = &player.AddComponent<BW::Screen::GameplayControls>(BW::Screen::GameplayControls::Services{
+      s.services.input, s.services.screen, [events = s.services.events](glm::vec2 at) {
+        return events && events->IsPointerOverUI(at);
+      }});
+  player.AddComponent<PlayerInput>(state_);
 
   auto read = BW::Gameplay::ReadLevelsConfigListFromFolder(s.services.levelsRoot);
   for (const auto& error : read.errors) LogError(error);
@@ -579,7 +608,8 @@ DemoScene::DemoScene(Scene& scene, Services services) : state_(std::make_shared<
 
 DemoScene::~DemoScene() {
   state_->pause.Cancel();
-  if (state_->session) state_->session->model.Dispose();
+  state_->session.reset();
+  state_->leaving.reset();
 }
 
 int DemoScene::LevelIndex() const { return state_->levelIndex; }
@@ -590,6 +620,13 @@ int DemoScene::FloorCells() const { return state_->FloorCells(); }
 int DemoScene::PaintedCells() const { return state_->PaintedCells(); }
 int DemoScene::LevelsCompleted() const { return state_->completed; }
 int DemoScene::MovesDone() const { return state_->session ? state_->session->model.State().MovesDone() : 0; }
+const engine::Camera* DemoScene::FieldCamera() const { return state_->camera ? &state_->camera->Camera() : nullptr; }
+const BW::Screen::LevelObjects* DemoScene::Level() const {
+  return state_->session ? state_->session->objects.get() : nullptr;
+}
+void DemoScene::ShowHint() {
+  if (state_->session) state_->session->model.ActivateDirectionHint();
+}
 std::string DemoScene::PanelText() const {
   return state_->title->GetText() + "\n" + state_->hint->GetText() + "\n" + state_->note->GetText();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -15,6 +16,19 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "screen/style/WallMeshType.h"
+#include "screen/theme/ColorScheme.h"
+
+namespace engine {
+class Camera;
+class DebugOptions;
+}  // namespace engine
+namespace BW::Core {
+class ISaveService;
+}
+namespace BW::Screen {
+class LevelObjects;
+}
 
 namespace demo {
 
@@ -31,6 +45,11 @@ class DemoScene {
     std::function<void(int)> onLevelCompleted;   // index of each level solved (for keeping progress)
     std::function<void(int)> onLevelSkipped;     // progress the player is on after a broken level was passed over
     std::function<std::string()> saveProblem;    // why progress cannot be saved; empty while it can
+    std::filesystem::path assets;                // settings, sounds and themes; empty: the levels folder's parent
+    engine::DebugOptions* debugPanel = nullptr;  // the F1 panel for the play options; null: none
+    std::shared_ptr<BW::Core::ISaveService> saves;  // keeps the player's settings; null: for this run only
+    std::optional<BW::Screen::ColorScheme> colorScheme;  // none: the game settings' default
+    std::optional<BW::Screen::WallMeshType> walls;       // none: the game settings' default
   };
 
   // Builds the scene into `scene` and opens the start level. A missing or broken levels list is
@@ -47,6 +66,12 @@ class DemoScene {
   int MovesDone() const;
   // The panel's lines, as shown.
   std::string PanelText() const;
+  // The camera framing the field; null before the first level.
+  const engine::Camera* FieldCamera() const;
+  // The field of the level in play, with its ball views; null while none is.
+  const BW::Screen::LevelObjects* Level() const;
+  // Shows the hint arrow on the level in play (the player bought the hint).
+  void ShowHint();
 
   struct State;  // what the scene's views share
 

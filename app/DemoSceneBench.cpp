@@ -1,5 +1,6 @@
 // Frame CPU time of the play scene on an open square level, headless: the balls kept sliding from
-// wall to wall, the components' update and the draw data for the null renderer. On the largest
+// wall to wall on the game's field with its effects and sounds, the components' update and the draw
+// data for the null renderer. On the largest
 // level the loader takes (kMaxLevelSide cells a side) a frame must stay within 2 ms, the engine's
 // own frame goal, so the window keeps its full frame rate.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "engine/render/SceneCollector.h"
 #include "engine/render/UiCollector.h"
 #include "engine/testing/TempDirectory.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelText.h"
@@ -33,6 +35,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   std::ofstream(levels / "levels_configs.json") << R"({"levelsConfigs":[{"id":1,"levels":[{"file":"open.json"}]}]})";
 
   engine::FrameLoop loop;
+  engine::TweenManager tweens(loop);
   engine::Scene scene;
   scene.Attach(loop);
   engine::Input input;
@@ -40,6 +43,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   demo::DemoScene::Services services;
   services.input = &input;
   services.levelsRoot = levels.Path();
+  services.assets = BW_ASSETS_DIR;
   demo::DemoScene play(scene, std::move(services));
   engine::NullRenderer renderer;
   engine::RenderFrame frame;

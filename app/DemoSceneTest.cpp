@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,10 @@
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/debug/DebugOptions.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/TweenManager.h"
+#include "screen/field/LevelSpawner.h"
 #include "engine/testing/TempDirectory.h"
 #include "gameplay/LevelText.h"
 
@@ -41,18 +46,15 @@ struct PlayFixture {
     this->events.Process(input);
     loop.Step(1.0 / 60.0);
   }
-  // The ball's place on the field, in cells from the field's centre.
+  // The ball's place on the field of the level in play, in cells.
   glm::vec3 Ball() const {
-    for (engine::Node* root : scene.Roots()) {
-      if (root->Name() != "Field" || root->IsDestroyRequested()) continue;
-      for (engine::Node* child : root->Children())
-        if (child->Name() == "Ball") return child->LocalPosition();
-    }
+    if (const auto* level = play->Level(); level && !level->Balls().empty()) return level->Balls().front().root->LocalPosition();
     ADD_FAILURE() << "no ball on the field";
     return {};
   }
 
   engine::FrameLoop loop;
+  engine::TweenManager tweens{loop};
   engine::EventSystem events;
   engine::Scene scene;
   engine::Input input;
@@ -88,7 +90,7 @@ TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheU
     float dragPx;
     int moves;
   };
-  const glm::vec2 field{500, 500}, button{540, 240}, panel{540, 1700};
+  const glm::vec2 field{500, 1200}, button{540, 240}, panel{540, 450};
   for (const Case c : {Case{"field", field, 31, 0}, Case{"field", field, 33, 1}, Case{"button", button, 200, 0},
                        Case{"panel", panel, 200, 0}}) {
     SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.dragPx));
@@ -100,12 +102,13 @@ TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheU
     for (int i = 0; i < 10; ++i) f.Frame();
     EXPECT_EQ(f.play->MovesDone(), c.moves);
   }
-  // A finger taken away (the window lost focus) mid-drag is no swipe, however far it went.
+  // A finger taken away (the window lost focus) mid-drag is no swipe, though it went far enough for
+  // a release to count (a drag held past 0.4 in moves the ball while the finger is still down).
   PlayFixture f;
   using engine::PointerDevice;
   f.Frame({InputEvent::Pointer(InputEvent::Type::PointerDown, PointerDevice::Touch, 1, field)});
-  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
-  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerCancel, PointerDevice::Touch, 1, field - glm::vec2(200, 0))});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerMove, PointerDevice::Touch, 1, field - glm::vec2(50, 0))});
+  f.Frame({InputEvent::Pointer(InputEvent::Type::PointerCancel, PointerDevice::Touch, 1, field - glm::vec2(50, 0))});
   for (int i = 0; i < 10; ++i) f.Frame();
   EXPECT_EQ(f.play->MovesDone(), 0);
 }
@@ -183,6 +186,94 @@ TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
     for (int i = 0; i < 40; ++i) f.Frame();
   }
   EXPECT_EQ(f.play->PanelText().find("Progress can't be saved"), std::string::npos);
+}
+
+// The game settings' bump leans the camera's rig toward each move; a move the other way leans it back
+// past where it stood.
+TEST(DemoScene, EachMoveLeansTheCameraTowardIt) {
+  PlayFixture f;
+  engine::Node* rig = nullptr;
+  for (engine::Node* root : f.scene.Roots())
+    if (root->Name() == "Camera Rig") rig = root;
+  ASSERT_TRUE(rig);
+  f.Frame();
+  const glm::quat still = rig->LocalRotation();
+  const auto move = [&](KeyCode key) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 60; ++i) f.Frame();
+    return rig->LocalRotation();
+  };
+  const glm::quat left = move(KeyCode::A);
+  EXPECT_GT(glm::angle(left * glm::inverse(still)), glm::radians(0.2f)) << "the view leans after a move";
+  const glm::quat right = move(KeyCode::D);
+  EXPECT_GT(glm::angle(right * glm::inverse(left)), glm::angle(left * glm::inverse(still)));
+  EXPECT_EQ(f.play->MovesDone(), 2);
+}
+
+// The solved level's field slides out while the next one slides in, and goes once it is out.
+TEST(DemoScene, ASolvedLevelsFieldStaysOnScreenUntilItHasSlidAway) {
+  PlayFixture f;
+  const auto fields = [&] {
+    int live = 0;
+    for (engine::Node* root : f.scene.Roots()) live += root->Name() == "Field" && !root->IsDestroyRequested() ? 1 : 0;
+    return live;
+  };
+  for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 40; ++i) f.Frame();
+  }
+  ASSERT_EQ(f.play->LevelIndex(), 0);
+  for (int i = 0; i < 60 && f.play->LevelIndex() == 0; ++i) f.Frame();
+  ASSERT_EQ(f.play->LevelIndex(), 1);
+  EXPECT_EQ(fields(), 2) << "both fields show while they slide";
+  // The slide waits 0.2 s and takes 1 s (the game settings' defaults).
+  for (int i = 0; i < 70; ++i) f.Frame();
+  EXPECT_EQ(fields(), 2);
+  for (int i = 0; i < 5; ++i) f.Frame();
+  EXPECT_EQ(fields(), 1) << "the old field is gone once it is out of view";
+}
+
+// Frames from a one-cell slide's start until the ball rests on the level in play.
+int FramesOfOneCellSlide(PlayFixture& f) {
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::A)});
+  int frames = 1;
+  while (frames < 120 && f.play->Level()->Balls().front().movement->Model().IsMoveTweenActive()) {
+    f.Frame();
+    ++frames;
+  }
+  return frames;
+}
+
+TEST(DemoScene, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
+  engine::DebugOptions panel;
+  PlayFixture f([&](demo::DemoScene::Services& services) { services.debugPanel = &panel; });
+  const auto option = [&](const char* category, const char* name) {
+    const auto* entry = panel.Find(category, name);
+    EXPECT_TRUE(entry) << category << "/" << name;
+    return entry;
+  };
+  const auto& field = f.play->Level()->Field();
+  const auto walls = field.Style().WallsTileset;
+  const auto wallMaterial = field.Materials().Walls;
+  std::get<std::shared_ptr<engine::DebugOption<int>>>(option("Style", "Wall geometry")->option)->Set(2);
+  EXPECT_NE(f.play->Level()->Field().Style().WallsTileset, walls) << "the walls are redrawn in the new geometry";
+  std::get<std::shared_ptr<engine::DebugOption<int>>>(option("Style", "Colour scheme")->option)->Set(2);
+  EXPECT_NE(f.play->Level()->Field().Materials().Walls, wallMaterial) << "the field takes the scheme's theme";
+
+  const int usual = FramesOfOneCellSlide(f);
+  f.Frame({InputEvent::Typed("r")});
+  f.Frame();
+  std::get<std::shared_ptr<engine::DebugOption<float>>>(option("Ball", "Start speed")->option)->Set(100);
+  std::get<std::shared_ptr<engine::DebugOption<float>>>(option("Ball", "Acceleration")->option)->Set(400);
+  EXPECT_LT(FramesOfOneCellSlide(f), usual) << "the next slide starts faster";
+  EXPECT_TRUE(option("Ball", "Shine"));
+  EXPECT_TRUE(option("Tiles", "Button time"));
+
+  // The solver's walk draws its markers on the level in play.
+  std::get<std::shared_ptr<engine::DebugOption<bool>>>(option("Field", "Solver steps")->option)->Set(true);
+  ASSERT_TRUE(panel.Press("Field", "Walk A"));
+  for (int i = 0; i < 120; ++i) f.Frame();
+  EXPECT_FALSE(f.play->Level()->Steps()->Markers().empty());
 }
 
 }  // namespace

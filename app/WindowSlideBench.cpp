@@ -21,6 +21,7 @@
 #include "engine/app/AppRunner.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void BM_WindowSlidesOnTheLargestLevel(benchmark::State& state) {
     return;
   }
   engine::FrameLoop loop;
+  engine::TweenManager tweens(loop);
   engine::Input input;
   engine::AppLifecycle lifecycle;
   engine::Screen screen;
@@ -97,6 +99,7 @@ void BM_WindowSlidesOnTheLargestLevel(benchmark::State& state) {
   services.screen = &screen;
   services.levelsRoot = root;
   services.startLevel = level.index;
+  services.assets = BW_ASSETS_DIR;
   demo::DemoScene play(scene, std::move(services));
   state.counters["cells"] = play.FloorCells();
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);

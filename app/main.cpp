@@ -1,7 +1,8 @@
 // Slide Paint: picks the front end (window or --headless), builds the engine services the boot
 // relies on (frame loop, tweens, scene loader, input settings, frame rate, the native shim), listens
 // for deep links and runs the frame loop. Until the full game screen exists it plays the shipped
-// levels on a plain field, keeping the level reached in the preferences store.
+// levels on the game's field under an interim panel, keeping the level reached in the preferences
+// store.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "engine/ui/EventSystem.h"
 #include "gameplay/ProgressStorage.h"
 #include "gameplay/UserProgressService.h"
+#include "utilities/EnumUtils.h"
 
 namespace {
 
@@ -110,6 +112,27 @@ std::shared_ptr<engine::IPreferences> OpenStore(const engine::DataFolder& folder
   return std::make_shared<engine::SqlitePreferences>(file);
 }
 
+// Takes "NAME VALUE" out of the arguments; false (said on stderr) for a missing or unknown value.
+template <class E>
+bool TakeEnumOption(std::vector<std::string>& args, const std::string& name, std::optional<E>& value) {
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    if (*it != name) continue;
+    std::string names;
+    for (auto member : BW::Utilities::EnumMembers<E>::Values) {
+      const std::string_view text = BW::Utilities::EnumName(member);
+      names += (names.empty() ? "" : ", ") + std::string(text);
+      if (std::next(it) != args.end() && *std::next(it) == text) value = member;
+    }
+    if (!value) {
+      std::fprintf(stderr, "slidepaint: %s takes one of %s\n", name.c_str(), names.c_str());
+      return false;
+    }
+    args.erase(it, it + 2);
+    return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +150,10 @@ int main(int argc, char** argv) {
     args.erase(it, it + 2);
     break;
   }
+  // "--scheme Dark" and "--walls ExtraRounded" pick the look the game starts with.
+  std::optional<BW::Screen::ColorScheme> scheme;
+  std::optional<BW::Screen::WallMeshType> walls;
+  if (!TakeEnumOption(args, "--scheme", scheme) || !TakeEnumOption(args, "--walls", walls)) return 2;
   const auto parsed = engine::AppOptions::Parse(args, error);
   if (!parsed) {
     std::fprintf(stderr, "slidepaint: %s\n%s\n", error.c_str(), engine::AppOptions::Usage());
@@ -201,6 +228,11 @@ int main(int argc, char** argv) {
       acknowledge(progress->NotifyLevelsSkipped(BW::Gameplay::LevelCategory::Regular, index));
     };
     services.saveProblem = [saves] { return saves->SaveProblem(); };
+    services.assets = BW_ASSETS_DIR;
+    services.saves = saves;
+    services.debugPanel = debugOptions.get();
+    services.colorScheme = scheme;
+    services.walls = walls;
     demoScene = std::make_unique<demo::DemoScene>(scene, std::move(services));
   });
 
@@ -217,7 +249,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  std::printf("Slide Paint: the full game screen (shop, popups, ads) is not built yet; playing the levels on a plain field.\n");
+  std::printf("Slide Paint: the full game screen (shop, popups, ads) is not built yet; playing the levels on the game's field.\n");
   if (options.headless) {
     engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
     audio = platform.Audio();

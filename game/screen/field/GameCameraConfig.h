@@ -1,23 +1,14 @@
 #pragma once
-// The camera's tunable numbers with the game's defaults. The game settings asset may carry other
-// values; whoever owns it copies them in here when the game scene is built.
+// The camera's tunable numbers with the game's defaults; the game scene takes its bump, transition
+// and background room from the game settings.
+
+#include "screen/style/GameSettings.h"
 
 namespace BW::Screen {
 
-// The spring that rolls the view when a ball starts a slide.
-struct CameraBumpConfig {
-  float Multiplier = 0;  // degrees per unit of spring offset; 0 keeps the view still
-  float BumpStrength = 20;
-  float ElasticStrength = 0;
-  float DampingStrength = 10;
-  float OffsetLimit = 1;
-};
-
-struct LevelChangeTransitionConfig {
-  float TransitionDuration = 1.0f;
-  float TransitionDelay = 0.2f;
-  float FeedbackDelay = 0.8f;
-};
+// The bump spring and the level change are tuned in the game settings; the camera reads those.
+using CameraBumpConfig = CameraBumpConfiguration;
+using LevelChangeTransitionConfig = LevelChangeTransitionConfiguration;
 
 struct GameCameraConfig {
   CameraBumpConfig Bump;
@@ -31,6 +22,15 @@ struct GameCameraConfig {
   float PerspectiveAngle = 86;
   // Extra cells of background around a level; two fields in a transition keep this far apart.
   float ExtraBackgroundSizeX = 50;
+
+  // The defaults above with the settings' bump, transition and background room.
+  static GameCameraConfig FromSettings(const GameSettings& settings) {
+    GameCameraConfig config;
+    config.Bump = settings.CameraBumpConfig;
+    config.Transition = settings.LevelChangeTransitionConfig;
+    config.ExtraBackgroundSizeX = settings.ExtraBackgroundSize.x;
+    return config;
+  }
 };
 
 }  // namespace BW::Screen

@@ -8,11 +8,9 @@
 
 #include "screen/field/BooleanDualTileset.h"
 #include "screen/field/GameFieldStyle.h"
+#include "screen/style/WallMeshType.h"
 
 namespace BW::Screen {
-
-// Stored in settings and preferences by number.
-enum class WallMeshType : std::int32_t { Default = 0, Flat = 1, ExtraRounded = 2 };
 
 struct GeometryResources {
   std::shared_ptr<const BooleanDualTileset> WallsTileset;
