@@ -191,7 +191,16 @@ TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
 // The game settings' bump leans the camera's rig toward each move; a move the other way leans it back
 // past where it stood.
 TEST(DemoScene, EachMoveLeansTheCameraTowardIt) {
-  PlayFixture f;
+  // A corridor with a cell below its left end: left and right both slide, and neither solves it.
+  engine::testing::TempDirectory levels{"demo-scene-lean"};
+  std::ofstream(levels / "corridor.json")
+      << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"#######", "#..S..#", "#.#####", "#######"}));
+  std::ofstream(levels / "levels_configs.json")
+      << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"corridor.json"}]}]})";
+  PlayFixture f([&](demo::DemoScene::Services& services) {
+    services.levelsRoot = levels.Path();
+    services.assets = BW_ASSETS_DIR;  // the shipped settings: the bump leans by its multiplier
+  });
   engine::Node* rig = nullptr;
   for (engine::Node* root : f.scene.Roots())
     if (root->Name() == "Camera Rig") rig = root;
