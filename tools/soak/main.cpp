@@ -247,8 +247,10 @@ int main(int argc, char** argv) {
     const std::string script = ScriptFrom(*loop, stored, options.levelsPerRun, steps);
     const long frames = kScriptFirstFrame + kScriptSpacing * steps + kTailFrames;
     // Own mapping of the raw draws, so a seed gives the same kill instants everywhere.
-    const double killAfter = secondsPerFrame * static_cast<double>(frames) * static_cast<double>(random() >> 11) /
-                             static_cast<double>(1ull << 53);
+    // The first run plays to its end, so the kill instants of the others are timed from the game as
+    // it is (start-up included), not from a guess.
+    const double draw = static_cast<double>(random() >> 11) / static_cast<double>(1ull << 53);
+    const double killAfter = run == 1 ? 1e9 : secondsPerFrame * static_cast<double>(frames) * draw;
     const RunResult result = Run(options, data, errors, script, frames, killAfter);
     for (const long long level : result.acknowledged) acknowledged = std::max(acknowledged, level);
     if (result.killed) {
@@ -260,7 +262,8 @@ int main(int argc, char** argv) {
                      Describe(result.status).c_str(), script.c_str(), Tail(errors).c_str());
       }
     } else {
-      secondsPerFrame = 0.8 * secondsPerFrame + 0.2 * result.seconds / static_cast<double>(frames);
+      const double measured = result.seconds / static_cast<double>(frames);
+      secondsPerFrame = run == 1 ? measured : 0.8 * secondsPerFrame + 0.2 * measured;
     }
     const auto after = StoredProgress(store, error);
     if (!after || *after < acknowledged) {
@@ -279,7 +282,10 @@ int main(int argc, char** argv) {
   std::printf("soak: %d runs, %d killed, %d died by themselves, %d lost acknowledged progress; stored progress %lld, "
               "acknowledged %lld; %d fresh starts\n",
               options.runs, kills, crashes, lost, stored, acknowledged, freshStarts);
-  const bool ok = lost == 0 && crashes == 0;
+  // A soak whose runs never save a level would pass without testing anything.
+  const bool played = acknowledged > 0 || freshStarts > 0 || options.runs < 5;
+  if (!played) std::printf("soak: no level was saved in %d runs; the scripts did not play the levels\n", options.runs);
+  const bool ok = lost == 0 && crashes == 0 && played;
   if (ok && !options.keep) {
     std::error_code ignored;
     fs::remove_all(root, ignored);

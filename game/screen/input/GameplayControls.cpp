@@ -22,8 +22,10 @@ void GameplayControls::ReadKeys(const engine::Input& input) {
   static constexpr struct {
     KeyCode key;
     GridVector direction;
-  } kKeys[] = {{KeyCode::W, GridVector::Up}, {KeyCode::S, GridVector::Down},
-               {KeyCode::A, GridVector::Left}, {KeyCode::D, GridVector::Right}};
+  } kKeys[] = {{KeyCode::W, GridVector::Up},    {KeyCode::S, GridVector::Down},     {KeyCode::A, GridVector::Left},
+               {KeyCode::D, GridVector::Right}, {KeyCode::Up, GridVector::Up},      {KeyCode::Down, GridVector::Down},
+               // A desktop keyboard's arrows, after the letters.
+               {KeyCode::Left, GridVector::Left}, {KeyCode::Right, GridVector::Right}};
   for (const auto& k : kKeys) {
     if (input.GetKeyDown(k.key)) {
       Move(k.direction);

@@ -80,6 +80,7 @@ TEST(GameplayControls, InputsGiveTheirMoves) {
       {"keys W and D in one frame: W only", 100, {{Key(KeyCode::D), Key(KeyCode::W)}}, {U}},
       {"S before A, then D", 100, {{Key(KeyCode::A), Key(KeyCode::S)}, kIdle, kIdle, kIdle, {Key(KeyCode::D)}}, {D, R}},
       {"A alone", 100, {{Key(KeyCode::A)}}, {L}},
+      {"the arrows, after the letters", 100, {{Key(KeyCode::Left), Key(KeyCode::W)}, kIdle, kIdle, kIdle, {Key(KeyCode::Down)}}, {U, D}},
       {"key while sliding is dropped", 100, {{Key(KeyCode::D)}, {Key(KeyCode::W)}, kIdle, kIdle, kIdle, kIdle}, {R}},
       {"0.3 in released moves at release", 100, {{Down(500, 500)}, {To(530, 500)}, kIdle, {Up(530, 500)}}, {R}},
       {"0.3 in still held does not move", 100, {{Down(500, 500)}, {To(530, 500)}, kIdle, kIdle, kIdle}, {}},
