@@ -136,6 +136,50 @@ TEST(BaseUiSpawnedTest, ReEnablingShowsAgainWithAFreshBackHandler) {
   EXPECT_FLOAT_EQ(popup->Group()->alpha, 1.0f);
 }
 
+TEST(BaseUiSpawnedTest, BackButtonHandlersActOnlyWhileTheElementIsShowed) {
+  enum class Kind { Default, NotSupport, Special };
+  struct Row {
+    Kind kind;
+    bool closingFirst;
+    bool expectClosed;  // by this press
+    int expectActions;
+  };
+  const Row rows[] = {
+      {Kind::Default, false, true, 0},     {Kind::Default, true, false, 0}, {Kind::NotSupport, false, false, 0},
+      {Kind::Special, false, false, 1},    {Kind::Special, true, false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.kind) * 10 + row.closingFirst);
+    UiScene ui;
+    ui.RegisterPopup("P");
+    auto* popup = ui.controller->ShowPopup<PlainElement>("P");
+    int actions = 0, closes = 0;
+    auto counting = popup->OnClose.Connect([&](BaseUiSpawned&) { ++closes; });
+    std::unique_ptr<NativeExitButton::BaseNativeButtonProvider> provider;
+    if (row.kind == Kind::Default) provider = std::make_unique<NativeExitButton::DefaultNativeButtonProvider>(*popup);
+    if (row.kind == Kind::NotSupport) provider = std::make_unique<NativeExitButton::NotSupportNativeButtonProvider>(*popup);
+    if (row.kind == Kind::Special)
+      provider = std::make_unique<NativeExitButton::SpecialActionNativeButtonProvider>([&] { ++actions; }, *popup);
+    if (row.closingFirst) popup->Close();
+    const int before = closes;
+    provider->OnEscapeNativeButton();
+    EXPECT_EQ(closes - before, row.expectClosed ? 1 : 0);
+    EXPECT_EQ(actions, row.expectActions);
+  }
+}
+
+TEST(BaseUiSpawnedTest, ADisabledControllerIgnoresTheBackButton) {
+  UiScene ui;
+  ui.RegisterPopup("P");
+  auto* popup = ui.controller->ShowPopup<PlainElement>("P");
+  ui.controller->SetEnabled(false);
+  ui.PressBack();
+  EXPECT_FALSE(popup->IsClosing());
+  ui.controller->SetEnabled(true);
+  ui.PressBack();
+  EXPECT_TRUE(popup->IsClosing());
+}
+
 TEST(BaseUiSpawnedTest, WaitingOnAnElementAlreadyClosingNeverEnds) {
   UiScene ui;
   ui.RegisterPopup("P");
