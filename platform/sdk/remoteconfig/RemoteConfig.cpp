@@ -140,7 +140,7 @@ std::string SourceChoice::Describe() const {
   return "none";
 }
 
-bool ReadFetchedValues(std::string_view body, ValueMap& values, std::string& error, std::string_view source) {
+bool ReadValueTexts(std::string_view body, ValueMap& values, std::string& error, std::string_view source) {
   nlohmann::json json;
   if (!engine::TryParseJson(body, json, error, source)) return false;
   if (!json.is_object()) {
@@ -202,7 +202,7 @@ engine::Task<bool> RemoteConfig::FetchAndActivate() {
   if (!answer.error.empty()) throw FetchError(answer.error);
   ValueMap values;
   std::string error;
-  if (!ReadFetchedValues(answer.body, values, error, options_.source.Describe())) throw FetchError(error);
+  if (!ReadValueTexts(answer.body, values, error, options_.source.Describe())) throw FetchError(error);
   lastFetchTime_ = Now();
   const bool changed = Activate(std::move(values));
   Keep();

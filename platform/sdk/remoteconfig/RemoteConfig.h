@@ -127,8 +127,9 @@ class RemoteConfig {
   std::optional<std::int64_t> lastFetchTime_;
 };
 
-// The values of a fetched body, as kept: false with `error` set when it is not one JSON object.
-bool ReadFetchedValues(std::string_view body, std::map<std::string, std::string, std::less<>>& values,
+// One JSON object of key -> value (a fetched body, the defaults file) as the SDK keeps it: key ->
+// text. False with `error` set (naming `source`) when the text is not one JSON object.
+bool ReadValueTexts(std::string_view body, std::map<std::string, std::string, std::less<>>& values,
                        std::string& error, std::string_view source);
 
 }  // namespace sdk::remoteconfig
