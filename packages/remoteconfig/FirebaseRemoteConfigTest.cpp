@@ -9,6 +9,7 @@
 #include "remoteconfig/FirebaseHelper.h"
 #include "remoteconfig/RemoteConfigDebugPersistence.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "utilities/logging/ScopedLogRecording.h"
 
 namespace BW::RemoteConfig::Firebase {
 namespace {
@@ -79,6 +80,7 @@ TEST_F(FirebaseRemoteConfigTest, TheStartWaitsAtMostThreeSecondsAndOnlyALateFetc
 }
 
 TEST_F(FirebaseRemoteConfigTest, EveryFetchThatDoesNotFailRaisesTheChangeEvenWithEqualValues) {
+  Utilities::ScopedLogRecording recording;
   Rig rig;
   int changes = 0;
   auto listener = rig.remote.RemoteConfigChanged.Connect([&changes] { ++changes; });
@@ -88,15 +90,31 @@ TEST_F(FirebaseRemoteConfigTest, EveryFetchThatDoesNotFailRaisesTheChangeEvenWit
   ASSERT_TRUE(start.IsCompleted());
   rig.Answer("{}");
   EXPECT_EQ(changes, 2);
+  ASSERT_EQ(recording.Lines().size(), 2u);
+  EXPECT_EQ(recording.Lines()[0], (Utilities::ScopedLogRecording::Line{
+                                      Utilities::LogLevel::Info,
+                                      "Config changed.\nConfig:\ncount:5\non:true\nrate:0.5\nrecord:{\"n\":1}\nwide:7\n"}));
+}
+
+TEST_F(FirebaseRemoteConfigTest, AFailedFetchIsOnlyAWarning) {
+  Utilities::ScopedLogRecording recording;
+  Rig rig;
+  const engine::Task<> start = rig.Start();
+  rig.Fail();
+  EXPECT_TRUE(start.IsCompletedSuccessfully());
+  EXPECT_EQ(recording.Lines().back(),
+            (Utilities::ScopedLogRecording::Line{Utilities::LogLevel::Warn, "Exception during fetching or activating. offline"}));
 }
 
 TEST_F(FirebaseRemoteConfigTest, FetchingBeforeTheDefaultsAreSetIsRefused) {
+  Utilities::ScopedLogRecording recording;
   Rig rig;
   int changes = 0;
   auto listener = rig.remote.RemoteConfigChanged.Connect([&changes] { ++changes; });
   EXPECT_TRUE(rig.remote.FetchRemotes().IsCompleted());
   rig.Answer("{}");
   EXPECT_EQ(changes, 0);
+  EXPECT_EQ(recording.Lines().at(0).message, "Fetch remotes before initialization is disabled");
 }
 
 TEST_F(FirebaseRemoteConfigTest, AValueOfAnotherKindIsReportedWithItsKeyAndTheDefaultIsRead) {

@@ -198,7 +198,10 @@ engine::Task<bool> RemoteConfig::FetchAndActivate() {
       static_cast<std::uint64_t>(started - *lastFetchTime_) < settings_.minimumFetchIntervalInMilliseconds) {
     co_return false;
   }
+  const std::weak_ptr<bool> alive = alive_;
   const FetchAnswer answer = co_await Fetch();
+  // A shared HTTP client can answer after this object has gone.
+  if (alive.expired()) throw FetchError("the remote config went away during the fetch");
   if (!answer.error.empty()) throw FetchError(answer.error);
   ValueMap values;
   std::string error;

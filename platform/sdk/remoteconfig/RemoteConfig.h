@@ -125,6 +125,7 @@ class RemoteConfig {
   std::map<std::string, std::string, std::less<>> defaults_;
   std::map<std::string, std::string, std::less<>> active_;
   std::optional<std::int64_t> lastFetchTime_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // One JSON object of key -> value (a fetched body, the defaults file) as the SDK keeps it: key ->

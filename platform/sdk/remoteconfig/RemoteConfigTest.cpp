@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/FrameLoop.h"
@@ -187,6 +191,42 @@ TEST_F(RemoteConfigTest, ABrokenKeptFileIsReportedAndIgnoredAndAnInterruptedWrit
     EXPECT_EQ(config->GetValue("coins").text, "10") << broken;
     EXPECT_FALSE(config->LastFetchTime()) << broken;
     EXPECT_TRUE(log->Contains(kept, engine::LogLevel::Error)) << broken;
+  }
+}
+
+TEST_F(RemoteConfigTest, AKillAtAnyInstantOfKeepingLeavesAWholeKeptFile) {
+  const std::string small = R"({"coins": "1"})";
+  const std::string large = R"({"coins": "2", "pad": ")" + std::string(400'000, 'x') + "\"}";
+  for (int round = 0; round < 12; ++round) {
+    int ticks[2];
+    ASSERT_EQ(::pipe(ticks), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Keeps one body, then the other, for ever, with a tick after each.
+      ::close(ticks[0]);
+      int fetches = 0;
+      RemoteConfig::Options options;
+      options.dataDirectory = data.Path();
+      options.wallClock = [] { return std::int64_t{0}; };
+      options.fetcher = [&] { return engine::FromResult(FetchAnswer{++fetches % 2 ? large : small, {}}); };
+      RemoteConfig config(std::move(options));
+      (void)config.SetConfigSettings({0, 0});
+      for (;;) {
+        (void)config.FetchAndActivate();
+        if (::write(ticks[1], "k", 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(ticks[1]);
+    char tick = 0;
+    for (int seen = 0; seen <= round % 4; ++seen) ASSERT_EQ(::read(ticks[0], &tick, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ticks[0]);
+    log->Clear();
+    const std::string coins = Make({})->GetValue("coins").text;
+    EXPECT_TRUE(coins == "1" || coins == "2") << "round " << round << ": " << coins;
+    EXPECT_TRUE(log->Entries().empty()) << log->Entries().front().message;
   }
 }
 
