@@ -12,6 +12,7 @@
 #include "remote/FakeRemoteConfigProvider.h"
 #include "remote/RemoteConfigInstaller.h"
 #include "sdk/remoteconfig/LoopbackConfigServer.h"
+#include "utilities/logging/ScopedLogRecording.h"
 
 namespace BW::Remote {
 namespace {
@@ -94,6 +95,29 @@ TEST_F(RemoteConfigServiceTest, ALateAnswerEndsTheWaitAtThreeSecondsAndRaisesUpd
   EXPECT_EQ(kept->InterstitialPassLevels, 3) << "a holder of the old settings keeps them";
   EXPECT_EQ(capacityOfTheScene, 1500);
   EXPECT_EQ(values.PiggyBankCapacity(), 900);
+}
+
+TEST_F(RemoteConfigServiceTest, ALateFailureOrGarbageKeepsTheActiveValuesAndRaisesNothing) {
+  for (const char* body : {"", "<html>garbage", R"({"piggy_bank_capacity": 3)"}) {
+    SCOPED_TRACE(body);
+    Utilities::ScopedLogRecording recording;
+    LoopbackConfigServer server;
+    server.Hold();
+    server.Answer(*body == 0 ? 503 : 200, body);
+    auto service = Make(server.Url());
+    int updates = 0;
+    auto listener = service->Updated.Connect([&updates] { ++updates; });
+    EXPECT_EQ(InitializeTime(*service), 3);
+    server.Release();
+    const auto failed = [&recording] {
+      for (const auto& line : recording.Lines())
+        if (line.message.rfind("Exception during fetching or activating.", 0) == 0) return true;
+      return false;
+    };
+    ASSERT_TRUE(StepUntil(loop, failed));
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(service->GetRemoteValues().PiggyBankCapacity(), 1500);
+  }
 }
 
 TEST_F(RemoteConfigServiceTest, AnAnswerInsideTheWaitIsReadAtOnceAndRaisesNothing) {
