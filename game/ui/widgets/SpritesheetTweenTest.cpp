@@ -58,14 +58,26 @@ TEST(SpritesheetTweenTest, KeepsALiveTweenUnlessAskedToMakeANewOne) {
   EXPECT_TRUE(second.IsPlaying());
 }
 
-TEST(SpritesheetTweenTest, InATimelineItStartsAtItsDelayOnce) {
+TEST(SpritesheetTweenTest, ATimelinesStepsAndCallbacksComeInTheirTimeOrder) {
   Fixture f;
-  f.sheet.delay = 0.5;
+  f.sheet.delay = 0.25;
+  std::vector<std::string> events;
+  auto callbackAt = [&](double delay, std::string name) {
+    auto& item = f.timeline.Add<engine::CallbackTimelineItem>();
+    item.delay = delay;
+    item.action = [&events, name] { events.push_back(name); };
+  };
+  callbackAt(0.6, "a");
+  callbackAt(0, "b");
+  engine::ScopedConnection done = f.timeline.Completed.Connect([&] { events.push_back("done"); });
   f.timeline.Play();
-  f.Advance(0.5);
-  EXPECT_EQ(f.image.sprite, "Flame0");
-  f.Advance(0.25);
-  EXPECT_EQ(f.image.sprite, "Flame1");
+  std::string shown;
+  for (int frame = 0; frame < 30; ++frame) {
+    f.Step(Testing::WidgetScene::kFrame);
+    if (f.image.sprite != shown) events.push_back(shown = f.image.sprite);
+  }
+  // Frames at 0.25, 0.45, 0.75 and 1.1 s: the rounded index changes half a frame early.
+  EXPECT_EQ(events, (std::vector<std::string>{"b", "Flame0", "Flame1", "a", "Flame2", "Flame3", "done"}));
 }
 
 TEST(SpritesheetTweenTest, NoPicturesOrNoFrameRateMakesNothing) {
