@@ -6,8 +6,6 @@
 
 namespace BW::Animations {
 
-void Fader::Awake() { Group(); }
-
 engine::CanvasGroup& Fader::Group() {
   if (!canvasGroup) canvasGroup = GetNode().GetComponent<engine::CanvasGroup>();
   if (!canvasGroup) canvasGroup = &GetNode().AddComponent<engine::CanvasGroup>();

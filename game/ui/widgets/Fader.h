@@ -15,7 +15,7 @@ namespace BW::Animations {
 
 class Fader final : public engine::Component {
  public:
-  // The panel's group; the one on this node (made when missing) unless set.
+  // The panel's group; unless set, the one on this node, made when first needed if there is none.
   engine::CanvasGroup* canvasGroup = nullptr;
   bool withShowScale = true;
   float animationShowTime = 0.3f;
@@ -31,9 +31,6 @@ class Fader final : public engine::Component {
   // The end state of Show at once; the scale is left as it is.
   void ShowImmediately(float targetAlpha = 1, bool interactable = true);
   void HideImmediately();
-
- protected:
-  void Awake() override;
 
  private:
   engine::CanvasGroup& Group();

@@ -10,8 +10,8 @@ namespace {
 
 struct Fixture : Ui::Testing::WidgetScene {
   engine::Node& panel = Panel(*canvasNode, "panel", {0, 0}, {300, 200}).GetNode();
+  engine::CanvasGroup& group = panel.AddComponent<engine::CanvasGroup>();
   Fader& fader = panel.AddComponent<Fader>();
-  engine::CanvasGroup& group = *fader.canvasGroup;
 };
 
 TEST(FaderTest, ShowFadesInWithABounceAndHideFadesOutAndSwitchesOff) {
@@ -61,6 +61,16 @@ TEST(FaderTest, AShowAfterAHalfHideFadesUpFromThereAndStaysOn) {
   f.Advance(0.5);
   EXPECT_FLOAT_EQ(f.group.alpha, 1);
   EXPECT_TRUE(f.panel.ActiveSelf());
+}
+
+TEST(FaderTest, WithoutAGroupItFadesOneOfItsOwn) {
+  Ui::Testing::WidgetScene ui;
+  engine::Node& panel = ui.Panel(*ui.canvasNode, "panel", {0, 0}, {300, 200}).GetNode();
+  auto& fader = panel.AddComponent<Fader>();
+  fader.Hide();
+  ui.Advance(0.25);
+  ASSERT_EQ(fader.canvasGroup, panel.GetComponent<engine::CanvasGroup>());
+  EXPECT_FLOAT_EQ(fader.canvasGroup->alpha, 0);
 }
 
 TEST(FaderTest, ImmediateFormsLeaveTheScale) {
