@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <sstream>
 #include <utility>
 
 #include "sdk/analytics/EventLog.h"
@@ -63,11 +62,7 @@ std::string AnalyticEvent::ToString() const {
          ", target=" + DebugString(affectedAnalytics_);
 }
 
-std::string DoubleParameterText(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
+std::string DoubleParameterText(double value) { return sdk::analytics::InvariantDouble(value); }
 
 AnalyticParameter::AnalyticParameter(std::string name, std::string text)
     : Type(ParameterType::String), Name(std::move(name)), StringValue(std::move(text)) {}
