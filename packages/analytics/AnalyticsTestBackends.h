@@ -1,6 +1,6 @@
 #pragma once
 // Test support: the standard tracker over both real backends and the SDK stand-ins, recording into
-// one in-memory event log, with the consent already given unless asked otherwise. Tests only.
+// one in-memory event log, started after the consent step unless asked otherwise. Tests only.
 
 #include <memory>
 #include <string>
@@ -29,11 +29,12 @@ struct Backends {
         tracker(std::make_shared<BasicEventTracker>(
             std::move(data), std::vector<std::shared_ptr<IAnalyticsEventTracker>>{firebaseTracker, adjustTracker},
             std::move(stats), [] { return true; })) {
-    tracker->Initialize();
+    // As the boot does: the consent step, then the analytics start.
     if (giveConsent) {
       tracker->SetConsent(true);
       Clear();
     }
+    tracker->Initialize();
   }
 
   // Forgets what was recorded so far (the consent records).
