@@ -12,6 +12,7 @@
 #include "core/PrefsSaveService.h"
 #include "engine/app/AppLifecycle.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/random/ScriptedRandom.h"
 #include "gameplay/GameModel.h"
@@ -36,8 +37,11 @@ struct AnalyticsRun {
   std::unique_ptr<Gameplay::SlideDriver> driver;
   engine::ScopedConnection moveDone;
 
-  explicit AnalyticsRun(const std::filesystem::path& dataDirectory, bool online = true)
-      : preferences(std::make_shared<engine::SqlitePreferences>(dataDirectory / "preferences.sqlite")),
+  // An empty directory keeps the preferences and the event log in memory.
+  explicit AnalyticsRun(const std::filesystem::path& dataDirectory = {}, bool online = true)
+      : preferences(dataDirectory.empty()
+                        ? std::shared_ptr<engine::IPreferences>(std::make_shared<engine::MemoryPreferences>())
+                        : std::make_shared<engine::SqlitePreferences>(dataDirectory / "preferences.sqlite")),
         save(std::make_shared<Core::PrefsSaveService>(preferences)) {
     AnalyticsPlatform platform;
     platform.dataDirectory = dataDirectory;
@@ -53,6 +57,19 @@ struct AnalyticsRun {
 
   AnalyticsService& Service() { return *stack->service; }
 
+  // The analytics service's records from `from` on, one line each: "name p:type=v p:type=v".
+  std::vector<std::string> AnalyticsLines(std::size_t from = 0) const {
+    std::vector<std::string> out;
+    const auto& records = stack->log->Records();
+    for (std::size_t i = from; i < records.size(); ++i) {
+      if (records[i].backend != "analytics" || records[i].kind != "event") continue;
+      std::string line = records[i].name;
+      for (const auto& p : records[i].params) line += " " + p.name + ":" + ToString(p.type) + "=" + p.value;
+      out.push_back(line);
+    }
+    return out;
+  }
+
   // The boot's part: attribution start-up, consent, the analytics start, the device id property.
   void Boot(bool consent = true) {
     stack->adjust->Initialize();
@@ -64,9 +81,10 @@ struct AnalyticsRun {
   }
 
   // Opens the level at levelIndex and starts it as the level worker does.
-  void StartLevel(int levelIndex, Gameplay::LevelMarker marker = Gameplay::LevelMarker::None) {
+  void StartLevel(int levelIndex, Gameplay::LevelMarker marker = Gameplay::LevelMarker::None,
+                  const std::vector<std::string>& picture = kSnakeLevel, const std::string& id = "snake") {
     model = std::make_unique<Gameplay::GameModel>(
-        Gameplay::LevelFromText(kSnakeLevel, "snake"),
+        Gameplay::LevelFromText(picture, id),
         Gameplay::GameModelInitData{levelIndex, Gameplay::LevelCategory::Regular, marker},
         Gameplay::GameModelServices{random, &loop, options});
     driver = std::make_unique<Gameplay::SlideDriver>(*model, loop, options);
