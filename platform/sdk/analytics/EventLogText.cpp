@@ -6,19 +6,23 @@
 
 namespace sdk::analytics {
 
+std::string FormatEventLine(const EventRecord& r) {
+  std::string params;
+  for (const RecordedValue& p : r.params) {
+    if (!params.empty()) params += ' ';
+    const std::string value = p.type == ValueType::Text ? nlohmann::json(p.value).dump() : p.value;
+    params += fmt::format("{}:{}={}", p.name, ToString(p.type), value);
+  }
+  std::string line = fmt::format("{:>5} {:>7}  {:<11} {:<14} {:<24} {}", r.seq, r.session, r.backend, r.kind, r.name, params);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 std::string FormatEventTable(const std::vector<EventRecord>& records) {
   std::string out = fmt::format("{:>5} {:>7}  {:<11} {:<14} {:<24} {}\n", "seq", "session", "backend", "kind", "name",
                                 "parameters");
   for (const EventRecord& r : records) {
-    std::string params;
-    for (const RecordedValue& p : r.params) {
-      if (!params.empty()) params += ' ';
-      const std::string value = p.type == ValueType::Text ? nlohmann::json(p.value).dump() : p.value;
-      params += fmt::format("{}:{}={}", p.name, ToString(p.type), value);
-    }
-    out += fmt::format("{:>5} {:>7}  {:<11} {:<14} {:<24} {}", r.seq, r.session, r.backend, r.kind, r.name, params);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    out += '\n';
+    out += FormatEventLine(r) + '\n';
     for (const std::string& w : r.warnings) out += fmt::format("{:>15}! {}\n", "", w);
   }
   return out;

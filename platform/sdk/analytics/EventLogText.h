@@ -12,6 +12,8 @@ namespace sdk::analytics {
 
 // "seq session backend kind name  param:type=value ..."; texts are quoted, so an empty one shows.
 std::string FormatEventTable(const std::vector<EventRecord>& records);
+// One record's line of the table, without its warnings.
+std::string FormatEventLine(const EventRecord& record);
 // {"seq":..,"session":..,"backend":..,"kind":..,"name":..,"params":[{"name","type","value"}],"warnings":[..]}
 std::string FormatEventJsonLines(const std::vector<EventRecord>& records);
 // The records of one session, or all of them.
