@@ -7,6 +7,25 @@ namespace BW::Analytics {
 using Utilities::DevLog;
 using Utilities::LogCategory;
 
+namespace {
+
+std::vector<AnalyticParameter> ClickParameters(const AdClickInfo& info) {
+  return {{"ad_format", info.AdFormat},
+          {"network", info.Network},
+          {"placement", info.Placement},
+          {"placement_id", info.NetworkPlacementId},
+          {"ad_review_creative_id", info.AdReviewCreativeId}};
+}
+
+// The failure parameters both backends send, numbers typed (the attribution SDK takes their text).
+std::vector<AnalyticParameter> FailureParameters(const AdFailInfo& info) {
+  return {{"placement", info.Placement}, {"count_in_row", info.CountInRow}, {"reason", info.Reason},
+          {"error_code", info.ErrorCode}, {"ad_format", info.AdFormat},     {"network", info.Network},
+          {"mediation", info.Mediation}};
+}
+
+}  // namespace
+
 FirebaseEventTracker::FirebaseEventTracker(std::shared_ptr<sdk::analytics::AnalyticsSdk> firebase,
                                            std::shared_ptr<FirebaseRevenueTracker> revenueTracker,
                                            std::shared_ptr<ConsentGate> gate)
@@ -48,12 +67,7 @@ void FirebaseEventTracker::TrackRevenue(const AdShowInfo& info) {
 void FirebaseEventTracker::TrackAdNotShown(const AdFailInfo& info) {
   const AnalyticEvent& event = analyticsData_.eventMonetizationAdNotShown;
   if (!IncludesFirebase(event.Affected())) return;
-  std::vector<sdk::analytics::Parameter> params = {
-      {"placement", info.Placement}, {"count_in_row", std::int64_t{info.CountInRow}},
-      {"reason", info.Reason},       {"error_code", std::int64_t{info.ErrorCode}},
-      {"ad_format", info.AdFormat},  {"network", info.Network},
-      {"mediation", info.Mediation},
-  };
+  std::vector<sdk::analytics::Parameter> params = ToFirebaseParameters(FailureParameters(info));
   if (!info.AdUnitName.empty()) params.push_back({"ad_unit_name", info.AdUnitName});
   if (!info.GameMode.empty()) params.push_back({"mode", info.GameMode});
   if (!info.Waterfall.IsEmpty()) {
@@ -68,11 +82,7 @@ void FirebaseEventTracker::TrackAdNotShown(const AdFailInfo& info) {
 }
 
 void FirebaseEventTracker::TrackAdClick(const AdClickInfo& info) {
-  Log(analyticsData_.eventMonetizationAdClick, {{"ad_format", info.AdFormat},
-                                                {"network", info.Network},
-                                                {"placement", info.Placement},
-                                                {"placement_id", info.NetworkPlacementId},
-                                                {"ad_review_creative_id", info.AdReviewCreativeId}});
+  TrackEvent(analyticsData_.eventMonetizationAdClick, ClickParameters(info));
 }
 
 void FirebaseEventTracker::TrackFirstInterstitialSave(const AdShowInfo& info) {
@@ -126,22 +136,13 @@ void AdjustEventTracker::TrackRevenue(const AdShowInfo& info) {
 }
 
 void AdjustEventTracker::TrackAdNotShown(const AdFailInfo& info) {
-  std::vector<std::pair<std::string, std::string>> params = {
-      {"placement", info.Placement}, {"count_in_row", std::to_string(info.CountInRow)},
-      {"reason", info.Reason},       {"error_code", std::to_string(info.ErrorCode)},
-      {"ad_format", info.AdFormat},  {"network", info.Network},
-      {"mediation", info.Mediation},
-  };
+  std::vector<AnalyticParameter> params = FailureParameters(info);
   if (!info.GameMode.empty()) params.emplace_back("mode", info.GameMode);
-  Send(analyticsData_.eventMonetizationAdNotShown, std::move(params));
+  TrackEvent(analyticsData_.eventMonetizationAdNotShown, params);
 }
 
 void AdjustEventTracker::TrackAdClick(const AdClickInfo& info) {
-  Send(analyticsData_.eventMonetizationAdClick, {{"ad_format", info.AdFormat},
-                                                 {"network", info.Network},
-                                                 {"placement", info.Placement},
-                                                 {"placement_id", info.NetworkPlacementId},
-                                                 {"ad_review_creative_id", info.AdReviewCreativeId}});
+  TrackEvent(analyticsData_.eventMonetizationAdClick, ClickParameters(info));
 }
 
 }  // namespace BW::Analytics
