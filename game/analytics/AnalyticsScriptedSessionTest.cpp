@@ -3,6 +3,7 @@
 // directory is left in the build tree, so `./dev events --data <it>` shows the same session.
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -47,7 +48,11 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 TEST(AnalyticsScriptedSession, TheWholeEventLogMatchesTheGoldenFile) {
-  const std::filesystem::path dir = std::filesystem::path(BW_BINARY_DIR) / "testdata" / "analytics-scripted-session";
+  // The events tool's test plays the session again into a folder of its own, so that both can run at once.
+  const char* chosen = std::getenv("BW_SCRIPTED_SESSION_DIR");
+  const std::filesystem::path dir = chosen != nullptr && *chosen != 0
+                                        ? std::filesystem::path(chosen)
+                                        : std::filesystem::path(BW_BINARY_DIR) / "testdata" / "analytics-scripted-session";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   {

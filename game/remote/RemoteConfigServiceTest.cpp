@@ -107,7 +107,7 @@ TEST_F(RemoteConfigServiceTest, ALateFailureOrGarbageKeepsTheActiveValuesAndRais
     auto service = Make(server.Url());
     int updates = 0;
     auto listener = service->Updated.Connect([&updates] { ++updates; });
-    EXPECT_EQ(InitializeTime(*service), 3);
+    EXPECT_NEAR(InitializeTime(*service), 3, 1e-9) << "the loop clock is not reset between cases";
     server.Release();
     const auto failed = [&recording] {
       for (const auto& line : recording.Lines())
