@@ -2,6 +2,7 @@
 // Test double of the analytics service: records the hint uses and the moves reported, ignores the
 // rest.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,7 +22,11 @@ class FakeAnalyticsService final : public IAnalyticsService {
 
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
   AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
-  void Initialize() override {}
+  // Called by Initialize, for tests that check when the analytics start.
+  std::function<void()> OnInitialize;
+  void Initialize() override {
+    if (OnInitialize) OnInitialize();
+  }
   void TrackRevenue(const AdShowInfo&) override {}
   void TrackAdNotShown(const AdFailInfo&) override {}
   void TrackLevelStart(const Gameplay::IGameModel&) override {}
