@@ -65,6 +65,23 @@ TEST(BootStateTest, ALateAdjustIdHoldsTheBootForThreeSecondsAndIsStillSetWhenItA
   EXPECT_TRUE(bench.log.Has("UserProperty(adjust_id=adj-late) after boot"));
 }
 
+TEST(BootStateTest, TheAdjustIdAndTheRemoteFetchWaitsAddUpAndNothingAfterThemStartsEarly) {
+  BootBench bench;
+  bench.adjust->savedId.reset();
+  bench.remote->fetchWaitSeconds = 3.0;
+  bench.Launch();
+
+  bench.Step(59, 0.05);  // 2.95 s
+  EXPECT_FALSE(bench.log.Has("Remote.Initialize"));
+  bench.Step(1, 0.05);
+  EXPECT_TRUE(bench.log.Has("Remote.Initialize"));
+  bench.Step(59, 0.05);  // 5.95 s
+  EXPECT_FALSE(bench.log.Has("AdSdk.UpdateRetentionDay"));
+  bench.Step(1, 0.05);
+  EXPECT_TRUE(bench.log.Has("AdSdk.UpdateRetentionDay"));
+  EXPECT_TRUE(bench.IsIn(bench.StateMachine().GetState<BootBench::LoadLevelState>()));
+}
+
 TEST(BootStateTest, TheAdvertisingIdFromAWorkerThreadIsStoredAndTheBootGoesOnOnTheMainThread) {
   BootBench bench;
   bench.platform->advertisingAnswer = RecordingPlatform::AdvertisingAnswer::Later;
@@ -151,6 +168,33 @@ TEST(BootStateTest, TheGameSceneActivatesAfterTheBootAndTheSplashFadesOutWhenItH
   splash.Hide();
   bench.Step(30);
   EXPECT_EQ(bench.overlayRoot->GetComponentInChildren<engine::CanvasGroup>(true), nullptr);
+}
+
+TEST(BootStateTest, WithOnlyTheBuiltServicesBoundTheNullObjectsLetTheBootThrough) {
+  Utilities::ScopedLogRecording logs;
+  BootBench bench;
+  auto& c = *bench.container;
+  c.Bind<Core::ISaveService>().FromInstance(std::static_pointer_cast<Core::ISaveService>(bench.saves));
+  c.Bind<Core::ISystemInfo>().FromInstance(std::static_pointer_cast<Core::ISystemInfo>(bench.systemInfo));
+  c.Bind<Gameplay::IUserProgressService>().FromInstance(std::static_pointer_cast<Gameplay::IUserProgressService>(
+      std::make_shared<Gameplay::UserProgressService>(std::make_shared<Gameplay::ProgressStorage>(bench.saves))));
+  c.Bind<Screen::IFeedbackService>().FromInstance(std::static_pointer_cast<Screen::IFeedbackService>(bench.feedback));
+  c.Bind<Remote::IRemoteConfigService>().FromInstance(std::static_pointer_cast<Remote::IRemoteConfigService>(bench.remote));
+  c.Bind<Analytics::IAnalyticsService>().FromInstance(std::static_pointer_cast<Analytics::IAnalyticsService>(bench.analytics));
+  bench.saves->Save(Core::SaveKeys::TERMS_ACCEPTED_KEY, true);
+  InstallBoot(c, {bench.platform, &bench.scenes, nullptr, bench.overlayRoot, bench.store, Testing::OutsideConsentRegion()});
+  c.Initialize();
+  bench.platform->launchUrl = "slidepaint://hello";
+  bench.StateMachine().Enter<BootBench::BootState>();
+  bench.Step(30);
+
+  EXPECT_TRUE(bench.IsIn(bench.StateMachine().GetState<BootBench::GameLoopState>()));
+  for (const char* expected : {"IServiceMenu is not built yet", "Deep link ignored: slidepaint://hello",
+                               "Can't override auto retry before init.", "Can't override retry delay before init."}) {
+    EXPECT_TRUE(std::any_of(logs.Lines().begin(), logs.Lines().end(), [&](const auto& line) { return line.message == expected; }))
+        << expected;
+  }
+  EXPECT_EQ(c.Resolve<sdk::crash::LocalCrashReporter>()->View().userId, "test");
 }
 
 }  // namespace

@@ -200,10 +200,15 @@ class RecordingRemoteConfig final : public Remote::IRemoteConfigService {
  public:
   explicit RecordingRemoteConfig(CallLog& log) : log_(log) {}
   std::shared_ptr<Remote::FakeRemoteConfigProvider> provider = std::make_shared<Remote::FakeRemoteConfigProvider>();
+  // The start-up fetch's wait, as the service bounds it; 0: no fetch.
+  double fetchWaitSeconds = 0;
   // A coroutine, so a failure reaches the boot as a faulted task rather than a throw.
   engine::Task<> Initialize() override {
     log_.Add("Remote.Initialize");
-    co_return;
+    if (fetchWaitSeconds > 0) {
+      auto wait = engine::Delay(fetchWaitSeconds);
+      co_await wait;
+    }
   }
   Remote::RemoteValues& GetRemoteValues() override { return values_; }
 

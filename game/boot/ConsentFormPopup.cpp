@@ -6,6 +6,7 @@
 namespace BW::Boot {
 
 void ConsentFormPopup::OnEnable() {
+  BaseUiSpawned::OnEnable();
   if (acceptButton) accept_ = acceptButton->Clicked.Connect([this] { Answer(true); });
   if (declineButton) decline_ = declineButton->Clicked.Connect([this] { Answer(false); });
 }
@@ -19,7 +20,7 @@ void ConsentFormPopup::Answer(bool accepted) {
   if (answered_) return;
   answered_ = true;
   Answered(accepted);
-  GetNode().GetScene().Destroy(GetNode());
+  Close();
 }
 
 bool ConsentFormPresenter::Show(std::function<void(bool accepted)> answered) {

@@ -1,6 +1,6 @@
 #pragma once
 // The consent form, drawn by the game for the consent platform: accept or decline, answered once,
-// then the popup is gone.
+// then the popup fades out and is gone.
 
 #include <functional>
 #include <memory>
@@ -10,11 +10,17 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "sdk/consent/ConsentPlatform.h"
+#include "ui/BaseUiSpawned.h"
 
 namespace BW::Boot {
 
-class ConsentFormPopup final : public engine::Component {
+class ConsentFormPopup final : public Ui::UiSpawn::BaseUiSpawned {
  public:
+  ConsentFormPopup() { useCustomTime = true; }
+  void Inject(engine::Container& container, const engine::InstantiateArgs&) override {
+    if (auto settings = container.TryResolve<Screen::GameSettings>()) Construct(std::move(settings));
+  }
+
   engine::Button* acceptButton = nullptr;
   engine::Button* declineButton = nullptr;
 

@@ -58,7 +58,7 @@ engine::Task<> PrivacyController::ShowTermsAndWaitForClose() {
   if (!live || live->IsDestroyRequested()) co_return;
   DevLog::Info(AppLogCategory::Privacy, "Terms accepted");
   saveService_->Save(Core::SaveKeys::TERMS_ACCEPTED_KEY, true);
-  live->GetScene().Destroy(*live);
+  live->GetComponent<TermOfUsePopup>()->CloseImmediately();
 }
 
 void PrivacyController::SetAdsPolicyByGdprConsentStatus(bool gdprConsent) {

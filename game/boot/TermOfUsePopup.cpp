@@ -5,11 +5,13 @@
 namespace BW::Boot {
 
 void TermOfUsePopup::Inject(engine::Container& container, const engine::InstantiateArgs&) {
+  if (auto settings = container.TryResolve<Screen::GameSettings>()) Construct(std::move(settings));
   legalDocuments_ = container.Resolve<LegalDocuments>();
   urls_ = container.TryResolve<engine::UrlRegistry>();
 }
 
 void TermOfUsePopup::OnEnable() {
+  BaseUiSpawned::OnEnable();
   if (agreeButton) agreeClicked_ = agreeButton->Clicked.Connect([this] { OnAllowedHandler(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The terms-of-use popup of the first launch: the agree button sets Allowed; a tap on the
-// description's first link opens the terms, on its second the privacy policy.
+// description's first link opens the terms, on its second the privacy policy. It fades in like
+// every popup, over its own time: it is shown before the game's settings are at hand.
 
 #include <memory>
 
@@ -12,11 +13,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
+#include "ui/BaseUiSpawned.h"
 
 namespace BW::Boot {
 
-class TermOfUsePopup final : public engine::Component, public engine::IInjectable, public engine::IPointerClickHandler {
+class TermOfUsePopup final : public Ui::UiSpawn::BaseUiSpawned, public engine::IPointerClickHandler {
  public:
+  TermOfUsePopup() { useCustomTime = true; }
+
   engine::Button* agreeButton = nullptr;
   engine::Text* descriptionText = nullptr;
 
