@@ -36,7 +36,11 @@ struct BootInstallOptions {
 // objects the states use.
 void InstallBoot(engine::Container& container, const BootInstallOptions& options);
 
-// "Boot/SplashOverlay", "Privacy/TermsOfUsePopup" and "Privacy/ConsentFormPopup".
+// "Boot/BootStrap", "Boot/SplashOverlay", "Privacy/TermsOfUsePopup" and "Privacy/ConsentFormPopup".
 void RegisterBootTemplates(engine::TemplateRegistry& templates);
+
+// The boot scene's content: the BootStrap (from its template, so the scene's injector hands it the
+// state machine), which enters the boot state when the scene starts. For SceneLoader::Register.
+void BuildBootScene(engine::Scene& scene);
 
 }  // namespace BW::Boot

@@ -170,7 +170,7 @@ TEST(BootStateTest, TheGameSceneActivatesAfterTheBootAndTheSplashFadesOutWhenItH
   EXPECT_EQ(bench.overlayRoot->GetComponentInChildren<engine::CanvasGroup>(true), nullptr);
 }
 
-TEST(BootStateTest, WithOnlyTheBuiltServicesBoundTheNullObjectsLetTheBootThrough) {
+TEST(BootStateTest, TheBootSceneStartsTheBootAndTheNullObjectsLetItThrough) {
   Utilities::ScopedLogRecording logs;
   BootBench bench;
   auto& c = *bench.container;
@@ -185,7 +185,9 @@ TEST(BootStateTest, WithOnlyTheBuiltServicesBoundTheNullObjectsLetTheBootThrough
   InstallBoot(c, {bench.platform, &bench.scenes, nullptr, bench.overlayRoot, bench.store, Testing::OutsideConsentRegion()});
   c.Initialize();
   bench.platform->launchUrl = "slidepaint://hello";
-  bench.StateMachine().Enter<BootBench::BootState>();
+  bench.scenes.Register("Boot", BuildBootScene);
+  bench.scenes.LoadScene("Boot");
+  EXPECT_EQ(bench.StateMachine().ActiveState(), nullptr);  // the BootStrap starts it with the scene
   bench.Step(30);
 
   EXPECT_TRUE(bench.IsIn(bench.StateMachine().GetState<BootBench::GameLoopState>()));

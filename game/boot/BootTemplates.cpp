@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "boot/BootStrap.h"
 #include "boot/ConsentFormPopup.h"
 #include "boot/PrivacyController.h"
 #include "boot/TermOfUsePopup.h"
@@ -122,9 +123,14 @@ void BuildConsentForm(Node& root, const engine::InstantiateArgs&) {
 }  // namespace
 
 void RegisterBootTemplates(engine::TemplateRegistry& templates) {
+  templates.Register("Boot/BootStrap", [](Node& root, const engine::InstantiateArgs&) {
+    root.AddComponent<Infrastructure::StateMachine::BootStrap>();
+  });
   templates.Register("Boot/SplashOverlay", BuildSplash);
   templates.Register(PrivacyController::kTermsOfUsePopupPath, BuildTermsPopup);
   templates.Register(ConsentFormPresenter::kTemplatePath, BuildConsentForm);
 }
+
+void BuildBootScene(engine::Scene& scene) { scene.Instantiate("Boot/BootStrap"); }
 
 }  // namespace BW::Boot
