@@ -37,6 +37,8 @@ void BindUnlessBound(engine::Container& container) {
 void InstallBoot(engine::Container& container, const BootInstallOptions& options) {
   if (!options.platform || !options.scenes || !options.overlayRoot || !options.store)
     throw std::invalid_argument("InstallBoot needs the platform, the scene loader, the overlay root and the store");
+  if (!options.overlayRoot->GetScene().Templates())
+    throw std::invalid_argument("InstallBoot: the overlay root's scene has no templates; the splash and the popups come from them");
 
   BindUnlessBound<ServiceMenu::IServiceMenu, ServiceMenu::NullServiceMenu>(container);
   BindUnlessBound<Ads::IAdsController, Ads::NullAdsController>(container);

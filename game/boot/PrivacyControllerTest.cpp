@@ -5,6 +5,9 @@
 #include "boot/BootTestSupport.h"
 #include "boot/ConsentFormPopup.h"
 #include "boot/TermOfUsePopup.h"
+#include "core/localization/LocalizationSetup.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/UiCollector.h"
 
 namespace BW::Boot {
 namespace {
@@ -146,6 +149,30 @@ TEST(PrivacyControllerTest, TheTermsLinksOpenTheirDocuments) {
 
   for (const int link : {0, 1, -1, 2}) popup.OpenLink(link);
   EXPECT_EQ(opened, (std::vector<std::string>{LegalDocuments{}.TermsUrl(), LegalDocuments{}.PolicyUrl()}));
+}
+
+TEST(PrivacyControllerTest, TheTermsPopupDrawsOverTheSplashWithItsTwoLinks) {
+  engine::LocalizationSettings& texts = engine::LocalizationSettings::Shared();
+  texts.Clear();
+  ASSERT_TRUE(Core::SetUpLocalization(texts, std::string(BW_ASSETS_DIR) + "/localization"));
+  BootBench bench;
+  bench.Launch({.termsAccepted = false, .recordSplash = false});
+  bench.Step(30);
+
+  TermOfUsePopup* terms = FindPopup<TermOfUsePopup>(bench);
+  ASSERT_NE(terms, nullptr);
+  ASSERT_EQ(terms->descriptionText->Links().size(), 2u);
+  EXPECT_EQ(terms->descriptionText->Links()[0].id, "terms");
+  engine::RenderFrame frame;
+  engine::UiCollector::Collect(frame);
+  std::vector<std::string> shown;
+  for (const auto& command : frame.ui)
+    if (command.kind == engine::UiDrawCommand::Kind::Text) shown.push_back(command.text);
+  const auto at = [&shown](const std::string& text) { return std::find(shown.begin(), shown.end(), text) - shown.begin(); };
+  EXPECT_LT(at("Slide Paint"), at("Welcome!"));
+  EXPECT_LT(at("Welcome!"), static_cast<std::ptrdiff_t>(shown.size()));
+  EXPECT_LT(at("Accept"), static_cast<std::ptrdiff_t>(shown.size()));
+  texts.Clear();
 }
 
 }  // namespace
