@@ -58,41 +58,49 @@ TEST_F(MachineFixture, UnknownOrTwiceAddedStatesAreProgrammingErrors) {
   EXPECT_FALSE(machine->HasState<FirstState>());
 }
 
-// Notes, when the tests are applied, how far the scene has loaded and whether it has started.
 struct RecordingAbTests final : Boot::IBootAbTests {
   std::function<void()> onApply;
   void Apply() override { onApply(); }
 };
 
-TEST_F(MachineFixture, TheGameSceneIsHeldAtNinetyPercentUntilTheAbTestsAreAppliedAndTheLoopIsEnteredFirst) {
-  engine::FrameLoop loop;
-  engine::SceneLoader scenes(loop);
-  std::vector<std::string> events;
-  struct Probe final : engine::Component {
-    explicit Probe(std::vector<std::string>* events, GameStateMachine* machine) : events_(events), machine_(machine) {}
-    void Start() override {
-      events_->push_back(machine_->ActiveState() == &machine_->GetState<GameStates::GameLoopState>() ? "scene starts in the loop"
-                                                                                                    : "scene starts early");
-    }
-    std::vector<std::string>* events_;
-    GameStateMachine* machine_;
-  };
-  scenes.Register("Gameplay", [&](engine::Scene& scene) { scene.CreateNode("Probe").AddComponent<Probe>(&events, machine.get()); });
-  auto abTests = std::make_shared<RecordingAbTests>();
-  container.Bind<Boot::IBootAbTests>().FromInstance(std::static_pointer_cast<Boot::IBootAbTests>(abTests));
-  container.Bind<engine::SceneLoader>().FromInstance(std::shared_ptr<engine::SceneLoader>(std::shared_ptr<void>(), &scenes));
-  machine->AddState<GameStates::LoadLevelState>();
-  machine->AddState<GameStates::GameLoopState>();
-  auto& loading = machine->GetState<GameStates::LoadLevelState>();
-  abTests->onApply = [&] {
-    events.push_back(scenes.GetSceneByName("Gameplay") ? "apply after activation" : "apply");
-  };
+// Notes whether the game scene starts while the machine is already in the game loop.
+struct StartProbe final : engine::Component {
+  StartProbe(std::vector<std::string>* events, GameStateMachine* machine) : events_(events), machine_(machine) {}
+  void Start() override {
+    const bool inLoop = machine_->ActiveState() == &machine_->GetState<GameStates::GameLoopState>();
+    events_->push_back(inLoop ? "scene starts in the loop" : "scene starts early");
+  }
+  std::vector<std::string>* events_;
+  GameStateMachine* machine_;
+};
 
-  machine->Enter<GameStates::LoadLevelState>(std::string("Gameplay"));
-  EXPECT_TRUE(events.empty());  // nothing is applied before the load has reached 0.9
-  for (int frame = 0; frame < 10 && events.size() < 2; ++frame) loop.Step(1.0 / 60);
-  EXPECT_EQ(events, (std::vector<std::string>{"apply", "scene starts in the loop"}));
-  EXPECT_TRUE(loading.Loading().IsCompletedSuccessfully());
+TEST_F(MachineFixture, TheGameSceneIsHeldAtNinetyPercentUntilTheAbTestsAreAppliedAndTheLoopIsEnteredFirst) {
+  for (const bool applyThrows : {false, true}) {
+    engine::FrameLoop loop;
+    engine::SceneLoader scenes(loop);
+    engine::Container container;
+    container.Bind<GameStatesFactory>();
+    container.Bind<GameStateMachine>();
+    auto machine = container.Resolve<GameStateMachine>();
+    std::vector<std::string> events;
+    scenes.Register("Gameplay",
+                    [&](engine::Scene& scene) { scene.CreateNode("Probe").AddComponent<StartProbe>(&events, machine.get()); });
+    auto abTests = std::make_shared<RecordingAbTests>();
+    abTests->onApply = [&] {
+      events.push_back(scenes.GetSceneByName("Gameplay") ? "apply after activation" : "apply");
+      if (applyThrows) throw std::runtime_error("broken test");
+    };
+    container.Bind<Boot::IBootAbTests>().FromInstance(std::static_pointer_cast<Boot::IBootAbTests>(abTests));
+    container.Bind<engine::SceneLoader>().FromInstance(std::shared_ptr<engine::SceneLoader>(std::shared_ptr<void>(), &scenes));
+    machine->AddState<GameStates::LoadLevelState>();
+    machine->AddState<GameStates::GameLoopState>();
+
+    machine->Enter<GameStates::LoadLevelState>(std::string("Gameplay"));
+    EXPECT_TRUE(events.empty());  // nothing is applied before the load has reached 0.9
+    for (int frame = 0; frame < 10 && events.size() < 2; ++frame) loop.Step(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"apply", "scene starts in the loop"})) << applyThrows;
+    EXPECT_TRUE(machine->GetState<GameStates::LoadLevelState>().Loading().IsCompletedSuccessfully());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "boot/LoadLevelState.h"
 
 #include "boot/GameStateMachine.h"
+#include "utilities/ExceptionText.h"
 #include "utilities/logging/DevLog.h"
 
 namespace BW::Infrastructure::StateMachine::GameStates {
@@ -30,7 +31,13 @@ engine::Task<> LoadLevelState::LoadSceneAsync(std::string sceneName) {
     Utilities::DevLog::Error("The scene " + sceneName + " cannot be loaded");
     co_return;
   }
-  abTests_->Apply();
+  // A broken test must not keep the game behind the splash: the scene activates without it.
+  try {
+    abTests_->Apply();
+  } catch (const std::exception& error) {
+    Utilities::DevLog::Error("Boot A/B tests failed, the game scene activates without them: " +
+                             Utilities::ExceptionText(error));
+  }
   operation->allowSceneActivation = true;
   stateMachine_->Enter<GameLoopState>();
 }

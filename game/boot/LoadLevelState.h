@@ -1,7 +1,7 @@
 #pragma once
 // Loads the game scene as the single scene, holds its activation until it has loaded (progress
 // 0.9), settles the boot A/B tests, lets it activate and enters the game loop at once, before the
-// scene's own components start.
+// scene's own components start. A failure of the A/B tests is logged and the scene activates.
 
 #include <memory>
 #include <string>
