@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "boot/BootTestSupport.h"
+#include "boot/EngineBootPlatform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "utilities/logging/ScopedLogRecording.h"
 
@@ -170,9 +171,15 @@ TEST(BootStateTest, TheGameSceneActivatesAfterTheBootAndTheSplashFadesOutWhenItH
   EXPECT_EQ(bench.overlayRoot->GetComponentInChildren<engine::CanvasGroup>(true), nullptr);
 }
 
-TEST(BootStateTest, TheBootSceneStartsTheBootAndTheNullObjectsLetItThrough) {
+// The app's wiring: the engine's objects behind the platform, the boot scene, and null objects for
+// everything not built yet.
+TEST(BootStateTest, TheBootSceneStartsTheBootOnTheEngineAndTheNullObjectsLetItThrough) {
   Utilities::ScopedLogRecording logs;
   BootBench bench;
+  engine::DeepLinks links;
+  engine::Input input;
+  engine::AppLifecycle lifecycle;
+  links.SetLaunchUrl("slidepaint://hello");
   auto& c = *bench.container;
   c.Bind<Core::ISaveService>().FromInstance(std::static_pointer_cast<Core::ISaveService>(bench.saves));
   c.Bind<Core::ISystemInfo>().FromInstance(std::static_pointer_cast<Core::ISystemInfo>(bench.systemInfo));
@@ -182,21 +189,29 @@ TEST(BootStateTest, TheBootSceneStartsTheBootAndTheNullObjectsLetItThrough) {
   c.Bind<Remote::IRemoteConfigService>().FromInstance(std::static_pointer_cast<Remote::IRemoteConfigService>(bench.remote));
   c.Bind<Analytics::IAnalyticsService>().FromInstance(std::static_pointer_cast<Analytics::IAnalyticsService>(bench.analytics));
   bench.saves->Save(Core::SaveKeys::TERMS_ACCEPTED_KEY, true);
-  InstallBoot(c, {bench.platform, &bench.scenes, nullptr, bench.overlayRoot, bench.store, Testing::OutsideConsentRegion()});
+  // The desktop bridge answers from a thread of its own, in real time; the stepped clock cannot wait
+  // for it, so the id comes at once here (the worker-thread answer has its own test above).
+  auto platform = std::make_shared<EngineBootPlatform>(links, input, lifecycle, bench.tweens, nullptr,
+                                                       [](auto answered) { answered(std::string("idfa-e")); });
+  InstallBoot(c, {platform, &bench.scenes, nullptr, bench.overlayRoot, bench.store, Testing::OutsideConsentRegion()});
   c.Initialize();
-  bench.platform->launchUrl = "slidepaint://hello";
   bench.scenes.Register("Boot", BuildBootScene);
   bench.scenes.LoadScene("Boot");
   EXPECT_EQ(bench.StateMachine().ActiveState(), nullptr);  // the BootStrap starts it with the scene
-  bench.Step(30);
+  for (int frame = 0; frame < 120 && !bench.IsIn(bench.StateMachine().GetState<BootBench::GameLoopState>()); ++frame)
+    bench.Step();
 
   EXPECT_TRUE(bench.IsIn(bench.StateMachine().GetState<BootBench::GameLoopState>()));
+  EXPECT_FALSE(input.MultiTouchEnabled());
+  links.Deliver("slidepaint://later");
   for (const char* expected : {"IServiceMenu is not built yet", "Deep link ignored: slidepaint://hello",
-                               "Can't override auto retry before init.", "Can't override retry delay before init."}) {
+                               "Deep link ignored: slidepaint://later", "Can't override auto retry before init.",
+                               "Can't override retry delay before init."}) {
     EXPECT_TRUE(std::any_of(logs.Lines().begin(), logs.Lines().end(), [&](const auto& line) { return line.message == expected; }))
         << expected;
   }
   EXPECT_EQ(c.Resolve<sdk::crash::LocalCrashReporter>()->View().userId, "test");
+  EXPECT_EQ(bench.systemInfo->Idfa(), "idfa-e");
 }
 
 }  // namespace

@@ -8,8 +8,14 @@
 namespace BW::Boot {
 
 EngineBootPlatform::EngineBootPlatform(engine::DeepLinks& links, engine::Input& input, engine::AppLifecycle& lifecycle,
-                                       engine::TweenManager& tweens, std::function<engine::Task<>()> loadStrings)
-    : links_(links), input_(input), lifecycle_(lifecycle), tweens_(tweens), loadStrings_(std::move(loadStrings)) {}
+                                       engine::TweenManager& tweens, std::function<engine::Task<>()> loadStrings,
+                                       AdvertisingIdRequest requestAdvertisingId)
+    : links_(links),
+      input_(input),
+      lifecycle_(lifecycle),
+      tweens_(tweens),
+      loadStrings_(std::move(loadStrings)),
+      requestAdvertisingId_(std::move(requestAdvertisingId)) {}
 
 std::string EngineBootPlatform::LaunchUrl() const { return links_.AbsoluteUrl(); }
 
@@ -35,7 +41,8 @@ engine::Task<> EngineBootPlatform::LoadDefaultStringTable() {
 }
 
 void EngineBootPlatform::RequestAdvertisingId(std::function<void(std::optional<std::string>)> answered) {
-  Native::NativeUtilities::AdvertisingIdentifierAsync(std::move(answered));
+  if (requestAdvertisingId_) requestAdvertisingId_(std::move(answered));
+  else Native::NativeUtilities::AdvertisingIdentifierAsync(std::move(answered));
 }
 
 }  // namespace BW::Boot

@@ -15,10 +15,14 @@ namespace BW::Boot {
 
 class EngineBootPlatform final : public IBootPlatform {
  public:
+  using AdvertisingIdRequest = std::function<void(std::function<void(std::optional<std::string>)>)>;
+
   // The objects must outlive this. loadStrings loads the default string table (the app already
-  // has the tables when it is null).
+  // has the tables when it is null); the advertising id comes from the native bridge unless
+  // requestAdvertisingId says otherwise.
   EngineBootPlatform(engine::DeepLinks& links, engine::Input& input, engine::AppLifecycle& lifecycle,
-                     engine::TweenManager& tweens, std::function<engine::Task<>()> loadStrings = nullptr);
+                     engine::TweenManager& tweens, std::function<engine::Task<>()> loadStrings = nullptr,
+                     AdvertisingIdRequest requestAdvertisingId = nullptr);
 
   std::string LaunchUrl() const override;
   engine::ScopedConnection OnDeepLink(std::function<void(const std::string&)> handler) override;
@@ -36,6 +40,7 @@ class EngineBootPlatform final : public IBootPlatform {
   engine::AppLifecycle& lifecycle_;
   engine::TweenManager& tweens_;
   std::function<engine::Task<>()> loadStrings_;
+  AdvertisingIdRequest requestAdvertisingId_;
 };
 
 }  // namespace BW::Boot

@@ -61,6 +61,26 @@ TEST(PrivacyControllerTest, FirstLaunchAsksForTermsAndConsentAndTheAnswerHoldsOn
   }
 }
 
+TEST(PrivacyControllerTest, APopupThatCannotBeMadeIsLoggedAndTheBootGoesOnWithoutWhatItWouldHaveAsked) {
+  for (const char* broken : {PrivacyController::kTermsOfUsePopupPath, ConsentFormPresenter::kTemplatePath}) {
+    BootBench bench;
+    bench.templates->Register(broken, [](engine::Node&, const engine::InstantiateArgs&) {});
+    bench.Launch({.termsAccepted = false, .consent = InConsentRegion()});
+    if (TermOfUsePopup* terms = FindPopup<TermOfUsePopup>(bench)) terms->agreeButton->Press();
+    bench.Step();
+    if (ConsentFormPopup* form = FindPopup<ConsentFormPopup>(bench)) form->declineButton->Press();
+    bench.Step(30);
+    EXPECT_TRUE(bench.IsIn(bench.StateMachine().GetState<BootBench::GameLoopState>())) << broken;
+    EXPECT_TRUE(bench.log.Has("Ads.SetHasUserConsent(false)")) << broken;
+    // Asked again at the next start, since nothing was answered.
+    EXPECT_EQ(bench.saves->LoadBool(Core::SaveKeys::TERMS_ACCEPTED_KEY, false), broken == ConsentFormPresenter::kTemplatePath)
+        << broken;
+    EXPECT_EQ(bench.store->HasKey(sdk::consent::LocalConsentPlatform::kChoiceKey), broken == PrivacyController::kTermsOfUsePopupPath)
+        << broken;
+    EXPECT_EQ(bench.overlayRoot->ChildCount(), 0u) << broken;  // no stray popup
+  }
+}
+
 // Answers at once, as a player who knows what they want.
 struct ScriptedForm final : sdk::consent::IConsentForm {
   bool accept = true;
