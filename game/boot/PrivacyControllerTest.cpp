@@ -195,5 +195,37 @@ TEST(PrivacyControllerTest, TheTermsPopupDrawsOverTheSplashWithItsTwoLinks) {
   texts.Clear();
 }
 
+// The system prompt; the test sets the status the player's answer leaves.
+struct ScriptedTracking final : sdk::tracking::ITrackingAuthorization {
+  std::int32_t status = 0;
+  bool asked = false;
+  std::int32_t GetAuthorizationStatus() const override { return status; }
+  void RequestTrackingAuthorization(std::function<void(std::int32_t)>) override { asked = true; }
+};
+
+TEST(PrivacyControllerTest, TheTrackingPromptIsAskedOnlyWhileUndeterminedAndItsAnswerIsNoted) {
+  struct Case {
+    std::int32_t before;
+    std::int32_t answer;
+    bool asked, accepted, declined;
+  };
+  for (const Case& c : {Case{0, 3, true, true, false}, Case{0, 2, true, false, true}, Case{3, 3, false, false, false}}) {
+    engine::FrameLoop loop;
+    auto tracking = std::make_shared<ScriptedTracking>();
+    tracking->status = c.before;
+    AttController att(tracking);
+    EXPECT_EQ(att.IsAttAlreadySeen(), c.before > 0);
+    auto request = att.ProcessAttRequest();
+    loop.Step(0.1);
+    tracking->status = c.answer;
+    loop.Step(0.1);
+    ASSERT_TRUE(request.IsCompletedSuccessfully());
+    EXPECT_EQ(tracking->asked, c.asked);
+    EXPECT_EQ(att.IsAttShowedThisSession, c.asked);
+    EXPECT_EQ(att.IsAttAcceptedThisSession, c.accepted);
+    EXPECT_EQ(att.IsAttDeclinedThisSession, c.declined);
+  }
+}
+
 }  // namespace
 }  // namespace BW::Boot
