@@ -82,6 +82,10 @@ engine::Button& PillButton(RectTransform& area, std::string text, glm::vec4 colo
 void BuildSplash(Node& root, const engine::InstantiateArgs&) {
   ScreenLayer(root, kSplashSortingOrder);
   Fill(Area(root, "Background", {0, 0}, {1, 1}), {0.16f, 0.2f, 0.36f, 1});
+  // The track the ball has just painted on its way in.
+  RectTransform& track = Area(root, "Track", {0.12f, 0.56f}, {0.5f, 0.56f});
+  track.SetSizeDelta({0, 180});
+  Fill(track, {1, 0.72f, 0.45f, 1}, 36);
   RectTransform& ball = Area(root, "Ball", {0.5f, 0.56f}, {0.5f, 0.56f});
   ball.SetSizeDelta({180, 180});
   Fill(ball, kPaint).shape = Image::Shape::Circle;
