@@ -6,12 +6,12 @@
 #include <string>
 
 #include "ads/IAdSdk.h"
-#include "ads/IAdsController.h"
+#include "ads/AdsControllerSetup.h"
 #include "utilities/logging/DevLog.h"
 
 namespace BW::Ads {
 
-class NullAdsController final : public IAdsController {
+class NullAdsController final : public Setup::IAdsControllerSetup {
  public:
   struct Flags {
     bool hasUserConsent = false;
@@ -26,7 +26,7 @@ class NullAdsController final : public IAdsController {
   void SetHasUserConsent(bool consent) override { flags_.hasUserConsent = consent; }
   void SetDoNotSell(bool doNotSell) override { flags_.doNotSell = doNotSell; }
   void SetIsAgeRestrictedUser(bool ageRestricted) override { flags_.ageRestricted = ageRestricted; }
-  engine::Task<bool> InitializeAsync(AdsControllerConfig) override {
+  engine::Task<bool> InitializeAsync(Setup::AdsControllerConfig) override {
     Utilities::DevLog::Warn(Utilities::LogCategory::Ads, "IAdsController is not built yet");
     return engine::FromResult(false);
   }

@@ -2,7 +2,6 @@
 // Test double of the analytics service: records the hint uses and the moves reported, ignores the
 // rest.
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,7 +13,8 @@
 
 namespace BW::Analytics {
 
-class FakeAnalyticsService final : public IAnalyticsService {
+// Not final: a test may override a call to see when it happens.
+class FakeAnalyticsService : public IAnalyticsService {
  public:
   // (level id, hint type) per TrackHintUse, in order.
   std::vector<std::pair<std::string, Gameplay::HintType>> HintUses;
@@ -22,11 +22,7 @@ class FakeAnalyticsService final : public IAnalyticsService {
 
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
   AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
-  // Called by Initialize, for tests that check when the analytics start.
-  std::function<void()> OnInitialize;
-  void Initialize() override {
-    if (OnInitialize) OnInitialize();
-  }
+  void Initialize() override {}
   void TrackRevenue(const AdShowInfo&) override {}
   void TrackAdNotShown(const AdFailInfo&) override {}
   void TrackLevelStart(const Gameplay::IGameModel&) override {}

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analytics/IAdjustService.h"
-#include "analytics/IAnalyticsTracker.h"
+#include "analytics/IEventTracker.h"
 #include "utilities/logging/DevLog.h"
 
 namespace BW::Analytics {
@@ -41,18 +41,11 @@ class NullAnalyticsUserProperties final : public IAnalyticsUserProperties {
   bool announced_ = false;
 };
 
-class NullAnalyticsTracker final : public IAnalyticsTracker {
+class NullEventTracker final : public IEventTracker {
  public:
-  std::unique_ptr<IAnalyticsEventBuilder> NewEvent(const AnalyticEvent&) override {
-    detail::AnnounceNotBuilt(announced_, "IAnalyticsTracker");
-    return std::make_unique<Dropped>();
-  }
+  void TrackEvent(const std::string&, const Parameters&) override { detail::AnnounceNotBuilt(announced_, "IEventTracker"); }
 
  private:
-  struct Dropped final : IAnalyticsEventBuilder {
-    IAnalyticsEventBuilder& Add(const std::string&, std::int32_t) override { return *this; }
-    void Track() override {}
-  };
   bool announced_ = false;
 };
 

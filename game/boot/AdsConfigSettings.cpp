@@ -2,10 +2,10 @@
 
 namespace BW::Boot {
 
-const Ads::AdsControllerConfig& AdsConfigSettings::Prepare(bool enableBackToBackLoading,
+const Ads::Setup::AdsControllerConfig& AdsConfigSettings::Prepare(bool enableBackToBackLoading,
                                                           std::int32_t minProgressToLoadInterstitials) {
   settings.ResetPlatformDefaultValues();
-  Ads::AdUnitsConfig units = settings.GetAdUnits();
+  Ads::Setup::AdUnitsConfig units = settings.GetAdUnits();
   units.Interstitials.insert(units.Interstitials.end(), interstitialMultiUnits.begin(), interstitialMultiUnits.end());
   units.RewardedAds.insert(units.RewardedAds.end(), rewardedAdMultiUnits.begin(), rewardedAdMultiUnits.end());
   SetMinProgressToLoadInterstitials(units, minProgressToLoadInterstitials);
@@ -15,7 +15,7 @@ const Ads::AdsControllerConfig& AdsConfigSettings::Prepare(bool enableBackToBack
   return config;
 }
 
-void AdsConfigSettings::SetMinProgressToLoadInterstitials(Ads::AdUnitsConfig& units,
+void AdsConfigSettings::SetMinProgressToLoadInterstitials(Ads::Setup::AdUnitsConfig& units,
                                                           std::int32_t minProgressToLoadInterstitials) {
   for (auto& unit : units.Interstitials) unit.ProgressToLoad = {minProgressToLoadInterstitials, std::nullopt};
 }

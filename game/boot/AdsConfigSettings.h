@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdUnitsConfig.h"
+#include "ads/AdsControllerSetup.h"
 
 namespace BW::Boot {
 
@@ -16,11 +16,11 @@ enum class Ad : std::int32_t { Banner = 0, Interstitial = 1, Rewarded = 2 };
 
 class AdsConfigSettings {
  public:
-  Ads::ApplovinStaticAdsSettings settings;
+  Ads::Setup::ApplovinStaticAdsSettings settings;
   // Kept here and completed by Prepare; its other fields are the asset's.
-  Ads::AdsControllerConfig config;
-  std::vector<Ads::AdUnitSettings> interstitialMultiUnits;
-  std::vector<Ads::AdUnitSettings> rewardedAdMultiUnits;
+  Ads::Setup::AdsControllerConfig config;
+  std::vector<Ads::Setup::AdUnitSettings> interstitialMultiUnits;
+  std::vector<Ads::Setup::AdUnitSettings> rewardedAdMultiUnits;
 
   // A day window with its own units; kept for the editor data, nothing at run time uses it.
   struct MultiUnitsBlock {
@@ -37,8 +37,8 @@ class AdsConfigSettings {
   };
 
   // The same record at every call, completed with the units, the banner placement and the flag.
-  const Ads::AdsControllerConfig& Prepare(bool enableBackToBackLoading, std::int32_t minProgressToLoadInterstitials);
-  static void SetMinProgressToLoadInterstitials(Ads::AdUnitsConfig& units, std::int32_t minProgressToLoadInterstitials);
+  const Ads::Setup::AdsControllerConfig& Prepare(bool enableBackToBackLoading, std::int32_t minProgressToLoadInterstitials);
+  static void SetMinProgressToLoadInterstitials(Ads::Setup::AdUnitsConfig& units, std::int32_t minProgressToLoadInterstitials);
 };
 
 }  // namespace BW::Boot

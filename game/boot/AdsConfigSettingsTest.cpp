@@ -19,18 +19,18 @@ TEST(AdsConfigSettingsTest, PrepareJoinsTheUnitsAndHoldsEveryInterstitialUntilTh
   asset.interstitialMultiUnits = {{"inter_day", "x-i", {1, 3}, true}};
   asset.rewardedAdMultiUnits = {{"rew_day", "x-r", {2, 9}, true}};
 
-  const Ads::AdsControllerConfig& config = asset.Prepare(true, 5);
+  const Ads::Setup::AdsControllerConfig& config = asset.Prepare(true, 5);
   ASSERT_EQ(config.adUnits.Interstitials.size(), 3u);  // inter_second has no Android id
   EXPECT_EQ(config.adUnits.Interstitials[0].UnitId, "i-im");
   EXPECT_EQ(config.adUnits.Interstitials[2].Name, "inter_day");
-  for (const auto& unit : config.adUnits.Interstitials) EXPECT_EQ(unit.ProgressToLoad, (Ads::RangeFilter{5, std::nullopt}));
+  for (const auto& unit : config.adUnits.Interstitials) EXPECT_EQ(unit.ProgressToLoad, (Ads::Setup::RangeFilter{5, std::nullopt}));
   ASSERT_EQ(config.adUnits.RewardedAds.size(), 3u);
-  EXPECT_EQ(config.adUnits.RewardedAds[2].ProgressToLoad, (Ads::RangeFilter{2, 9}));
+  EXPECT_EQ(config.adUnits.RewardedAds[2].ProgressToLoad, (Ads::Setup::RangeFilter{2, 9}));
   EXPECT_EQ(config.bannerInitialPlacement, "gameplay_bottom");
   EXPECT_TRUE(config.enableBackToBackLoading);
   EXPECT_FALSE(config.showBannerOnInit);  // the asset's own field stands
 
-  const Ads::AdsControllerConfig& again = asset.Prepare(false, 0);
+  const Ads::Setup::AdsControllerConfig& again = asset.Prepare(false, 0);
   EXPECT_EQ(&again, &config);
   EXPECT_EQ(again.adUnits.Interstitials.size(), 3u);  // rebuilt, not appended again
   asset.interstitialMultiUnits.clear();

@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "analytics/IAnalyticsTracker.h"
+#include "analytics/IEventTracker.h"
 #include "core/ISaveService.h"
 #include "remote/IRemoteConfigService.h"
 
@@ -28,7 +28,7 @@ struct BootSettings {};
 class BootAbTests final : public IBootAbTests {
  public:
   BootAbTests(std::shared_ptr<BootSettings> settings, std::shared_ptr<Remote::IRemoteConfigService> remoteConfig,
-              std::shared_ptr<Core::ISaveService> saveService, std::shared_ptr<Analytics::IAnalyticsTracker> analyticsTracker)
+              std::shared_ptr<Core::ISaveService> saveService, std::shared_ptr<Analytics::IEventTracker> analyticsTracker)
       : settings_(std::move(settings)),
         remoteConfig_(std::move(remoteConfig)),
         saveService_(std::move(saveService)),
@@ -44,7 +44,7 @@ class BootAbTests final : public IBootAbTests {
               const std::function<T(const Remote::RemoteValues&)>& remoteValue, const std::string& saveKey);
 
   // Tracks the event with the parameter "variation_id" set to the group.
-  void SendSelectedGroupEvent(const Analytics::AnalyticEvent& analyticEvent,
+  void SendSelectedGroupEvent(const std::string& analyticEvent,
                               const std::function<bool(const Remote::RemoteValues&)>& isCached,
                               const std::function<int(const Remote::RemoteValues&)>& remoteValue,
                               const std::string& saveKey);
@@ -53,7 +53,7 @@ class BootAbTests final : public IBootAbTests {
   std::shared_ptr<BootSettings> settings_;
   std::shared_ptr<Remote::IRemoteConfigService> remoteConfig_;
   std::shared_ptr<Core::ISaveService> saveService_;
-  std::shared_ptr<Analytics::IAnalyticsTracker> analyticsTracker_;
+  std::shared_ptr<Analytics::IEventTracker> analyticsTracker_;
 };
 
 template <class T>
@@ -77,14 +77,12 @@ T BootAbTests::GetCached(const std::function<bool(const Remote::RemoteValues&)>&
   }
 }
 
-inline void BootAbTests::SendSelectedGroupEvent(const Analytics::AnalyticEvent& analyticEvent,
+inline void BootAbTests::SendSelectedGroupEvent(const std::string& analyticEvent,
                                                 const std::function<bool(const Remote::RemoteValues&)>& isCached,
                                                 const std::function<int(const Remote::RemoteValues&)>& remoteValue,
                                                 const std::string& saveKey) {
   const int group = GetCached<int>(isCached, remoteValue, saveKey);
-  auto event = analyticsTracker_->NewEvent(analyticEvent);
-  event->Add("variation_id", group);
-  event->Track();
+  analyticsTracker_->TrackEvent(analyticEvent, {{"variation_id", group}});
 }
 
 }  // namespace BW::Boot

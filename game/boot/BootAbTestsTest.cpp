@@ -9,22 +9,12 @@
 namespace BW::Boot {
 namespace {
 
-struct RecordingTracker final : Analytics::IAnalyticsTracker {
+struct RecordingTracker final : Analytics::IEventTracker {
   std::vector<std::string> tracked;
-  struct Builder final : Analytics::IAnalyticsEventBuilder {
-    RecordingTracker* owner;
-    std::string text;
-    Analytics::IAnalyticsEventBuilder& Add(const std::string& name, std::int32_t value) override {
-      text += " " + name + "=" + std::to_string(value);
-      return *this;
-    }
-    void Track() override { owner->tracked.push_back(text); }
-  };
-  std::unique_ptr<Analytics::IAnalyticsEventBuilder> NewEvent(const Analytics::AnalyticEvent& event) override {
-    auto builder = std::make_unique<Builder>();
-    builder->owner = this;
-    builder->text = event.Name;
-    return builder;
+  void TrackEvent(const std::string& name, const Parameters& parameters) override {
+    std::string text = name;
+    for (const auto& [key, value] : parameters) text += " " + key + "=" + std::to_string(value);
+    tracked.push_back(text);
   }
 };
 
@@ -72,7 +62,7 @@ TEST_F(AbFixture, BoolGroupsStickTooAndOtherTypesAreRefused) {
 TEST_F(AbFixture, TheSelectedGroupIsTrackedAsItsVariation) {
   Start(true, 3);
   remote->Provider->Values["rating_bots_config_id"] = "4";
-  tests.SendSelectedGroupEvent({"ab_rating", ""}, Cached, Group, "ab_group");
+  tests.SendSelectedGroupEvent("ab_rating", Cached, Group, "ab_group");
   EXPECT_EQ(tracker->tracked, std::vector<std::string>{"ab_rating variation_id=3"});
 }
 

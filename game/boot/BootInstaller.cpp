@@ -41,11 +41,11 @@ void InstallBoot(engine::Container& container, const BootInstallOptions& options
     throw std::invalid_argument("InstallBoot: the overlay root's scene has no templates; the splash and the popups come from them");
 
   BindUnlessBound<ServiceMenu::IServiceMenu, ServiceMenu::NullServiceMenu>(container);
-  BindUnlessBound<Ads::IAdsController, Ads::NullAdsController>(container);
+  BindUnlessBound<Ads::Setup::IAdsControllerSetup, Ads::NullAdsController>(container);
   BindUnlessBound<Ads::IAdSdk, Ads::NullAdSdk>(container);
   BindUnlessBound<Analytics::IAdjustService, Analytics::NullAdjustService>(container);
   BindUnlessBound<Analytics::IAnalyticsUserProperties, Analytics::NullAnalyticsUserProperties>(container);
-  BindUnlessBound<Analytics::IAnalyticsTracker, Analytics::NullAnalyticsTracker>(container);
+  BindUnlessBound<Analytics::IEventTracker, Analytics::NullEventTracker>(container);
 
   container.Bind<IBootPlatform>().FromInstance(options.platform);
   container.Bind<engine::SceneLoader>().FromInstance(Borrowed(*options.scenes));

@@ -2,7 +2,7 @@
 // The boot's bindings for the project container, and its templates. The composition root binds
 // the services of the other areas first (ISaveService, ISystemInfo, IUserProgressService,
 // IFeedbackService, IRemoteConfigService, IAnalyticsService and, when built, the ads controller,
-// the ad SDK, the attribution service, the user properties, the analytics tracker and the service
+// the ad SDK, the attribution service, the user properties, the event tracker and the service
 // menu); whatever of the last six is not bound gets its null object here.
 
 #include <memory>

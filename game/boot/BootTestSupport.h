@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "ads/IAdSdk.h"
-#include "ads/IAdsController.h"
+#include "ads/AdsControllerSetup.h"
 #include "analytics/FakeAnalyticsService.h"
 #include "analytics/IAdjustService.h"
 #include "boot/BootInstaller.h"
@@ -143,10 +143,10 @@ class RecordingAdSdk final : public Ads::IAdSdk {
   CallLog& log_;
 };
 
-class RecordingAdsController final : public Ads::IAdsController {
+class RecordingAdsController final : public Ads::Setup::IAdsControllerSetup {
  public:
   explicit RecordingAdsController(CallLog& log) : log_(log) {}
-  std::optional<Ads::AdsControllerConfig> initializedWith;
+  std::optional<Ads::Setup::AdsControllerConfig> initializedWith;
   bool hasUserConsent = false;
   void SetRetentionDay(std::uint32_t day) override { log_.Add(fmt::format("Ads.SetRetentionDay({})", day)); }
   void SetGameProgress(std::int32_t progress) override { log_.Add(fmt::format("Ads.SetGameProgress({})", progress)); }
@@ -156,7 +156,7 @@ class RecordingAdsController final : public Ads::IAdsController {
   }
   void SetDoNotSell(bool value) override { log_.Add(fmt::format("Ads.SetDoNotSell({})", value)); }
   void SetIsAgeRestrictedUser(bool value) override { log_.Add(fmt::format("Ads.SetIsAgeRestrictedUser({})", value)); }
-  engine::Task<bool> InitializeAsync(Ads::AdsControllerConfig config) override {
+  engine::Task<bool> InitializeAsync(Ads::Setup::AdsControllerConfig config) override {
     log_.Add("Ads.InitializeAsync(" + config.bannerInitialPlacement + ")");
     initializedWith = std::move(config);
     return engine::FromResult(true);
@@ -217,6 +217,15 @@ class RecordingRemoteConfig final : public Remote::IRemoteConfigService {
   Remote::RemoteValues values_{provider};
 };
 
+class RecordingAnalytics final : public Analytics::FakeAnalyticsService {
+ public:
+  explicit RecordingAnalytics(CallLog& log) : log_(log) {}
+  void Initialize() override { log_.Add("Analytics.Initialize"); }
+
+ private:
+  CallLog& log_;
+};
+
 class RecordingSplash final : public ISplashScreenController {
  public:
   explicit RecordingSplash(CallLog& log) : log_(log) {}
@@ -265,7 +274,7 @@ struct BootBench {
   std::shared_ptr<RecordingDependencyChecker> dependencies = std::make_shared<RecordingDependencyChecker>(log);
   std::shared_ptr<RecordingRemoteConfig> remote = std::make_shared<RecordingRemoteConfig>(log);
   std::shared_ptr<RecordingSplash> splash = std::make_shared<RecordingSplash>(log);
-  std::shared_ptr<Analytics::FakeAnalyticsService> analytics = std::make_shared<Analytics::FakeAnalyticsService>();
+  std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>(log);
   std::shared_ptr<Screen::Testing::FakeSystemInfo> systemInfo = std::make_shared<Screen::Testing::FakeSystemInfo>();
   std::shared_ptr<Screen::Testing::RecordingFeedback> feedback = std::make_shared<Screen::Testing::RecordingFeedback>();
   engine::Node* overlayRoot = nullptr;
@@ -281,7 +290,6 @@ struct BootBench {
     scenes.PersistentScene().SetInjector(engine::ContainerInjector(container));
     scenes.Register("Gameplay", [this](engine::Scene& scene) { scene.CreateNode("Gameplay").AddComponent<StartProbe>(this); });
     overlayRoot = &scenes.PersistentScene().CreateNode("Overlays");
-    analytics->OnInitialize = [this] { log.Add("Analytics.Initialize"); };
     userProperties->describeMoment = [this] { return IsIn(Boot()) ? " during boot" : " after boot"; };
     remote->provider->Values = {{"ads_b2b_enabled", "true"},      {"ads_inter_min_progress_to_load", "4"},
                                 {"ads_loading_auto_retry", "true"}, {"ads_loading_min_delay", "1.5"},
@@ -302,7 +310,7 @@ struct BootBench {
     c.Bind<ServiceMenu::IServiceMenu>().FromInstance(std::static_pointer_cast<ServiceMenu::IServiceMenu>(serviceMenu));
     c.Bind<Analytics::IAdjustService>().FromInstance(std::static_pointer_cast<Analytics::IAdjustService>(adjust));
     c.Bind<Ads::IAdSdk>().FromInstance(std::static_pointer_cast<Ads::IAdSdk>(adSdk));
-    c.Bind<Ads::IAdsController>().FromInstance(std::static_pointer_cast<Ads::IAdsController>(ads));
+    c.Bind<Ads::Setup::IAdsControllerSetup>().FromInstance(std::static_pointer_cast<Ads::Setup::IAdsControllerSetup>(ads));
     c.Bind<Analytics::IAnalyticsUserProperties>().FromInstance(
         std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(userProperties));
     if (options.recordSplash) c.Bind<ISplashScreenController>().FromInstance(std::static_pointer_cast<ISplashScreenController>(splash));

@@ -1,13 +1,17 @@
 #pragma once
-// The ad units the ads controller creates, and the controller's settings record, as the boot
-// completes them (the units and loading live with the ads library).
+// What the start-up needs of the ads controller: the settings record the boot completes (the ad
+// units and the banner's first placement) and the calls the boot and the privacy step make. The
+// ads library's controller (IAdsController there) implements IAdsControllerSetup when it is built;
+// its unit records then replace the ones here, which carry only what the boot fills in.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace BW::Ads {
+#include "engine/async/Task.h"
+
+namespace BW::Ads::Setup {
 
 // An integer range from optional inclusive bounds; no bound on a side lets everything through there.
 struct RangeFilter {
@@ -72,4 +76,21 @@ inline AdUnitsConfig ApplovinStaticAdsSettings::GetAdUnits() const {
   return units;
 }
 
-}  // namespace BW::Ads
+// Flags set before initialisation are kept and applied when the controller initialises.
+class IAdsControllerSetup {
+ public:
+  virtual ~IAdsControllerSetup() = default;
+
+  virtual void SetRetentionDay(std::uint32_t day) = 0;
+  virtual void SetGameProgress(std::int32_t progress) = 0;
+  virtual void SetHasUserConsent(bool consent) = 0;
+  virtual void SetDoNotSell(bool doNotSell) = 0;
+  virtual void SetIsAgeRestrictedUser(bool ageRestricted) = 0;
+  // Completes with whether the network initialised; false at once for an invalid unit set.
+  virtual engine::Task<bool> InitializeAsync(AdsControllerConfig config) = 0;
+  // Before initialisation these only log that they cannot apply yet.
+  virtual void OverrideAutoRetry(bool autoRetry) = 0;
+  virtual void OverrideRetryDelay(float minSeconds, float maxSeconds) = 0;
+};
+
+}  // namespace BW::Ads::Setup
