@@ -17,7 +17,6 @@ namespace BW::Ads::Setup {
 struct RangeFilter {
   std::optional<std::int32_t> min;
   std::optional<std::int32_t> max;
-  bool Contains(std::int32_t value) const { return (!min || value >= *min) && (!max || value <= *max); }
   friend bool operator==(const RangeFilter&, const RangeFilter&) = default;
 };
 
@@ -26,7 +25,6 @@ struct AdUnitSettings {
   std::string UnitId;
   // The unit loads only while the game progress lies in this range.
   RangeFilter ProgressToLoad;
-  bool AllowAutoRetryOverride = true;
   friend bool operator==(const AdUnitSettings&, const AdUnitSettings&) = default;
 };
 
@@ -65,14 +63,14 @@ inline AdUnitsConfig ApplovinStaticAdsSettings::GetAdUnits() const {
   const auto add = [](std::vector<AdUnitSettings>& list, const char* name, const std::string& androidId,
                       const std::string& id) {
     if (androidId.find_first_not_of(" \t") == std::string::npos) return;
-    list.push_back({name, id, {}, true});
+    list.push_back({name, id, {}});
   };
   add(units.Interstitials, "inter_main", android.interMain, current.interMain);
   add(units.Interstitials, "inter_reserve", android.interReserve, current.interReserve);
   add(units.Interstitials, "inter_second", android.interSecond, current.interSecond);
   add(units.RewardedAds, "rew_main", android.rewMain, current.rewMain);
   add(units.RewardedAds, "rew_reserve", android.rewReserve, current.rewReserve);
-  units.Banner = {"banner", current.banner, {}, false};
+  units.Banner = {"banner", current.banner, {}};
   return units;
 }
 

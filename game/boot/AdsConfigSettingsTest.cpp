@@ -16,8 +16,8 @@ AdsConfigSettings WithUnits() {
 
 TEST(AdsConfigSettingsTest, PrepareJoinsTheUnitsAndHoldsEveryInterstitialUntilTheMinimumProgress) {
   AdsConfigSettings asset = WithUnits();
-  asset.interstitialMultiUnits = {{"inter_day", "x-i", {1, 3}, true}};
-  asset.rewardedAdMultiUnits = {{"rew_day", "x-r", {2, 9}, true}};
+  asset.interstitialMultiUnits = {{"inter_day", "x-i", {1, 3}}};
+  asset.rewardedAdMultiUnits = {{"rew_day", "x-r", {2, 9}}};
 
   const Ads::Setup::AdsControllerConfig& config = asset.Prepare(true, 5);
   ASSERT_EQ(config.adUnits.Interstitials.size(), 3u);  // inter_second has no Android id

@@ -16,10 +16,7 @@ std::string_view ToString(DependencyStatus status) {
   return "UnavailableOther";
 }
 
-engine::Task<DependencyStatus> LocalDependencyChecker::CheckAndFixDependenciesAsync() {
-  ++checks_;
-  return engine::FromResult(answer_);
-}
+engine::Task<DependencyStatus> LocalDependencyChecker::CheckAndFixDependenciesAsync() { return engine::FromResult(answer_); }
 
 void LocalCrashReporter::SetUserId(std::string_view userId) {
   std::lock_guard lock(mutex_);

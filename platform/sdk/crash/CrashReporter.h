@@ -38,13 +38,10 @@ class IDependencyChecker {
 class LocalDependencyChecker final : public IDependencyChecker {
  public:
   explicit LocalDependencyChecker(DependencyStatus answer = DependencyStatus::Available) : answer_(answer) {}
-  void SetAnswer(DependencyStatus answer) { answer_ = answer; }
   engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
-  int CheckCount() const { return checks_; }
 
  private:
   DependencyStatus answer_;
-  int checks_ = 0;
 };
 
 class ICrashReporter {
