@@ -13,7 +13,8 @@
 
 namespace BW::Analytics {
 
-class FakeAnalyticsService final : public IAnalyticsService {
+// Not final: a test may override a call to see when it happens.
+class FakeAnalyticsService : public IAnalyticsService {
  public:
   // (level id, hint type) per TrackHintUse, in order.
   std::vector<std::pair<std::string, Gameplay::HintType>> HintUses;
