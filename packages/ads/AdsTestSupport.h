@@ -64,6 +64,42 @@ class FakeAdsController final : public IAdsController {
   Utilities::CompositeBool banner_;
 };
 
+// A unit whose state the test sets directly; it records what it was asked.
+template <class Interface, Ad Format>
+class FakeUnit final : public Providers::AdUnitImpl<Interface> {
+ public:
+  explicit FakeUnit(const Config::AdUnitSettingsPtr& settings) : Providers::AdUnitImpl<Interface>(settings) {
+    this->SetSettings(settings);
+  }
+  Ad Type() const override { return Format; }
+  void Load() override { ++loads; }
+  void ScheduleLoad(double) override { ++loads; }
+  void Show(const std::string&, Providers::IFullscreenAdUnit::ShowCallback callback) override {
+    if (callback) callback(AdCallbackResult::Completed());
+  }
+  bool SetPriceFloor(std::optional<double> cpi) override {
+    floors.push_back(cpi);
+    return true;
+  }
+  void Fill(std::optional<double> revenue, std::string currency = "USD") {
+    this->status_ = Providers::AdUnitStatus::Filled;
+    this->loadedAdDetails_ = AdDetails{this->adUnitId_, "Net", revenue, std::move(currency), "AppLovin"};
+  }
+  void Empty() {
+    this->status_ = Providers::AdUnitStatus::Empty;
+    this->loadedAdDetails_.reset();
+  }
+  void SetStatus(Providers::AdUnitStatus status) { this->status_ = status; }
+  void SetLastFailure(std::optional<AdFailure> failure) { this->lastFailure_ = std::move(failure); }
+
+  int loads = 0;
+  std::vector<std::optional<double>> floors;
+
+ protected:
+  const char* ClassName() const override { return "FakeUnit"; }
+};
+using FakeInterstitial = FakeUnit<Providers::IInterstitialAdUnit, Ad::Interstitial>;
+
 // The whole loading rig over the simulated network: provider, units from the config, the installed
 // parts, on a stepped loop.
 struct LoadingRig {
