@@ -19,6 +19,32 @@ auto CreateChecked(const Config::AdUnitSettingsPtr& settings, Make make) -> decl
 }
 }  // namespace
 
+SimulatedAdNetworks AdUnitsInstaller::CreateSimulatedNetworks(engine::FrameLoop& loop,
+                                                              const std::filesystem::path& scripts,
+                                                              std::vector<std::string>& errors) {
+  SimulatedAdNetworks networks;
+  networks.mediation = std::make_shared<sdk::mediation::SimMediationSdk>(
+      sdk::mediation::MediationScript::FromFile(scripts / "mediation.json", errors));
+  networks.prebid =
+      std::make_shared<sdk::prebid::SimPrebidSdk>(sdk::prebid::PrebidScript::FromFile(scripts / "prebid.json", errors));
+  networks.mediation->Attach(loop);
+  networks.prebid->Attach(loop);
+  return networks;
+}
+
+std::shared_ptr<Providers::ApplovinAdsProvider> AdUnitsInstaller::CreateProvider(const AdsSettingsAsset& settings,
+                                                                                 const SimulatedAdNetworks& networks,
+                                                                                 engine::FrameLoop& loop) {
+  return std::make_shared<Providers::ApplovinAdsProvider>(
+      settings.applovin, std::vector<std::shared_ptr<Providers::IApplovinNetworkInitializer>>{}, networks.mediation, loop);
+}
+
+std::shared_ptr<Preloader::AmazonAdsPreloaderFactory> AdUnitsInstaller::CreatePreloaderFactory(
+    const AdsSettingsAsset& settings, const SimulatedAdNetworks& networks, engine::FrameLoop& loop) {
+  return std::make_shared<Preloader::AmazonAdsPreloaderFactory>(settings.amazon, settings.applovin, networks.prebid,
+                                                               networks.mediation, loop, settings.preloadedChannels);
+}
+
 void AdUnitsInstaller::CreateUnits(Providers::IAdsProvider& provider, const AdsControllerConfig& config, AdUnits& units) {
   const auto& adUnits = config.adUnits;
   if (adUnits.Interstitials) {

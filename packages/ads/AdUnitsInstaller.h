@@ -6,9 +6,14 @@
 // loader; a show failure: loader, observer). The controller owns the result and answers the
 // IAdsController questions the parts ask.
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ads/AdUnits.h"
+#include "ads/AdsSettingsAsset.h"
+#include "ads/ApplovinAdsProvider.h"
 #include "ads/AdsLoadingObserver.h"
 #include "ads/MultiUnitSelection.h"
 #include "ads/ParallelAdsLoader.h"
@@ -24,8 +29,25 @@ struct AdUnitsInstallation {
   engine::ConnectionBag relays;
 };
 
+// The stand-ins of the mediation and pre-bid SDKs, driven by their scripts and answering on the
+// loop's frames.
+struct SimulatedAdNetworks {
+  std::shared_ptr<sdk::mediation::SimMediationSdk> mediation;
+  std::shared_ptr<sdk::prebid::SimPrebidSdk> prebid;
+};
+
 class AdUnitsInstaller {
  public:
+  // From `scripts`/mediation.json and `scripts`/prebid.json (assets/sdk); a broken script is named
+  // in `errors` and its defaults run.
+  static SimulatedAdNetworks CreateSimulatedNetworks(engine::FrameLoop& loop, const std::filesystem::path& scripts,
+                                                     std::vector<std::string>& errors);
+  static std::shared_ptr<Providers::ApplovinAdsProvider> CreateProvider(const AdsSettingsAsset& settings,
+                                                                        const SimulatedAdNetworks& networks,
+                                                                        engine::FrameLoop& loop);
+  static std::shared_ptr<Preloader::AmazonAdsPreloaderFactory> CreatePreloaderFactory(const AdsSettingsAsset& settings,
+                                                                                      const SimulatedAdNetworks& networks,
+                                                                                      engine::FrameLoop& loop);
   // Interstitials, then rewarded, then the banner, as the provider wants them before it starts; a
   // unit without an id is refused with a log line naming its settings.
   static void CreateUnits(Providers::IAdsProvider& provider, const AdsControllerConfig& config, AdUnits& units);

@@ -38,7 +38,10 @@ void WorkerDelivery::RunBatch(std::vector<std::function<void()>> batch) {
   std::unique_lock lock(mutex_);
   for (auto& callback : batch) pending_.push_back(std::move(callback));
   const std::uint64_t ticket = ++submitted_;
+  // Notified without the lock, so the worker does not wake only to block on it.
+  lock.unlock();
   wake_.notify_one();
+  lock.lock();
   finished_.wait(lock, [&] { return completed_ >= ticket; });
 }
 
@@ -54,7 +57,9 @@ void WorkerDelivery::Run() {
     for (const auto& callback : batch) RunGuarded(callback);
     lock.lock();
     completed_ = upTo;
+    lock.unlock();
     finished_.notify_all();
+    lock.lock();
   }
 }
 

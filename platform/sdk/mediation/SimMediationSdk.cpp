@@ -353,8 +353,9 @@ void SimMediationSdk::StartLoad(Family family, const std::string& unitId) {
     outcome.kind = LoadOutcome::Kind::Fail;
     outcome.code = kErrorNoFill;
   }
-  WaterfallInfo waterfall{"sim_waterfall", "", static_cast<std::int64_t>(outcome.latencyMs), outcome.responses};
-  timeline_.Schedule(outcome.latencyMs / 1000.0, [this, family, unitId, outcome, waterfall] {
+  const double latency = outcome.latencyMs / 1000.0;
+  WaterfallInfo waterfall{"sim_waterfall", "", static_cast<std::int64_t>(outcome.latencyMs), std::move(outcome.responses)};
+  timeline_.Schedule(latency, [this, family, unitId, outcome = std::move(outcome), waterfall = std::move(waterfall)] {
     if (outcome.kind == LoadOutcome::Kind::Fill) {
       AdInfo info{unitId, outcome.network, outcome.revenue, "", outcome.network + "_placement", waterfall};
       {
