@@ -21,6 +21,11 @@ class AdsDebug {
   }
 };
 
+// Appends to an optional diagnostic report; with no report nothing is written.
+inline void AppendReport(std::string* report, const std::string& text) {
+  if (report) *report += text;
+}
+
 // Ordinal comparison ignoring letter case, as ids, names and settings are compared.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/Json.h"
+#include "sdk/delivery/JsonRecordText.h"
 
 namespace BW::Ads {
 
@@ -144,23 +145,12 @@ AdsSettingsAsset Read(const nlohmann::json& json, std::string_view source, std::
 
 AdsSettingsAsset AdsSettingsAsset::FromText(std::string_view text, std::string_view source,
                                             std::vector<std::string>& errors) {
-  nlohmann::json json;
-  std::string error;
-  if (!engine::TryParseJson(text, json, error, source)) {
-    errors.push_back(error + "; the default ads settings are used");
-    return {};
-  }
-  return Read(json, source, errors);
+  return sdk::ReadJsonRecordText<AdsSettingsAsset>(text, source, errors, "the default ads settings are used", Read);
 }
 
 AdsSettingsAsset AdsSettingsAsset::FromFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
-  nlohmann::json json;
-  std::string error;
-  if (!engine::TryReadJsonFile(path, json, error)) {
-    errors.push_back(error + "; the default ads settings are used");
-    return {};
-  }
-  return Read(json, path.filename().string(), errors);
+  return sdk::ReadJsonRecordFile<AdsSettingsAsset>(path, path.filename().string(), errors,
+                                                   "the default ads settings are used", Read);
 }
 
 AdsControllerConfig AdsSettingsAsset::Prepare(bool enableBackToBackLoading, std::int32_t minProgressToLoadInterstitial) {

@@ -4,12 +4,6 @@
 
 namespace BW::Ads::Tools {
 
-namespace {
-void Append(std::string* report, const std::string& text) {
-  if (report) *report += text;
-}
-}  // namespace
-
 AdUnitRevenueCompetition::Ordering AdUnitRevenueCompetition::CompareRevenue(const AdDetails& a, const AdDetails& b) {
   if (!a.Revenue) return b.Revenue ? Ordering::Less : Ordering::Equal;
   if (!b.Revenue) return Ordering::Greater;
@@ -27,15 +21,15 @@ void AdUnitRevenueCompetition::Contest(const std::shared_ptr<Providers::IFullscr
                                        std::string* report, bool replaceOnDraw) {
   if (candidate) {
     const bool ready = candidate->IsReady();
-    Append(report, "\tUnit " + candidate->AdUnitId() + " status=" + Providers::EnumName(candidate->Status()) +
+    Tools::AppendReport(report, "\tUnit " + candidate->AdUnitId() + " status=" + Providers::EnumName(candidate->Status()) +
                        " isReady=" + (ready ? "True" : "False"));
     if (ready) {
       const auto& details = candidate->LoadedAdDetails();
       const bool known = details && details->Revenue;
-      Append(report, " revenue=" + (known ? InvariantNumber(*details->Revenue) : std::string("unknown")) + " " +
+      Tools::AppendReport(report, " revenue=" + (known ? InvariantNumber(*details->Revenue) : std::string("unknown")) + " " +
                          (details ? details->RevenueCurrency : std::string()));
     }
-    Append(report, "\n");
+    Tools::AppendReport(report, "\n");
   }
   if (!firstUnit_) firstUnit_ = candidate;
   if (!candidate || !candidate->IsReady() || !candidate->LoadedAdDetails()) return;
@@ -50,10 +44,10 @@ void AdUnitRevenueCompetition::Contest(const std::shared_ptr<Providers::IFullscr
 
 std::shared_ptr<Providers::IFullscreenAdUnit> AdUnitRevenueCompetition::GetWinner(std::string* report) const {
   if (best_) {
-    Append(report, "The winner is " + best_->first->AdUnitId() + ".\n");
+    Tools::AppendReport(report, "The winner is " + best_->first->AdUnitId() + ".\n");
     return best_->first;
   }
-  Append(report, "No suitable unit was found. Using " + (firstUnit_ ? firstUnit_->AdUnitId() : std::string()) +
+  Tools::AppendReport(report, "No suitable unit was found. Using " + (firstUnit_ ? firstUnit_->AdUnitId() : std::string()) +
                      " as default.\n");
   return firstUnit_;
 }
@@ -62,12 +56,12 @@ bool MultiUnitSelection::TestEnabled(const std::shared_ptr<Providers::IFullscree
                                      const AdShowContext& context, std::string* report) {
   if (!unit) return false;
   if (!unit->IsReady()) {
-    Append(report, "\tUnit " + unit->AdUnitId() + " skipped - Ad unit is not ready.");
+    Tools::AppendReport(report, "\tUnit " + unit->AdUnitId() + " skipped - Ad unit is not ready.");
     return false;
   }
   auto [ok, reason] = adsController_.CanShowAdUnit(*unit, context);
   if (!ok) {
-    Append(report, "\tUnit " + unit->AdUnitId() + " skipped - " + reason);
+    Tools::AppendReport(report, "\tUnit " + unit->AdUnitId() + " skipped - " + reason);
     return false;
   }
   return true;
@@ -88,7 +82,7 @@ std::shared_ptr<Providers::IFullscreenAdUnit> MultiUnitSelection::SelectMainWith
   const auto strategy = postbidController_.GetPostbidStrategy(type);
   std::string text;
   std::string* report = verbose ? &text : nullptr;
-  Append(report, std::string("Selecting ad unit with highest revenue: (postbid strategy = ") + EnumName(strategy) + ")\n");
+  Tools::AppendReport(report, std::string("Selecting ad unit with highest revenue: (postbid strategy = ") + EnumName(strategy) + ")\n");
   const Units mains = adsController_.Units().GetFullscreenAds(type, AdChannel::Main);
   const Units postbids = adsController_.Units().GetFullscreenAds(type, AdChannel::Postbid);
   AdUnitRevenueCompetition competition;
@@ -96,7 +90,7 @@ std::shared_ptr<Providers::IFullscreenAdUnit> MultiUnitSelection::SelectMainWith
     case PostbidController::PostbidStrategy::Disable: Enter(competition, mains, context, report, false); break;
     case PostbidController::PostbidStrategy::Prioritize:
       if (Enter(competition, postbids, context, report, false)) {
-        Append(report, "Ignored main units.\n");
+        Tools::AppendReport(report, "Ignored main units.\n");
       } else {
         Enter(competition, mains, context, report, false);
       }
@@ -107,7 +101,7 @@ std::shared_ptr<Providers::IFullscreenAdUnit> MultiUnitSelection::SelectMainWith
       break;
     case PostbidController::PostbidStrategy::Fallback:
       if (Enter(competition, mains, context, report, false)) {
-        Append(report, "Ignored postbid units.\n");
+        Tools::AppendReport(report, "Ignored postbid units.\n");
       } else {
         Enter(competition, postbids, context, report, false);
       }
@@ -122,7 +116,7 @@ std::shared_ptr<Providers::IFullscreenAdUnit> MultiUnitSelection::Select(Ad type
                                                                          const AdShowContext& context, bool verbose) {
   std::string text;
   std::string* report = verbose ? &text : nullptr;
-  Append(report, "Selecting ad unit with highest revenue:\n");
+  Tools::AppendReport(report, "Selecting ad unit with highest revenue:\n");
   AdUnitRevenueCompetition competition;
   Enter(competition, adsController_.Units().GetFullscreenAds(type, channel), context, report, false);
   auto winner = competition.GetWinner(report);

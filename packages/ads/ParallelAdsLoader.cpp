@@ -9,12 +9,6 @@ using Providers::EnumName;
 using Tools::AdsDebug;
 using Tools::InvariantNumber;
 
-namespace {
-void Append(std::string* report, const std::string& text) {
-  if (report) *report += text;
-}
-}  // namespace
-
 ParallelAdsLoader::ParallelAdsLoader(IAdsController& controller) : controller_(controller) {
   for (const auto& unit : controller_.Units().AllFullscreenAdUnits()) {
     PerUnitState state;
@@ -45,17 +39,17 @@ void ParallelAdsLoader::StartupGroup(Ad type, AdChannel channel, double delay, s
 }
 
 bool ParallelAdsLoader::StartupAdUnit(Providers::IAdUnit& unit, double delay, std::string* report) {
-  Append(report, "\tUnit " + unit.AdUnitId() + " (" + std::string(::BW::Ads::EnumName(unit.Channel())) + " " +
+  Tools::AppendReport(report, "\tUnit " + unit.AdUnitId() + " (" + std::string(::BW::Ads::EnumName(unit.Channel())) + " " +
                      ToLogString(unit.Type()) + ") status=" + EnumName(unit.Status()) + ". ");
   auto [ok, reason] = CanStartup(unit);
   if (ok && delay > 0) {
     unit.ScheduleLoad(delay);
-    Append(report, "Scheduled in " + InvariantNumber(delay) + "s.\n");
+    Tools::AppendReport(report, "Scheduled in " + InvariantNumber(delay) + "s.\n");
   } else if (ok) {
     unit.Load();
-    Append(report, "Load immediately.\n");
+    Tools::AppendReport(report, "Load immediately.\n");
   } else {
-    Append(report, "Didn't schedule. " + reason + "\n");
+    Tools::AppendReport(report, "Didn't schedule. " + reason + "\n");
   }
   return ok;
 }
@@ -113,7 +107,7 @@ void ParallelAdsLoader::FlushScheduledLoading(Ad type, AdChannel channel, std::s
   for (const auto& unit : controller_.Units().Get(type, channel)) {
     if (unit->Status() != AdUnitStatus::LoadingScheduled) continue;
     unit->Load();
-    Append(report, "Load " + unit->AdUnitId() + " immediately");
+    Tools::AppendReport(report, "Load " + unit->AdUnitId() + " immediately");
   }
 }
 

@@ -9,10 +9,7 @@ using Tools::AdsDebug;
 using Tools::InvariantNumber;
 
 namespace {
-void Append(std::string* report, const std::string& text) {
-  if (report) *report += text;
-}
-void AppendLine(std::string* report, const std::string& text) { Append(report, text + "\n"); }
+void AppendLine(std::string* report, const std::string& text) { Tools::AppendReport(report, text + "\n"); }
 std::string Describe(const Providers::IAdUnit& unit) {
   return unit.AdUnitId() + " (" + std::string(::BW::Ads::EnumName(unit.Channel())) + " " + ToLogString(unit.Type()) +
          ") status=" + Providers::EnumName(unit.Status()) + ". ";
@@ -36,7 +33,7 @@ bool SequentialLoadingGroup::IsCurrent(const Providers::IAdUnit& unit) const {
 }
 
 void SequentialLoadingGroup::Startup(double delay, std::string* report) {
-  Append(report, "Attempting to startup " + std::string(::BW::Ads::EnumName(channel_)) + " " + ToLogString(type_) + ":\n");
+  Tools::AppendReport(report, "Attempting to startup " + std::string(::BW::Ads::EnumName(channel_)) + " " + ToLogString(type_) + ":\n");
   LoadNextAdUnit(true, delay, report);
 }
 
@@ -52,17 +49,17 @@ std::pair<std::int32_t, bool> SequentialLoadingGroup::FindAvailableUnit(bool sta
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t index = (currentUnitIndex_ + i) % count;
     auto& unit = *adUnits_[static_cast<std::size_t>(index)];
-    Append(report, "\tUnit #" + std::to_string(index) + " " + Describe(unit));
+    Tools::AppendReport(report, "\tUnit #" + std::to_string(index) + " " + Describe(unit));
     if (unit.Status() == AdUnitStatus::Empty) {
       auto [ok, reason] = startup ? loader_.CanStartup(unit) : loader_.CanRetry(unit);
       if (!ok) {
-        Append(report, "Skipped. " + reason + "\n");
+        Tools::AppendReport(report, "Skipped. " + reason + "\n");
         continue;
       }
       AppendLine(report, "Selected!");
       return {index, true};
     }
-    Append(report, std::string("Selected cause its status is ") + Providers::EnumName(unit.Status()) + ".");
+    Tools::AppendReport(report, std::string("Selected cause its status is ") + Providers::EnumName(unit.Status()) + ".");
     return {index, true};
   }
   AppendLine(report, "Failed to find available units. Reset to the first one.");
@@ -85,14 +82,14 @@ void SequentialLoadingGroup::LoadNextAdUnit(bool startup, double delay, std::str
   currentUnitIndex_ = index;
   auto& unit = *adUnits_[static_cast<std::size_t>(index)];
   if (unit.Status() != AdUnitStatus::Empty) {
-    Append(report, std::string("Ad unit is already ") + Providers::EnumName(unit.Status()) + ".\n");
+    Tools::AppendReport(report, std::string("Ad unit is already ") + Providers::EnumName(unit.Status()) + ".\n");
     return;
   }
   if (delay > 0) {
-    Append(report, "Schedule loading " + unit.AdUnitId() + " in " + InvariantNumber(delay) + "s.\n");
+    Tools::AppendReport(report, "Schedule loading " + unit.AdUnitId() + " in " + InvariantNumber(delay) + "s.\n");
     unit.ScheduleLoad(delay);
   } else {
-    Append(report, "Load " + unit.AdUnitId() + " immediately.\n");
+    Tools::AppendReport(report, "Load " + unit.AdUnitId() + " immediately.\n");
     unit.Load();
   }
 }
@@ -130,7 +127,7 @@ void SequentialLoadingGroup::FlushScheduledLoading(std::string* report) {
   if (adUnits_.empty() || !IsCurrent(*adUnits_[static_cast<std::size_t>(currentUnitIndex_)])) return;
   auto& unit = *adUnits_[static_cast<std::size_t>(currentUnitIndex_)];
   if (unit.Status() != AdUnitStatus::LoadingScheduled) return;
-  Append(report, "Load " + unit.AdUnitId() + " immediately.\n");
+  Tools::AppendReport(report, "Load " + unit.AdUnitId() + " immediately.\n");
   unit.Load();
 }
 

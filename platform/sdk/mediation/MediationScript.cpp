@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/Json.h"
+#include "sdk/delivery/JsonRecordText.h"
 
 namespace sdk::mediation {
 
@@ -154,23 +155,11 @@ const UnitScript& MediationScript::ForUnit(const std::string& unitId) const {
 
 MediationScript MediationScript::FromText(std::string_view text, std::string_view source,
                                           std::vector<std::string>& errors) {
-  nlohmann::json json;
-  std::string error;
-  if (!engine::TryParseJson(text, json, error, source)) {
-    errors.push_back(error + "; the network fills every load");
-    return {};
-  }
-  return Read(json, source, errors);
+  return ReadJsonRecordText<MediationScript>(text, source, errors, "the network fills every load", Read);
 }
 
 MediationScript MediationScript::FromFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
-  nlohmann::json json;
-  std::string error;
-  if (!engine::TryReadJsonFile(path, json, error)) {
-    errors.push_back(error + "; the network fills every load");
-    return {};
-  }
-  return Read(json, path.string(), errors);
+  return ReadJsonRecordFile<MediationScript>(path, path.string(), errors, "the network fills every load", Read);
 }
 
 }  // namespace sdk::mediation

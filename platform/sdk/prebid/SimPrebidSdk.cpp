@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/Json.h"
+#include "sdk/delivery/JsonRecordText.h"
 
 namespace sdk::prebid {
 
@@ -53,23 +54,11 @@ const SlotScript& PrebidScript::ForSlot(const std::string& slotId) const {
 }
 
 PrebidScript PrebidScript::FromText(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
-  nlohmann::json json;
-  std::string error;
-  if (!engine::TryParseJson(text, json, error, source)) {
-    errors.push_back(error + "; every bid succeeds");
-    return {};
-  }
-  return Read(json, source, errors);
+  return ReadJsonRecordText<PrebidScript>(text, source, errors, "every bid succeeds", Read);
 }
 
 PrebidScript PrebidScript::FromFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
-  nlohmann::json json;
-  std::string error;
-  if (!engine::TryReadJsonFile(path, json, error)) {
-    errors.push_back(error + "; every bid succeeds");
-    return {};
-  }
-  return Read(json, path.string(), errors);
+  return ReadJsonRecordFile<PrebidScript>(path, path.string(), errors, "every bid succeeds", Read);
 }
 
 void AdRequest::Send() {
