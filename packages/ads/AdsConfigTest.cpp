@@ -151,3 +151,62 @@ TEST(AdsConfig, AMalformedRecordKeepsItsDefaultsAndNamesTheField) {
 
 }  // namespace
 }  // namespace BW::Ads::Config
+
+namespace BW::Ads::Conditions {
+namespace {
+
+struct Refusing final : IAdsConditions {
+  bool autoload;
+  explicit Refusing(bool allowAutoload) : autoload(allowAutoload) {}
+  bool CanShowInterstitial(const std::string&) override { return true; }
+  bool CanShowDoubleInterstitial(const std::string&) override { return false; }
+  bool CanShowAdUnit(const std::string&, const Tools::AdShowContext&) override { return true; }
+  bool CanAutoloadAdUnit(const std::string&) override { return autoload; }
+  void Configure() override { ++configured; }
+  int configured = 0;
+};
+
+TEST(CompositeAdsConditions, EmptyAllowsEverythingAndOneRefusalAnswers) {
+  CompositeAdsConditions conditions;
+  EXPECT_TRUE(conditions.CanShowInterstitial("p"));
+  EXPECT_TRUE(conditions.CanShowDoubleInterstitial("p"));
+  EXPECT_TRUE(conditions.CanAutoloadAdUnit("u"));
+  auto allowing = std::make_shared<Refusing>(true);
+  auto refusing = std::make_shared<Refusing>(false);
+  conditions.Add(allowing);
+  conditions.Add(refusing);
+  EXPECT_FALSE(conditions.CanAutoloadAdUnit("u"));
+  EXPECT_FALSE(conditions.CanShowDoubleInterstitial("p"));
+  conditions.Configure();
+  EXPECT_EQ(allowing->configured + refusing->configured, 2);
+  conditions.Remove(refusing);
+  EXPECT_TRUE(conditions.CanAutoloadAdUnit("u"));
+  PerPlacementConditions empty;
+  EXPECT_TRUE(empty.IsMet("anything")) << "no entry and no default";
+}
+
+TEST(AdsConditions, TheSmallRulesCompareAsTheyShould) {
+  AdsSessionValues session(AdsClocks{[] { return 0.0; }, [] { return 0.0; }});
+  PlacementFilterCondition filter({"level_finish", "restart_use"});
+  EXPECT_TRUE(filter.IsMet("restart_use"));
+  EXPECT_FALSE(filter.IsMet("Restart_use"));
+  InterstitialsSinceLastDoubleCondition since(2, session);
+  session.InterstitialShown("a");
+  EXPECT_FALSE(since.IsMet("a"));
+  session.InterstitialShown("a");
+  EXPECT_TRUE(since.IsMet("a"));
+  using Op = IntAdConditionConfig::Operator;
+  for (auto [op, expected] : {std::pair{Op::Greater, false}, std::pair{Op::GreaterOrEqual, true},
+                              std::pair{Op::Equal, true}, std::pair{Op::LessOrEqual, true}, std::pair{Op::Less, false}}) {
+    IntAdCondition condition({[] { return 3; }, op, [] { return 3; }});
+    EXPECT_EQ(condition.IsMet("p"), expected) << static_cast<int>(op);
+  }
+  IntAdCondition broken({[] { return 3; }, static_cast<Op>(9), [] { return 3; }});
+  EXPECT_THROW(broken.IsMet("p"), std::invalid_argument);
+  Config::AdsConfig config;
+  EXPECT_FALSE(CompositeAdCondition(config.CreateShowDoubleInterstitialConditions(session)).IsMet("level_finish"))
+      << "no double record: never";
+}
+
+}  // namespace
+}  // namespace BW::Ads::Conditions

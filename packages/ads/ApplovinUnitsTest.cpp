@@ -6,6 +6,7 @@
 #include "ads/ApplovinBannerAdUnit.h"
 #include "ads/ApplovinInterstitialProvider.h"
 #include "ads/ApplovinRewardedAdProvider.h"
+#include "ads/ScheduleLoadUtility.h"
 #include "utilities/logging/ScopedLogRecording.h"
 
 namespace BW::Ads {
@@ -347,6 +348,84 @@ TEST(ApplovinUnits, TheBannerIsCreatedOnceRefreshesItselfAndSendsOnlyAnEarlyFloo
     loop.RunFor(50, 0.5);
     EXPECT_EQ(network->RecentLoads().back().parameters.at("ad_refresh_seconds"), text) << seconds;
   }
+}
+
+}  // namespace
+}  // namespace BW::Ads
+
+namespace BW::Ads {
+namespace {
+
+TEST(ScheduleLoad, OnlyAnEmptyUnitWaitsAndTheFirstDelayStands) {
+  struct Case {
+    const char* name;
+    double first;
+    std::optional<double> second;
+    bool filledFirst;
+    std::vector<double> loadsAt;
+    bool sawScheduled;
+  };
+  const Case cases[] = {
+      {"zero delay loads at once", 0, std::nullopt, false, {0}, false},
+      {"a second request is ignored", 3, 1, false, {3}, true},
+      {"a filled unit ignores it", 3, std::nullopt, true, {0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnitFixture f(R"({"loads": [{"kind": "fill"}, {"kind": "never"}], "latency_ms": 0})");
+    auto unit = f.Interstitial();
+    if (c.filledFirst) {
+      unit->Load();
+      f.Run(0.5);
+      ASSERT_EQ(unit->Status(), AdUnitStatus::Filled);
+    }
+    const double start = f.loop.Now(engine::Clock::Realtime);
+    unit->ScheduleLoad(c.first);
+    EXPECT_EQ(unit->Status() == AdUnitStatus::LoadingScheduled, c.sawScheduled);
+    if (c.second) unit->ScheduleLoad(*c.second);
+    f.Run(10);
+    std::vector<double> loads;
+    for (const auto& load : f.network->RecentLoads()) loads.push_back(load.time - (c.filledFirst ? 0 : start));
+    ASSERT_EQ(loads.size(), c.loadsAt.size());
+    for (std::size_t i = 0; i < loads.size(); ++i) EXPECT_NEAR(loads[i], c.loadsAt[i], 1e-6);
+  }
+}
+
+TEST(AdUnitExtensions, AwaitedCallbacksKeepTheFirstResultAndLogDetailsGrowWithTheFill) {
+  engine::FrameLoop loop;
+  auto unit = std::make_shared<Testing::FakeInterstitial>(Unit("i", "i", AdChannel::Reserve));
+  EXPECT_EQ(Providers::GetLogDetails(*unit), "type=interstitial, channel=reserve");
+  unit->Fill(std::nullopt);
+  EXPECT_EQ(Providers::GetLogDetails(*unit), "type=interstitial, channel=reserve, network=Net");
+  unit->Fill(0.012);
+  EXPECT_EQ(Providers::GetLogDetails(*unit), "type=interstitial, channel=reserve, network=Net, revenue=0.012 USD");
+
+  struct Answering final : Providers::IAdsProvider {
+    bool SupportsReserveAdChannel(Ad) const override { return true; }
+    void Initialize(const AdsControllerConfig&, std::function<void(bool)> callback) override {
+      callback(false);
+      callback(true);
+    }
+    std::shared_ptr<Providers::IInterstitialAdUnit> CreateInterstitialAdUnit(const Config::AdUnitSettingsPtr&) override {
+      return nullptr;
+    }
+    std::shared_ptr<Providers::IRewardedAdUnit> CreateRewardedAdUnit(const Config::AdUnitSettingsPtr&) override {
+      return nullptr;
+    }
+    std::shared_ptr<Providers::IBannerAdUnit> CreateBannerAdUnit(const Config::AdUnitSettingsPtr&) override {
+      return nullptr;
+    }
+    void OpenDebugMenu() override {}
+    void SetHasUserConsent(bool) override {}
+    void SetDoNotSell(bool) override {}
+    void SetIsAgeRestrictedUser(bool) override {}
+  };
+  auto started = Providers::InitializeAsync(std::make_shared<Answering>(), AdsControllerConfig());
+  ASSERT_TRUE(started.IsCompleted());
+  EXPECT_FALSE(started.Result());
+  auto shown = Providers::ShowAsync(unit, "p");
+  ASSERT_TRUE(shown.IsCompleted());
+  EXPECT_TRUE(shown.Result().Success);
 }
 
 }  // namespace
