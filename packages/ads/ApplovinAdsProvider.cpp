@@ -57,6 +57,7 @@ bool ApplovinAdsProvider::SupportsReserveAdChannel(Ad type) const {
 }
 
 void ApplovinAdsProvider::Initialize(const AdsControllerConfig& config, std::function<void(bool)> callback) {
+  if (subscription_) sdk_->SdkInitialized.Unsubscribe(subscription_);
   start_ = std::make_shared<Start>();
   start_->callback = std::move(callback);
   std::weak_ptr<Start> weakStart = start_;
