@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@ class SdkEvent {
 
   std::uint64_t Subscribe(Handler handler) {
     std::lock_guard lock(mutex_);
-    handlers_.emplace_back(++nextId_, std::move(handler));
+    handlers_.emplace_back(++nextId_, std::make_shared<const Handler>(std::move(handler)));
     return nextId_;
   }
   void Unsubscribe(std::uint64_t id) {
@@ -26,12 +27,13 @@ class SdkEvent {
     std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
   }
   void Raise(const Args&... args) const {
-    std::vector<std::pair<std::uint64_t, Handler>> snapshot;
+    // Handlers are shared, so the snapshot copies pointers rather than the handlers themselves.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Handler>>> snapshot;
     {
       std::lock_guard lock(mutex_);
       snapshot = handlers_;
     }
-    for (const auto& entry : snapshot) entry.second(args...);
+    for (const auto& entry : snapshot) (*entry.second)(args...);
   }
   std::size_t Count() const {
     std::lock_guard lock(mutex_);
@@ -41,7 +43,7 @@ class SdkEvent {
  private:
   mutable std::mutex mutex_;
   std::uint64_t nextId_ = 0;
-  std::vector<std::pair<std::uint64_t, Handler>> handlers_;
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<const Handler>>> handlers_;
 };
 
 }  // namespace sdk
