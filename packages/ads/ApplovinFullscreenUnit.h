@@ -26,6 +26,7 @@ class ApplovinFullscreenUnit : public Providers::AdUnitImpl<Interface>,
  public:
   ~ApplovinFullscreenUnit() override;
 
+  using Interface::Load;
   void Load() override;
   void ScheduleLoad(double seconds) override;
   void Show(const std::string& placement, Providers::IFullscreenAdUnit::ShowCallback callback) override;
