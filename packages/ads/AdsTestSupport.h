@@ -1,0 +1,127 @@
+#pragma once
+// For the ads tests: a stepped frame loop with the simulated mediation network attached, a settings
+// record, and a controller stand-in that answers the parts' questions the simple way (a unit loads
+// while its channel is enabled and it is empty, unless the test refuses it; every unit may show).
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/AdUnitsInstaller.h"
+#include "ads/ApplovinAdsProvider.h"
+#include "ads/IAdsController.h"
+#include "engine/core/FrameLoop.h"
+#include "sdk/mediation/SimMediationSdk.h"
+
+namespace BW::Ads::Testing {
+
+inline std::shared_ptr<sdk::mediation::SimMediationSdk> MakeNetwork(std::string_view script) {
+  std::vector<std::string> errors;
+  auto parsed = sdk::mediation::MediationScript::FromText(script, "test script", errors);
+  return std::make_shared<sdk::mediation::SimMediationSdk>(std::move(parsed));
+}
+
+inline Config::AdUnitSettingsPtr Unit(std::string name, std::string id, AdChannel channel, bool autoRetry = true) {
+  auto settings = std::make_shared<Config::AdUnitSettings>(std::move(name), "", std::move(id), channel);
+  settings->AutoRetry = autoRetry;
+  return settings;
+}
+
+class FakeAdsController final : public IAdsController {
+ public:
+  explicit FakeAdsController(AdsControllerConfig config, AdsClocks clocks)
+      : config_(std::move(config)), sessionValues_(std::move(clocks)) {}
+
+  AdUnits& MutableUnits() { return units_; }
+  AdsControllerConfig& MutableConfig() { return config_; }
+  const AdUnits& Units() const override { return units_; }
+  const AdsControllerConfig& Config() const override { return config_; }
+  IAdsSessionValues& SessionValues() override { return sessionValues_; }
+  std::pair<bool, std::string> CanLoadAdUnit(const Providers::IAdUnit& unit) override {
+    if (refusedLoads.contains(unit.AdUnitId())) return {false, "Refused by the test."};
+    if (!config_.IsAdChannelEnabled(unit.Channel())) return {false, "Channel is disabled."};
+    if (unit.Status() != Providers::AdUnitStatus::Empty) {
+      return {false, std::string("Ad unit status is ") + Providers::EnumName(unit.Status()) + "."};
+    }
+    return {true, {}};
+  }
+  std::pair<bool, std::string> CanShowAdUnit(const Providers::IAdUnit& unit, const Tools::AdShowContext&) override {
+    if (refusedShows.contains(unit.AdUnitId())) return {false, "Refused by the test."};
+    return {true, {}};
+  }
+  Utilities::CompositeBool& IsBannerEnabled() override { return banner_; }
+
+  std::set<std::string> refusedLoads;
+  std::set<std::string> refusedShows;
+
+ private:
+  AdsControllerConfig config_;
+  AdsSessionValues sessionValues_;
+  AdUnits units_;
+  Utilities::CompositeBool banner_;
+};
+
+// A unit whose state the test sets directly; it records what it was asked.
+template <class Interface, Ad Format>
+class FakeUnit final : public Providers::AdUnitImpl<Interface> {
+ public:
+  explicit FakeUnit(const Config::AdUnitSettingsPtr& settings) : Providers::AdUnitImpl<Interface>(settings) {
+    this->SetSettings(settings);
+  }
+  Ad Type() const override { return Format; }
+  void Load() override { ++loads; }
+  void ScheduleLoad(double) override { ++loads; }
+  void Show(const std::string&, Providers::IFullscreenAdUnit::ShowCallback callback) override {
+    if (callback) callback(AdCallbackResult::Completed());
+  }
+  bool SetPriceFloor(std::optional<double> cpi) override {
+    floors.push_back(cpi);
+    return true;
+  }
+  void Fill(std::optional<double> revenue, std::string currency = "USD") {
+    this->status_ = Providers::AdUnitStatus::Filled;
+    this->loadedAdDetails_ = AdDetails{this->adUnitId_, "Net", revenue, std::move(currency), "AppLovin"};
+  }
+  void Empty() {
+    this->status_ = Providers::AdUnitStatus::Empty;
+    this->loadedAdDetails_.reset();
+  }
+  void SetStatus(Providers::AdUnitStatus status) { this->status_ = status; }
+  void SetLastFailure(std::optional<AdFailure> failure) { this->lastFailure_ = std::move(failure); }
+
+  int loads = 0;
+  std::vector<std::optional<double>> floors;
+
+ protected:
+  const char* ClassName() const override { return "FakeUnit"; }
+};
+using FakeInterstitial = FakeUnit<Providers::IInterstitialAdUnit, Ad::Interstitial>;
+
+// The whole loading rig over the simulated network: provider, units from the config, the installed
+// parts, on a stepped loop.
+struct LoadingRig {
+  engine::FrameLoop loop;
+  std::shared_ptr<sdk::mediation::SimMediationSdk> network;
+  std::shared_ptr<ApplovinStaticAdsSettings> settings = std::make_shared<ApplovinStaticAdsSettings>();
+  std::unique_ptr<Providers::ApplovinAdsProvider> provider;
+  std::unique_ptr<FakeAdsController> controller;
+  AdUnitsInstallation parts;
+
+  LoadingRig(std::string_view script, AdsControllerConfig config) : network(MakeNetwork(script)) {
+    network->Attach(loop);
+    settings->sdkKey = "test-key";
+    provider = std::make_unique<Providers::ApplovinAdsProvider>(
+        settings, std::vector<std::shared_ptr<Providers::IApplovinNetworkInitializer>>{}, network, loop);
+    controller = std::make_unique<FakeAdsController>(std::move(config), AdsClocks::Of(loop));
+    AdUnitsInstaller::CreateUnits(*provider, controller->Config(), controller->MutableUnits());
+    parts = AdUnitsInstaller::Install(*controller, controller->SessionValues());
+  }
+  AdUnits::UnitPtr Find(std::string_view id) const { return controller->Units().FindUnit(id); }
+  // Steps whole frames of dt until `seconds` have passed.
+  void Run(double seconds, double dt = 0.1) { loop.RunFor(seconds, dt); }
+};
+
+}  // namespace BW::Ads::Testing
