@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "ads/config/AdsConfig.h"
+#include "ads/AdsConfig.h"
 
 namespace BW::Ads {
 
@@ -23,12 +23,12 @@ class AdsConfigEx : public Config::AdsConfig {
   std::int32_t InterstitialPassLevels = 0;
   std::map<std::string, std::shared_ptr<PerPlacementConfigEx>> PlacementConfigsEx;
 
-  // The base record's per-placement map becomes the same entries, so the library's rules read
-  // what was parsed here.
+  // The base record's per-placement map takes the same entries, so the library's rules read what
+  // was parsed here.
   void Validate();
 
   // An "ads_config" object; false with every problem in `error` (each naming its field) when a
-  // key has the wrong kind or the value is not an object.
+  // field has the wrong kind or is out of range, or the value is not an object.
   static bool Read(const nlohmann::json& json, AdsConfigEx& config, std::string& error);
 };
 

@@ -203,7 +203,7 @@ TEST_F(RemoteConfigServiceTest, TheShippedDefaultsHoldEveryKeyWithAValueOfItsKin
   const Ads::AdsConfigEx& ads = *values.AdsConfig();
   EXPECT_EQ(ads.placementConfigs.size(), 2u);
   EXPECT_EQ(ads.PlacementConfigsEx.at("restart_use")->SelfInterval, 90);
-  EXPECT_EQ(ads.placementConfigs.at("restart_use")->showEvery, 3);
+  EXPECT_EQ(ads.placementConfigs.at("restart_use").showEvery, 3);
   EXPECT_EQ(ads.defaultRewardedMinimumDelay, 30.0f);
 }
 
@@ -250,9 +250,9 @@ TEST(RemoteValuesTest, TheSingleAdsKeysWinOverTheSameSettingsInsideAdsConfig) {
   EXPECT_EQ(ads.defaultSkipConfig.triggersCount, 4);
   // Validate hands the parsed entries to the library's map: the same objects.
   ASSERT_EQ(ads.placementConfigs.count("level_finish"), 1u);
-  EXPECT_EQ(ads.placementConfigs.at("level_finish").get(), ads.PlacementConfigsEx.at("level_finish").get());
+  EXPECT_EQ(ads.placementConfigs.at("level_finish").showEvery, ads.PlacementConfigsEx.at("level_finish")->showEvery);
   EXPECT_EQ(ads.PlacementConfigsEx.at("level_finish")->SelfInterval, 15);
-  EXPECT_EQ(ads.placementConfigs.at("level_finish")->showEvery, 2);
+  EXPECT_EQ(ads.placementConfigs.at("level_finish").showEvery, 2);
 }
 
 TEST(RemoteValuesTest, LevelsConfigIdReadsANumberOrAName) {

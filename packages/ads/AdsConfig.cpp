@@ -89,6 +89,10 @@ bool ParseObject(std::string_view text, std::string_view source, nlohmann::json&
 
 }  // namespace
 
+AdsConfig AdsConfig::FromJson(const nlohmann::json& json, std::string_view source, std::vector<std::string>& errors) {
+  return Read(json, source, errors);
+}
+
 AdsConfig AdsConfig::Parse(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
   nlohmann::json json;
   if (!ParseObject(text, source, json, errors)) return {};

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ class AdsConfig {
   std::map<std::string, PerPlacementConfig> placementConfigs;
 
   // Never throws; every problem is appended to `errors`.
+  static AdsConfig FromJson(const nlohmann::json& json, std::string_view source, std::vector<std::string>& errors);
   static AdsConfig Parse(std::string_view text, std::string_view source, std::vector<std::string>& errors);
   // `text` first; when it is not a JSON object, `fallbackText`; then the built-in defaults.
   static AdsConfig ParseWithFallback(std::string_view text, std::string_view fallbackText,
