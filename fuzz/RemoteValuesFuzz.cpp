@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(ads != nullptr, "the ads settings exist after the start");
   Require(ads->placementConfigs.size() == ads->PlacementConfigsEx.size(), "every parsed placement reaches the library");
   for (const auto& [name, entry] : ads->PlacementConfigsEx)
-    Require(ads->placementConfigs.at(name).get() == entry.get(), "the library reads the parsed entry", name);
+    Require(ads->placementConfigs.count(name) == 1 && ads->placementConfigs.at(name).showEvery == entry->showEvery,
+            "the library reads the parsed entry", name);
   Require(ads->defaultRewardedMinimumDelay.has_value(), "the rewarded interval is always given");
   (void)ads->defaultSkipConfig.ToString();
   return 0;
