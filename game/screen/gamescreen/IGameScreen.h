@@ -2,6 +2,8 @@
 // What the level flow and the rewards read of the game screen: its HUD, where the level's first
 // ball stands on screen, the key of the level in play, and the switch of the screen's own taps.
 
+#include <memory>
+
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -25,6 +27,8 @@ class IGameScreen {
   virtual glm::vec3 FirstBallScreenPosition() const = 0;
   // The key view of the level in play, while it lies on the field or flies.
   virtual Key* KeyView() = 0;
+  // Expires when the screen goes; a level flow running on after it checks this first.
+  virtual std::weak_ptr<const void> Lifetime() const = 0;
 };
 
 }  // namespace BW::Screen

@@ -53,7 +53,8 @@ DirectionHintButton::DirectionHintButton(Parts parts) : parts_(std::move(parts))
 void DirectionHintButton::UpdateInteractable(bool value) {
   interactable_ = value;
   if (parts_.button) parts_.button->Button().SetInteractable(value);
-  if (parts_.image) parts_.image->sprite = value ? parts_.enabledSprite : parts_.disabledSprite;
+  if (parts_.enabledImage) parts_.enabledImage->SetActive(value);
+  if (parts_.disabledImage) parts_.disabledImage->SetActive(!value);
   if (parts_.badgeContainer) parts_.badgeContainer->SetActive(value);
 }
 

@@ -61,8 +61,8 @@ class DirectionHintButton : public engine::Component {
 
   struct Parts {
     GameHintButton* button = nullptr;
-    engine::Image* image = nullptr;          // takes the enabled or disabled look
-    std::string enabledSprite, disabledSprite;
+    engine::Node* enabledImage = nullptr;   // shown while the button takes taps
+    engine::Node* disabledImage = nullptr;  // shown while it does not
     engine::Node* badgeContainer = nullptr;
     engine::Text* priceText = nullptr;
     Ui::StateView<BadgeType> badge;
