@@ -6,6 +6,7 @@
 
 #include "screen/gamescreen/GameScreenTestSupport.h"
 #include "engine/core/Log.h"
+#include "gameplay/LevelText.h"
 
 namespace BW::Screen {
 namespace {
@@ -153,6 +154,28 @@ TEST(DefaultWorker, ALevelStartStartsTheModelThenReportsItShowsTheContentBarAndA
   game.Start();
   EXPECT_EQ(game.journal, (Journal{"analytics.TrackLevelStart level 1", "contentBar.Trigger 4", "rateUs.TryShowRateUs"}));
   EXPECT_EQ(game.Model().ResultType(), Gameplay::GameResultType::Started);
+}
+
+TEST(DefaultWorker, TheKeyCounterWaitsForTheKeysFlightAndLetsGoHoweverTheFlightEnds) {
+  for (const bool fieldGoesFirst : {false, true}) {
+    SCOPED_TRACE(fieldGoesFirst ? "the field is destroyed mid-flight" : "the key arrives");
+    Testing::GameSceneOptions options;
+    options.keysOn = true;
+    GameScene game(options);
+    game.Start();
+    game.ui.container->Resolve<ILevelStarter>()->Debug_TestLevel(Gameplay::LevelFromText({"########", "#S.....#", "########"}));
+    game.Frames(80);
+    ASSERT_TRUE(game.Model().KeyPosition()) << "the corridor carries the key";
+    Economy::KeyCounter& counter = *game.Screen()->Navigation().KeyCounter();
+    game.journal.clear();
+    game.Model().MoveBall({1, 0});
+    EXPECT_TRUE(counter.IsFrozen()) << "the counter keeps the old count while the key flies";
+    ASSERT_GE(game.journal.size(), 2u);
+    EXPECT_EQ(Journal(game.journal.begin(), game.journal.begin() + 2), (Journal{"keys.CollectKey 1", "keys.Add 1"}));
+    if (fieldGoesFirst) game.ui.scene.Destroy(game.Screen()->GameField()->FieldNode());
+    game.Frames(fieldGoesFirst ? 2 : 120);
+    EXPECT_FALSE(counter.IsFrozen());
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include "screen/gamescreen/DefaultWorker.h"
 #include "screen/gamescreen/GameScreen.h"
 #include "screen/gamescreen/LevelStarter.h"
+#include "screen/tiles/IWorldScreenProjection.h"
+#include "screen/tiles/TileViewFactory.h"
 #include "screen/vfx/VfxFactory.h"
 #include "ui/UiTestSupport.h"
 
@@ -158,7 +160,8 @@ class JournalKeyAvailability final : public Economy::IKeyAvailabilityService {
  public:
   explicit JournalKeyAvailability(Journal& journal) : journal_(journal) {}
   int unlockLevel = 1000;
-  bool CanCreate(int) const override { return false; }
+  bool keysOn = false;  // every level gets a key
+  bool CanCreate(int) const override { return keysOn; }
   bool IsUnlocked(int level) const override { return level >= unlockLevel; }
   void CollectKey(int level) override { journal_.push_back("keys.CollectKey " + std::to_string(level)); }
 
@@ -266,6 +269,7 @@ struct GameSceneOptions {
   std::filesystem::path levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
   std::shared_ptr<engine::IPreferences> store = std::make_shared<engine::MemoryPreferences>();
   bool withCamera = true;
+  bool keysOn = false;  // every level carries a key, with its view on the field
 };
 
 // The gameplay scene with the game screen spawned through the controller, on the shipped levels.
@@ -292,6 +296,12 @@ struct GameScene {
     ui.scene.SetTemplates(ui.templates);
     if (opts.withCamera) {
       camera = &BuildGameCameraRig(ui.scene, GameCameraConfig::FromSettings(*ui.settings), remote, 1080, 1920);
+    }
+    keyAvailability->keysOn = keyAvailability->keysOn || opts.keysOn;
+    if (opts.keysOn && camera) {
+      keyAvailability->unlockLevel = 1;
+      projection = std::make_unique<CameraProjection>(*camera);
+      tiles = std::make_unique<TileViewFactory>(TileViewServices{feedback.get(), debugOptions, projection.get(), -0.99f});
     }
     vfx = std::make_shared<VfxFactory>(ui.scene.CreateNode("FX"), ui.scene.CreateNode("UI FX"),
                                        ParticleStorage::Load(Testing::Shipped(FeelAssets::ParticleStorage)), feedback);
@@ -339,6 +349,7 @@ struct GameScene {
       if (camera) s->camera = camera->GetRef<GameCamera>();
       s->loop = &ui.loop;
       s->options = debugOptions;
+      s->spawner.tiles = tiles.get();
       s->hud = {wallets, analytics, keyAvailability, rating, piggy, vfx, feedback, nullptr, nullptr, {}, {}};
       return s;
     });
@@ -385,6 +396,8 @@ struct GameScene {
   std::shared_ptr<LevelFlowServices> flow;
   std::shared_ptr<VfxFactory> vfx;
   GameCamera* camera = nullptr;
+  std::unique_ptr<CameraProjection> projection;
+  std::unique_ptr<TileViewFactory> tiles;
   Ui::Testing::UiScene ui;
 };
 
