@@ -428,7 +428,6 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   };
   showSaveProblem();
   st.connections += Progress().LevelCompleted.Connect([showSaveProblem](Gameplay::LevelCategory) { showSaveProblem(); });
-  project_->Resolve<Screen::SoundService>();
   engine::Node& start = scene.CreateNode("Game Start");
   engine::AddComponentFromContainer<Screen::GameStart>(start, g);
 }

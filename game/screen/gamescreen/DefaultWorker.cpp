@@ -45,7 +45,10 @@ engine::Task<> Guarded(std::string name, engine::Task<> step) {
 DefaultWorker::DefaultWorker(GameScreenContext context, std::shared_ptr<LevelFlowServices> services)
     : context_(std::move(context)), s_(std::move(services)) {
   if (s_->wallets) passedLevels_ = s_->wallets->GetByKey("passed_levels");
-  if (context_.Screen) screenLifetime_ = context_.Screen->Lifetime();
+  if (context_.Screen) {
+    screenLifetime_ = context_.Screen->Lifetime();
+    hud_ = context_.Screen->Navigation().GetRef<GameNavigation>();
+  }
 }
 
 int DefaultWorker::CoinsPerLevel() const { return s_->piggyBank ? s_->piggyBank->Settings().CoinsPerLevel : 0; }
@@ -57,9 +60,9 @@ void DefaultWorker::OnStart() {
   if (GameCamera* camera = s_->camera.Get()) camera->EnableBumpElastic(false);
   model.Start();
   if (s_->analytics) s_->analytics->TrackLevelStart(model);
-  if (s_->contentBar && ScreenAlive()) {
+  if (s_->contentBar && Hud()) {
     s_->contentBar->Trigger(passedLevels_ ? passedLevels_->Count() : 0, context_.Screen->ContentBarParent(),
-                            context_.Screen->Navigation().ShopIconTransform());
+                            Hud()->ShopIconTransform());
   }
   if (s_->rateUs) {
     // Nothing follows the prompt; it only has to end when its result comes.
@@ -68,8 +71,8 @@ void DefaultWorker::OnStart() {
 }
 
 void DefaultWorker::OnCollectKey(Gameplay::BallModel& ball) {
-  if (!ScreenAlive()) return;
-  Economy::KeyCounter* counter = context_.Screen->Navigation().KeyCounter();
+  if (!Hud()) return;
+  Economy::KeyCounter* counter = Hud()->KeyCounter();
   if (counter) counter->Freeze(true);
   if (s_->keyAvailability) s_->keyAvailability->CollectKey(context_.GameModel->LevelNumber());
   if (s_->keyDeposit) s_->keyDeposit->Add(1);
@@ -112,8 +115,8 @@ engine::Task<> DefaultWorker::FinishSequence() {
   });
   Step("the level rewards", [&] {
     if (passedLevels_) passedLevels_->Add(1);
-    if (ScreenAlive())
-      if (Economy::PiggyBankPanel* panel = context_.Screen->Navigation().PiggyBankPanel()) panel->Freeze(true);
+    if (Hud())
+      if (Economy::PiggyBankPanel* panel = Hud()->PiggyBankPanel()) panel->Freeze(true);
     if (s_->piggyBank) s_->piggyBank->AddCoins(s_->rating && s_->rating->IsActive());
   });
   if (ScreenAlive()) context_.Screen->EnableAnyInputFromScreen(false);
@@ -166,8 +169,8 @@ engine::Task<> DefaultWorker::ResultScreenSequence() {
 }
 
 engine::Task<> DefaultWorker::FlyCoinsToPiggyBank() {
-  if (!ScreenAlive()) co_return;
-  Economy::PiggyBankPanel* panel = context_.Screen->Navigation().PiggyBankPanel();
+  if (!Hud()) co_return;
+  Economy::PiggyBankPanel* panel = Hud()->PiggyBankPanel();
   const glm::vec3 from = context_.Screen->FirstBallScreenPosition();
   const glm::vec3 to = panel ? panel->GetNode().Position() : from;
   const float feedbackDelay = s_->piggyBank ? s_->piggyBank->Settings().CollectCoinsFeedbackDelay : 0.2f;
@@ -211,12 +214,11 @@ engine::Task<bool> DefaultWorker::PiggyBankReward() {
   if (s_->wallets) s_->wallets->Coins()->Add(resultCoins);
   if (resultStars > 0 && s_->rating) s_->rating->AddPlayerScore(resultStars, false);
   s_->piggyBank->Break();
-  if (ScreenAlive()) {
-    GameNavigation& hud = context_.Screen->Navigation();
+  if (GameNavigation* hud = Hud()) {
     const glm::vec3 from = context_.Screen->FirstBallScreenPosition();
-    if (resultStars > 0 && s_->vfx && hud.RatingButton()) {
-      const engine::Ref<Rating::RatingHudIcon> icon = hud.RatingButton()->GetRef<Rating::RatingHudIcon>();
-      s_->vfx->GetRatingStars(from, hud.RatingButton()->GetNode().Position(), stars)
+    if (resultStars > 0 && s_->vfx && hud->RatingButton()) {
+      const engine::Ref<Rating::RatingHudIcon> icon = hud->RatingButton()->GetRef<Rating::RatingHudIcon>();
+      s_->vfx->GetRatingStars(from, hud->RatingButton()->GetNode().Position(), stars)
           .SetOnAttracted(
               [icon] {
                 if (Rating::RatingHudIcon* i = icon.Get()) i->Punch();
@@ -225,23 +227,27 @@ engine::Task<bool> DefaultWorker::PiggyBankReward() {
           .Play()
           .Forget();
     }
-    if (Screen::FlyCounterCoins* fly = hud.FlyCounterCoins()) fly->Fly(resultCoins, from).Forget();
+    if (Screen::FlyCounterCoins* fly = hud->FlyCounterCoins()) fly->Fly(resultCoins, from).Forget();
   }
   co_return true;
 }
 
+bool DefaultWorker::CoinsFlying() const {
+  GameNavigation* hud = Hud();
+  Screen::FlyCounterCoins* flights = hud ? hud->FlyCounterCoins() : nullptr;
+  return flights && flights->HasActiveFlights();
+}
+
 engine::Task<> DefaultWorker::WaitForCoinFlights() {
-  if (!ScreenAlive()) co_return;
-  const engine::Ref<Screen::FlyCounterCoins> fly =
-      context_.Screen->Navigation().FlyCounterCoins() ? context_.Screen->Navigation().FlyCounterCoins()->GetRef<Screen::FlyCounterCoins>()
-                                                      : engine::Ref<Screen::FlyCounterCoins>();
-  try {
-    co_await engine::Timeout(engine::WaitUntil([fly] { return !fly.Get() || !fly.Get()->HasActiveFlights(); }),
-                             s_->flightWaitLimit);
-  } catch (const engine::TimeoutException&) {
+  if (!CoinsFlying()) co_return;
+  engine::FrameLoop* loop = engine::FrameLoop::Current();
+  const double deadline = (loop ? loop->Now(engine::Clock::Scaled) : 0) + s_->flightWaitLimit;
+  // Polled only while this flow waits, and the flow keeps its worker.
+  co_await engine::WaitUntil(
+      [this, loop, deadline] { return !CoinsFlying() || !loop || loop->Now(engine::Clock::Scaled) >= deadline; });
+  if (CoinsFlying())
     engine::LogWarning(fmt::format("Level finish: coin flights still running after {0} s; the finish goes on",
                                    s_->flightWaitLimit));
-  }
 }
 
 engine::Task<> DefaultWorker::ShowPopupAndWait(const std::string& name) {

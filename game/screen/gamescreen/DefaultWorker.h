@@ -26,6 +26,7 @@
 #include "screen/gamescreen/GameScreenContext.h"
 #include "screen/gamescreen/IGameScreenWorker.h"
 #include "screen/gamescreen/ILevelStarter.h"
+#include "screen/hud/GameNavigation.h"
 #include "screen/style/GameSettings.h"
 #include "screen/vfx/VfxFactory.h"
 #include "ui/IUiController.h"
@@ -76,13 +77,17 @@ class DefaultWorker final : public IGameScreenWorker, public std::enable_shared_
   engine::Task<bool> PiggyBankReward();
   engine::Task<> FlyCoinsToPiggyBank();
   engine::Task<> WaitForCoinFlights();
+  bool CoinsFlying() const;
   engine::Task<> ShowPopupAndWait(const std::string& name);
   bool ScreenAlive() const { return !screenLifetime_.expired(); }
+  // The screen's HUD, or null once it has gone.
+  GameNavigation* Hud() const { return ScreenAlive() ? hud_.Get() : nullptr; }
 
   GameScreenContext context_;
   std::shared_ptr<LevelFlowServices> s_;
   std::shared_ptr<Economy::IWallet> passedLevels_;
   std::weak_ptr<const void> screenLifetime_;
+  engine::Ref<GameNavigation> hud_;
   bool resultHandled_ = false;
   engine::Task<> finish_;
   engine::ScopedConnection keyFlown_, keyFlightEnded_;

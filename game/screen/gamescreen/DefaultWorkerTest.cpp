@@ -132,7 +132,9 @@ TEST(DefaultWorker, AFailingStepIsLoggedAndTheFinishGoesOnToTheNextLevelWithTheS
     EXPECT_TRUE(f.Saw("levelStarter.StartLatestLevel"));
     EXPECT_TRUE(f.game.Screen()->IsInputFromScreenEnabled()) << "the player is never left without buttons";
     EXPECT_TRUE(log->Contains("Level finish:", engine::LogLevel::Error)) << "the failure is logged";
-    if (c.resultsFail) EXPECT_EQ(f.game.Model().LevelNumber(), 2) << "the next level starts all the same";
+    if (c.resultsFail) {
+      EXPECT_EQ(f.game.Model().LevelNumber(), 2) << "the next level starts all the same";
+    }
     engine::SetLogSink(previous);
   }
 }

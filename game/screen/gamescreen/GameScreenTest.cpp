@@ -83,6 +83,7 @@ TEST(GameScreen, ARestartWaitsForItsInterstitialThenReopensTheSameLevelFresh) {
   game.Frames(80);
   screen.Navigation().OnRestart();
   EXPECT_EQ(Count(game.journal, "analytics.TrackRestart level 1"), 2);
+  game.ads->Finish();  // no show is left waiting when the scene goes
 }
 
 TEST(GameScreen, ARestartWhoseLevelCannotBeOpenedAgainKeepsTheLevelInPlay) {

@@ -25,6 +25,15 @@ struct HeldCoins {
   }
 };
 
+// Waits for the effect, then lets go of what the flight still holds.
+engine::Task<> EndFlight(engine::Task<> play, std::shared_ptr<HeldCoins> held, std::shared_ptr<int> active) {
+  co_await play;
+  held->ended = true;
+  // No coin landed: nothing counts them up, so they show now. A count-up under way ends by itself.
+  if (!held->releasing) held->ReleaseTo(0);
+  --*active;
+}
+
 }  // namespace
 
 FlyCounterCoins::FlyCounterCoins(Economy::WalletCounter& coinCounter, std::shared_ptr<IVfxFactory> vfx,
@@ -33,13 +42,13 @@ FlyCounterCoins::FlyCounterCoins(Economy::WalletCounter& coinCounter, std::share
 
 engine::Task<> FlyCounterCoins::Fly(int coins, glm::vec3 from) {
   Economy::WalletCounter* counter = counter_.Get();
-  if (!counter || !vfx_) co_return;
+  if (!counter || !vfx_) return engine::CompletedTask();
   const glm::vec3 end = counter->Position();
   auto held = std::make_shared<HeldCoins>();
   held->counter = counter_;
   for (int i = 0; i < coins; ++i) held->ids.push_back(counter->DelayCoins(1));
-  ++activeFlights_;
-  const engine::Ref<FlyCounterCoins> self = GetRef<FlyCounterCoins>();
+  const std::shared_ptr<int> active = activeFlights_;
+  ++*active;
 
   ParticlesController flight = vfx_->GetFlyCoins(from, end);
   flight.SetOnAttracted(
@@ -62,12 +71,7 @@ engine::Task<> FlyCounterCoins::Fly(int coins, glm::vec3 from) {
         if (Economy::WalletCounter* c = held->counter.Get(); c && !held->ended) c->Punch();
       },
       false);
-  co_await flight.Play();
-
-  held->ended = true;
-  // No coin landed: nothing counts them up, so they show now. A count-up under way ends by itself.
-  if (!held->releasing) held->ReleaseTo(0);
-  if (FlyCounterCoins* me = self.Get()) --me->activeFlights_;
+  return EndFlight(flight.Play(), held, active);
 }
 
 }  // namespace BW::Screen

@@ -23,7 +23,7 @@ class FlyCounterCoins : public engine::Component {
   FlyCounterCoins(Economy::WalletCounter& coinCounter, std::shared_ptr<IVfxFactory> vfx,
                   std::shared_ptr<IFeedbackService> feedback);
 
-  bool HasActiveFlights() const { return activeFlights_ > 0; }
+  bool HasActiveFlights() const { return *activeFlights_ > 0; }
   // Completes when the flight has ended. `from` is where the coins start, in the counter's space
   // (screen pixels for the HUD).
   engine::Task<> Fly(int coins, glm::vec3 from);
@@ -32,7 +32,7 @@ class FlyCounterCoins : public engine::Component {
   engine::Ref<Economy::WalletCounter> counter_;
   std::shared_ptr<IVfxFactory> vfx_;
   std::shared_ptr<IFeedbackService> feedback_;
-  int activeFlights_ = 0;
+  std::shared_ptr<int> activeFlights_ = std::make_shared<int>(0);
 };
 
 }  // namespace BW::Screen

@@ -4,7 +4,22 @@
 
 namespace BW::Screen {
 
+namespace {
+template <class T>
+engine::Ref<T> RefOf(T* component) {
+  return component ? component->template GetRef<T>() : engine::Ref<T>();
+}
+}  // namespace
+
 GameNavigation::GameNavigation(Parts parts, Services services) : parts_(parts), services_(std::move(services)) {
+  refs_ = {RefOf(parts.buttonRestart),
+           RefOf(parts.levelLabel),
+           RefOf(parts.coinCounter),
+           RefOf(parts.piggyBankPanel),
+           parts.shopIconTransform ? parts.shopIconTransform->GetRef() : engine::Ref<engine::Node>(),
+           RefOf(parts.flyCounterCoins),
+           RefOf(parts.keyCounter),
+           RefOf(parts.ratingButton)};
   const bool league = services_.rating && services_.rating->IsActive();
   if (parts_.ratingButton) parts_.ratingButton->GetNode().SetActive(league);
 }
@@ -12,14 +27,15 @@ GameNavigation::GameNavigation(Parts parts, Services services) : parts_(parts), 
 void GameNavigation::SetGameModel(std::shared_ptr<Gameplay::IGameModel> model) {
   model_ = std::move(model);
   if (!model_) return;
-  if (parts_.levelLabel) parts_.levelLabel->SetLevel(*model_);
+  if (LevelLabel* label = Label()) label->SetLevel(*model_);
   UpdateKeyCounter();
 }
 
 void GameNavigation::UpdateKeyCounter() {
-  if (!parts_.keyCounter || !model_) return;
+  Economy::KeyCounter* keys = KeyCounter();
+  if (!keys || !model_) return;
   const bool unlocked = services_.keyAvailability && services_.keyAvailability->IsUnlocked(model_->LevelNumber());
-  parts_.keyCounter->GetNode().SetActive(unlocked);
+  keys->GetNode().SetActive(unlocked);
 }
 
 void GameNavigation::OnRestart() {

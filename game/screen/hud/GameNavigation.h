@@ -50,14 +50,15 @@ class GameNavigation : public engine::Component {
   void SetGameModel(std::shared_ptr<Gameplay::IGameModel> model);
   void UpdateKeyCounter();
 
-  LevelLabel* Label() const { return parts_.levelLabel; }
-  Economy::WalletCounter* CoinCounter() const { return parts_.coinCounter; }
-  Economy::PiggyBankPanel* PiggyBankPanel() const { return parts_.piggyBankPanel; }
-  engine::Node* ShopIconTransform() const { return parts_.shopIconTransform; }
-  Screen::FlyCounterCoins* FlyCounterCoins() const { return parts_.flyCounterCoins; }
-  Economy::KeyCounter* KeyCounter() const { return parts_.keyCounter; }
-  Rating::RatingHudIcon* RatingButton() const { return parts_.ratingButton; }
-  engine::Button* RestartButton() const { return parts_.buttonRestart; }
+  // Each null once its node has gone (flows that run on read them after a wait).
+  LevelLabel* Label() const { return refs_.levelLabel.Get(); }
+  Economy::WalletCounter* CoinCounter() const { return refs_.coinCounter.Get(); }
+  Economy::PiggyBankPanel* PiggyBankPanel() const { return refs_.piggyBankPanel.Get(); }
+  engine::Node* ShopIconTransform() const { return refs_.shopIconTransform.Get(); }
+  Screen::FlyCounterCoins* FlyCounterCoins() const { return refs_.flyCounterCoins.Get(); }
+  Economy::KeyCounter* KeyCounter() const { return refs_.keyCounter.Get(); }
+  Rating::RatingHudIcon* RatingButton() const { return refs_.ratingButton.Get(); }
+  engine::Button* RestartButton() const { return refs_.buttonRestart.Get(); }
 
   // The restart button: only a level in play restarts, and only then is the restart reported.
   void OnRestart();
@@ -67,7 +68,19 @@ class GameNavigation : public engine::Component {
   void OnDisable() override;
 
  private:
+  struct Refs {
+    engine::Ref<engine::Button> buttonRestart;
+    engine::Ref<LevelLabel> levelLabel;
+    engine::Ref<Economy::WalletCounter> coinCounter;
+    engine::Ref<Economy::PiggyBankPanel> piggyBankPanel;
+    engine::Ref<engine::Node> shopIconTransform;
+    engine::Ref<Screen::FlyCounterCoins> flyCounterCoins;
+    engine::Ref<Economy::KeyCounter> keyCounter;
+    engine::Ref<Rating::RatingHudIcon> ratingButton;
+  };
+
   Parts parts_;
+  Refs refs_;
   Services services_;
   std::shared_ptr<Gameplay::IGameModel> model_;
   engine::ConnectionBag buttons_;
