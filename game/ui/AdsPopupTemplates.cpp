@@ -115,6 +115,11 @@ void BuildAdsLoadingPopup(engine::Node& root, const engine::InstantiateArgs&) {
   ring.color = kAccent;
   ring.raycastTarget = false;
   spinner.AddComponent<Spinner>();
+  // The hole makes the disc a ring.
+  auto& hole = Box(spinner, "Hole", {0, 0}, {92, 92}).AddComponent<engine::Image>();
+  hole.shape = engine::Image::Shape::Circle;
+  hole.color = kCard;
+  hole.raycastTarget = false;
   popup.loadingAnimation = spinner.GetRef();
 
   engine::Node& ok = Box(panel, "OkButton", {0, -170}, {380, 130});

@@ -10,8 +10,13 @@ namespace BW::Ui::UiSpawn {
 void BaseUiSpawned::Inject(engine::Container& container, const engine::InstantiateArgs&) {
   auto settings = container.TryResolve<Screen::GameSettings>();
   if (!settings) {
-    engine::LogWarning("UI element \"" + GetNode().Name() + "\": no GameSettings bound; the open time is " +
-                       std::to_string(Screen::GameSettings{}.openUiDefaultTime) + " s");
+    // Scenes before the game's (the boot's) have no game settings; saying so once is enough.
+    static bool told = false;
+    if (!told) {
+      told = true;
+      engine::LogWarning("UI elements: no GameSettings bound; they open and close in " +
+                         std::to_string(Screen::GameSettings{}.openUiDefaultTime) + " s");
+    }
     return;
   }
   Construct(std::move(settings));

@@ -88,27 +88,30 @@ UiController::BaseUiSpawned* UiController::ShowPopup(const std::string& popupNam
     engine::LogError("Spawning [" + names + "] is still in progress");
   }
   spawningPopups_.push_back(popupName);
-  const auto forgetName = [this, &popupName] {
-    const auto it = std::find(spawningPopups_.begin(), spawningPopups_.end(), popupName);
-    if (it != spawningPopups_.end()) spawningPopups_.erase(it);
+  // Taken out however the spawn ends, so a failed one never blames later popups.
+  struct ForgetName {
+    std::vector<std::string>& names;
+    const std::string& name;
+    ~ForgetName() {
+      const auto it = std::find(names.begin(), names.end(), name);
+      if (it != names.end()) names.erase(it);
+    }
   };
   BaseUiSpawned* popup = nullptr;
-  try {
-    popup = &popupSpawnService_->SpawnPopup(popupName, parent, type, onPopupSpawned);
-  } catch (const UiSpawn::UiSpawnError& error) {
-    forgetName();
-    engine::LogError("UI controller: the popup at " + UiSpawnConstants::PopupPath(popupName) +
-                     " is refused: " + error.what());
-    return nullptr;
+  {
+    ForgetName forget{spawningPopups_, popupName};
+    try {
+      popup = &popupSpawnService_->SpawnPopup(popupName, parent, type, onPopupSpawned);
+    } catch (const UiSpawn::UiSpawnError& error) {
+      engine::LogError("UI controller: the popup at " + UiSpawnConstants::PopupPath(popupName) +
+                       " is refused: " + error.what());
+      return nullptr;
+    }
+    if (popup->IsClosing()) return popup;  // closed by its own opener before it could be registered
+    Entry entry{popup->GetRef<BaseUiSpawned>(), popup->OnClose.Connect([this](BaseUiSpawned& p) { OnPopupClosed(p); })};
+    MarkLast(popups_, true);
+    popups_.push_back(std::move(entry));
   }
-  if (popup->IsClosing()) {
-    forgetName();
-    return popup;
-  }
-  Entry entry{popup->GetRef<BaseUiSpawned>(), popup->OnClose.Connect([this](BaseUiSpawned& p) { OnPopupClosed(p); })};
-  MarkLast(popups_, true);
-  popups_.push_back(std::move(entry));
-  forgetName();
   OnOpenedCountChanged.Raise();
   PopupOpened.Raise(popupName);
   return popup;
