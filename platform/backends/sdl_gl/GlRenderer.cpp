@@ -164,6 +164,19 @@ vec4 Effect(vec4 c) {
   return c;
 }
 )"},
+    // Only an arc shows: its head at _HeadPosition degrees, where 60 - 360 x f is the edge of a
+    // radial fill of amount f from the top clockwise, trailing _Length degrees and fading to its tail.
+    {"UI/AngleMask", R"(uniform float _HeadPosition;
+uniform float _Length;
+vec4 Effect(vec4 c) {
+  vec2 p = vLocal - vRectSize * 0.5;
+  float f = mod(atan(p.x, p.y), 6.28318530718) / 6.28318530718;
+  float behind = mod((60.0 - _HeadPosition) / 360.0 - f, 1.0);
+  float len = max(_Length, 0.0001) / 360.0;
+  c.a *= behind <= len ? 1.0 - behind / len : 0.0;
+  return c;
+}
+)"},
     // Alpha falls to zero over the last _Softness pixels towards each edge of the rect.
     {"UI/SoftMask", R"(uniform float _Softness;
 vec4 Effect(vec4 c) {

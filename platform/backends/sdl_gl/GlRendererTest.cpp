@@ -68,6 +68,15 @@ class WindowTest : public ::testing::Test {
     scene.Attach(loop);
   }
 
+  // A UI canvas over the whole drawable.
+  Node& WindowCanvas() {
+    auto& renderer = platform->Renderer();
+    Canvas::SetScreenSize({static_cast<float>(renderer.DrawableWidth()), static_cast<float>(renderer.DrawableHeight())});
+    Node& node = scene.CreateNode("Canvas");
+    node.AddComponent<Canvas>();
+    return node;
+  }
+
   FrameLoop loop;
   AppLifecycle lifecycle;
   Screen screen;
@@ -330,9 +339,7 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
 TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges) {
   auto& renderer = platform->Renderer();
   const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
-  Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-  Node& canvasNode = scene.CreateNode("Canvas");
-  canvasNode.AddComponent<Canvas>();
+  Node& canvasNode = WindowCanvas();
   const auto panel = [&](Node& parent, const char* name, glm::vec2 centre, glm::vec2 size) -> Node& {
     Node& node = scene.CreateNode(name, &parent);
     auto& rect = node.AddComponent<RectTransform>();
@@ -565,6 +572,39 @@ TEST_F(WindowTest, TextureTilingWrapsAndTheOffsetShiftsThePicture) {
   material->textureOffset = {0.25f, 0};
   auto [shifted, view3] = shoot();
   EXPECT_EQ(colours(shifted, view3), "rbbrrbbr") << "the offset moves the picture by a quarter of a tile";
+}
+
+TEST_F(WindowTest, TheAngleMaskShowsAnArcThatFadesBehindItsHead) {
+  auto& renderer = platform->Renderer();
+  const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
+  Node& canvasNode = WindowCanvas();
+  Node& glint = scene.CreateNode("Glint", &canvasNode);
+  glint.AddComponent<RectTransform>().SetSizeDelta({200, 200});
+  glint.AddComponent<Image>().color = {1, 1, 1, 1};
+  auto mask = std::make_shared<Material>();
+  mask->shaderName = "UI/AngleMask";
+  mask->SetFloat("_HeadPosition", 60 - 360 * 0.25f);  // at three o'clock
+  mask->SetFloat("_Length", 90);
+  glint.GetComponent<Image>()->material = mask;
+  loop.Step(1.0 / 60);
+
+  RenderFrame frame;
+  AppRunner::SceneAndUi(scene)(frame, w, h);
+  renderer.RequestScreenshot();
+  renderer.Render(frame);
+  const auto shot = renderer.Screenshot();
+  ASSERT_TRUE(shot);
+  WritePng(*shot, std::filesystem::path(BW_BINARY_DIR) / "window_test_angle_mask.png");
+  const glm::vec2 centre(static_cast<float>(w) / 2, static_cast<float>(h) / 2);
+  const auto brightness = [&](glm::vec2 at) {
+    const Pixel p = At(*shot, centre + at);
+    return p.r + p.g + p.b;
+  };
+  EXPECT_GT(brightness({70, 10}), 600) << "just behind the head";
+  EXPECT_GT(brightness({50, 50}), brightness({10, 70})) << "fading towards the tail at twelve o'clock";
+  const int background = brightness({150, 150});
+  EXPECT_NEAR(brightness({70, -20}), background, 10) << "ahead of the head";
+  EXPECT_NEAR(brightness({-50, -50}), background, 10) << "beyond the tail";
 }
 
 TEST_F(WindowTest, FramePacingAndTheWindowLifecycleRunThroughTheRunner) {
