@@ -25,6 +25,7 @@ struct Finish {
   void Run() {
     game.Start();
     game.starter->fail = failStarter;
+    game.flow->flightWaitLimit = flightWaitLimit;
     game.journal.clear();
     game.Model().Solve();
     const Gameplay::IGameModel* solved = game.Screen()->GameModel().get();
@@ -33,6 +34,7 @@ struct Finish {
         inputWhilePopup = inputWhilePopup && !game.Screen()->IsInputFromScreenEnabled();
         popup->Close();
       }
+      if (eachFrame) eachFrame();
       game.Frames(1);
     }
   }
@@ -42,6 +44,8 @@ struct Finish {
   engine::ScopedConnection opened;
   bool inputWhilePopup = true;  // stays true while every popup found the screen's taps off
   bool failStarter = false;
+  double flightWaitLimit = 10;
+  std::function<void()> eachFrame;
 };
 
 TEST(DefaultWorker, TheFinishReportsPaysShowsItsPopupsOneAfterAnotherAndStartsTheNextLevel) {
@@ -137,6 +141,24 @@ TEST(DefaultWorker, AFailingStepIsLoggedAndTheFinishGoesOnToTheNextLevelWithTheS
     }
     engine::SetLogSink(previous);
   }
+}
+
+TEST(DefaultWorker, CoinFlightsThatNeverStopHoldTheSafeBackOnlyUntilTheWaitsLimit) {
+  auto log = std::make_shared<engine::CapturingLogSink>();
+  auto previous = engine::SetLogSink(log);
+  Finish f;
+  f.game.keyDeposit->enabled = true;
+  f.game.keyDeposit->count = 3;
+  f.flightWaitLimit = 1;
+  // A new coin flight every frame: the HUD always has one under way.
+  f.eachFrame = [&] {
+    if (GameScreen* screen = f.game.Screen()) screen->Navigation().FlyCounterCoins()->Fly(0, {0, 0, 0}).Forget();
+  };
+  f.Run();
+  EXPECT_TRUE(f.Saw("popup SafePopup"));
+  EXPECT_EQ(f.game.Model().LevelNumber(), 2);
+  EXPECT_TRUE(log->Contains("coin flights still running after 1 s", engine::LogLevel::Warning));
+  engine::SetLogSink(previous);
 }
 
 TEST(DefaultWorker, ALevelsResultIsHandledOnceHoweverOftenTheModelReportsIt) {
