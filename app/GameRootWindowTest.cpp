@@ -1,0 +1,242 @@
+// The game in a real window (Xvfb and Mesa's llvmpipe without a display): after scripted
+// swipes, the pixels where the game camera puts each thing show it. Pictures are kept in the build
+// folder (window-*.png) for a look. Without a display the tests are skipped.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "GameRoot.h"
+#include "backends/sdl_gl/SdlPlatform.h"
+#include "engine/app/AppRunner.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/testing/TempDirectory.h"
+#include "engine/tween/TweenManager.h"
+#include "gameplay/LevelText.h"
+#include "screen/field/LevelSpawner.h"
+#include "screen/gamescreen/GameScreen.h"
+#include "screen/hud/HudSprites.h"
+
+namespace {
+
+using BW::Gameplay::GridVector;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+std::ostream& operator<<(std::ostream& out, Rgb c) { return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = x, event.motion.y = y, event.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    event.button.x = x, event.button.y = y, event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+  }
+  SDL_PushEvent(&event);
+}
+
+std::shared_ptr<engine::SpriteLibrary> HudSprites() {
+  auto sprites = engine::SpriteLibrary::WithDefaults();
+  BW::Screen::RegisterHudSprites(*sprites);
+  return sprites;
+}
+
+struct Look {
+  const char* scheme;
+  BW::Screen::ColorScheme colorScheme;
+  BW::Screen::WallMeshType walls;
+};
+
+class GameWindow : public ::testing::TestWithParam<Look> {};
+
+// The game in a 540 x 960 window on a levels folder of the test's own; null window: no display.
+struct GameInWindow {
+  explicit GameInWindow(const std::filesystem::path& levels, std::optional<Look> look = {}) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
+    if (!window) return;
+    auto audio = engine::AudioSystem::Create(window->AudioBackend());
+    app::GamePlatform platform;
+    platform.audio = audio;
+    platform.input = &input;
+    platform.events = &events;
+    platform.screen = &screen;
+    platform.loop = &loop;
+    platform.levelsRoot = levels;
+    platform.assets = BW_ASSETS_DIR;
+    if (look) platform.colorScheme = look->colorScheme, platform.walls = look->walls;
+    play = std::make_unique<app::GameRoot>(std::move(platform));
+    scene.Attach(loop);
+    play->BuildGameplayScene(scene);
+    runner = std::make_unique<engine::AppRunner>(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
+    runner->SetEventSystem(&events);
+    runner->SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, HudSprites()));
+  }
+  // A swipe to the right at height y, released a few frames later.
+  void SwipeRight(int y) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 150, y);
+    runner->RunFrame(1.0 / 60);
+    PushMouse(SDL_MOUSEMOTION, 220, y);
+    runner->RunFrame(1.0 / 60);
+    PushMouse(SDL_MOUSEMOTION, 300, y);
+    PushMouse(SDL_MOUSEBUTTONUP, 300, y);
+  }
+
+  engine::FrameLoop loop;
+  engine::TweenManager tweens{loop};
+  engine::Input input;
+  engine::EventSystem events;
+  engine::AppLifecycle lifecycle;
+  engine::Screen screen;
+  std::unique_ptr<engine::SdlPlatform> window;
+  std::unique_ptr<app::GameRoot> play;
+  engine::Scene scene{"Gameplay"};
+  std::unique_ptr<engine::AppRunner> runner;
+};
+
+// Portals 0 pair up in the top corners, a button lies in the middle row; the ball starts bottom left.
+const std::vector<std::string> kLevel = {
+    "#########",  //
+    "#0.....0#",  //
+    "#.#####.#",  //
+    "#.......#",  //
+    "#.##B##.#",  //
+    "#S......#",  //
+    "#########",
+};
+
+TEST_P(GameWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAndTheHint) {
+  const Look look = GetParam();
+  engine::testing::TempDirectory levels{"window-levels"};
+  std::ofstream(levels / "level.json") << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText(kLevel));
+  std::ofstream(levels / "levels_configs.json")
+      << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"level.json"}]}]})";
+
+  GameInWindow g(levels.Path(), look);
+  if (!g.window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
+  app::GameRoot& play = *g.play;
+  engine::AppRunner& runner = *g.runner;
+  auto& window = g.window;
+  runner.RunFrames(5, 1.0 / 60);
+  g.SwipeRight(560);  // across the field's lower half
+  play.CurrentGameScreen()->GameModel()->ActivateDirectionHint();
+  const auto* level = play.Level();
+  const engine::Camera* camera = play.FieldCamera();
+  ASSERT_TRUE(level && camera);
+  // Two pictures: mid-slide, with the trail streaming behind the ball; then at rest.
+  const auto capture = [&](int frames, const char* when) {
+    runner.RunFrames(frames - 1, 1.0 / 60);
+    window->Renderer().RequestScreenshot();
+    runner.RunFrame(1.0 / 60);
+    auto shot = window->Renderer().Screenshot();
+    EXPECT_TRUE(shot);
+    if (shot) engine::WritePng(*shot, std::string("window-") + look.scheme + "-" + when + ".png");
+    return shot.value_or(engine::RgbaImage{});
+  };
+  const auto pixel = [&](const engine::RgbaImage& shot, glm::vec3 world) {
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    const auto c = shot.At(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
+    return Rgb{c[0], c[1], c[2]};
+  };
+  const auto cell = [&](const engine::RgbaImage& shot, GridVector at, float height) {
+    return pixel(shot, level->Field().RootTransform().TransformPoint({at.x, height, at.y}));
+  };
+  SCOPED_TRACE(look.scheme);
+
+  const engine::RgbaImage sliding = capture(6, "sliding");
+  ASSERT_EQ(play.MovesDone(), 1) << "the swipe moved the ball";
+  const glm::vec3 ballAt = level->Balls().front().root->Position();
+  const Rgb ball = pixel(sliding, ballAt), slidingFloor = cell(sliding, {3, 3}, -1);
+  const Rgb trail = pixel(sliding, ballAt - glm::vec3(0.9f * level->Field().GetNode().LossyScale().x, 0, 0));
+  EXPECT_GT(ball.r, ball.g + 60) << "ball " << ball;
+  EXPECT_GT(trail.DistanceTo(slidingFloor), 40) << "trail " << trail;
+
+  const engine::RgbaImage resting = capture(60, "resting");
+  const Rgb floor = cell(resting, {3, 3}, -1), wall = cell(resting, {3, 2}, 0), paint = cell(resting, {3, 1}, -0.99f);
+  const Rgb portalA = cell(resting, {1, 5}, -0.99f), portalB = cell(resting, {7, 5}, -0.99f);
+  const Rgb button = cell(resting, {4, 2}, -0.8f);
+  ASSERT_TRUE(level->Arrow());
+  const Rgb arrow = pixel(resting, level->Arrow()->GetNode().Position());
+  EXPECT_GT(floor.r + floor.g + floor.b, 600) << "the floor is light: " << floor;
+  EXPECT_GT(wall.DistanceTo(floor), 60) << "wall " << wall;
+  EXPECT_GT(paint.r, paint.g + 60) << "paint " << paint;
+  EXPECT_GT(portalA.DistanceTo(floor), 60) << "portal " << portalA;
+  EXPECT_LT(portalA.DistanceTo(portalB), 40) << "a pair shows one colour: " << portalA << " and " << portalB;
+  EXPECT_GT(button.DistanceTo(floor), 40) << "button " << button;
+  EXPECT_GT(arrow.DistanceTo(floor), 60) << "hint arrow " << arrow;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, GameWindow,
+                         ::testing::Values(Look{"Blue", BW::Screen::ColorScheme::Blue, BW::Screen::WallMeshType::Default},
+                                           Look{"Emerald", BW::Screen::ColorScheme::Emerald,
+                                                BW::Screen::WallMeshType::ExtraRounded}),
+                         [](const auto& info) { return std::string(info.param.scheme); });
+
+// Scripted swipes finish the first level; the next one slides in under the HUD, whose label reads
+// "Level 2" from the English tables, with its coin counter, restart and hint buttons drawn.
+TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
+  engine::testing::TempDirectory levels{"window-hud-levels"};
+  std::ofstream(levels / "first.json") << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"######", "#S...#", "######"}));
+  std::ofstream(levels / "second.json")
+      << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"#####", "#S..#", "#.#.#", "#...#", "#####"}));
+  std::ofstream(levels / "levels_configs.json")
+      << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"first.json"},{"file":"second.json"}]}]})";
+
+  GameInWindow g(levels.Path());
+  if (!g.window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
+  app::GameRoot& play = *g.play;
+  engine::AppRunner& runner = *g.runner;
+  auto& window = g.window;
+  runner.RunFrames(5, 1.0 / 60);
+  g.SwipeRight(480);
+  for (int i = 0; i < 400 && play.LevelIndex() == 0; ++i) runner.RunFrame(1.0 / 60);
+  ASSERT_EQ(play.LevelIndex(), 1) << "the swipe solved the first level and the finish started the next";
+  EXPECT_EQ(play.LevelsCompleted(), 1);
+  runner.RunFrames(100, 1.0 / 60);  // the 0.2 s wait and the 1 s slide
+  window->Renderer().RequestScreenshot();
+  runner.RunFrame(1.0 / 60);
+  auto shot = window->Renderer().Screenshot();
+  ASSERT_TRUE(shot);
+  engine::WritePng(*shot, "window-hud.png");
+
+  BW::Screen::GameScreen* game = play.CurrentGameScreen();
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->Hud().navigation->Label()->Shown(), "Level 2");
+  EXPECT_EQ(game->GameModel()->ResultType(), BW::Gameplay::GameResultType::Started) << "the level slid in and started";
+  const auto at = [&](const engine::Node& node, glm::vec2 offset = {0, 0}) {
+    const glm::vec3 p = node.Position();
+    const auto c = shot->At(static_cast<int>(p.x + offset.x), shot->height - 1 - static_cast<int>(p.y + offset.y));
+    return Rgb{c[0], c[1], c[2]};
+  };
+  const auto& hud = game->Hud();
+  const engine::Node& label = hud.navigation->Label()->GetNode();
+  // Offsets in the window's pixels: the canvas of 1080 x 1920 is drawn at half size. The label hangs
+  // from its top edge.
+  const Rgb pill = at(label, {-80, -28});
+  EXPECT_LT(pill.r + pill.g + pill.b, 300) << "the label's dark pill " << pill;
+  // The label's letters: white strokes across its middle row.
+  int white = 0;
+  for (int dx = -60; dx <= 60; ++dx) {
+    const Rgb c = at(label, {static_cast<float>(dx), -28});
+    white += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+  }
+  EXPECT_GT(white, 10) << "the level's name is written on the label";
+  const Rgb coin = at(hud.navigation->CoinCounter()->Target());
+  EXPECT_GT(coin.r, coin.b + 100) << "the gold coin " << coin;
+  const Rgb restart = at(hud.navigation->RestartButton()->GetNode(), {0, 40});
+  EXPECT_GT(restart.r, restart.b + 100) << "the orange restart button " << restart;
+  const Rgb hint = at(hud.hintButton->GetNode(), {-32, 0});
+  EXPECT_GT(hint.g, hint.r + 60) << "the green hint button, taking taps again " << hint;
+}
+
+}  // namespace
