@@ -22,6 +22,7 @@ class FakeAnalyticsService final : public IAnalyticsService {
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
   AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
   void Initialize() override {}
+  void SetConsent(bool) override {}
   void TrackRevenue(const AdShowInfo&) override {}
   void TrackAdNotShown(const AdFailInfo&) override {}
   void TrackLevelStart(const Gameplay::IGameModel&) override {}

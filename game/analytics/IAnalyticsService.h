@@ -1,8 +1,8 @@
 #pragma once
 // The game's one door to analytics: gameplay, economy, rating, rate-us and ads report through it.
 // Nothing it does changes the caller's flow, and none of its operations gives a result to act on.
-// The record types of the other areas (ad infos, shop items, safe and league values) are declared
-// with those areas.
+// The shop, safe and league values are declared with those areas; the ad records and the tracker
+// with the analytics package.
 
 #include <cstdint>
 #include <memory>
@@ -12,17 +12,26 @@ class IGameModel;
 enum class HintType : std::int32_t;
 }  // namespace BW::Gameplay
 
+namespace BW::Economy {
+struct ShopItem;
+enum class AdCoinsPlacement : std::int32_t;
+}  // namespace BW::Economy
+
+namespace BW::Rating {
+enum class LeagueChangeStatus : std::int32_t;
+}  // namespace BW::Rating
+
 namespace BW::Analytics {
 
 class IAnalyticsTracker;
 class AnalyticsSession;
-class AdShowInfo;
-class AdFailInfo;
-class ShopItem;
+struct AdShowInfo;
+struct AdFailInfo;
 class SafeParamsProvider;
 class GameModelParamsProvider;
-enum class AdCoinsPlacement : std::int32_t;
-enum class LeagueChangeStatus : std::int32_t;
+using Economy::AdCoinsPlacement;
+using Economy::ShopItem;
+using Rating::LeagueChangeStatus;
 
 class IAnalyticsService {
  public:
@@ -34,6 +43,9 @@ class IAnalyticsService {
   virtual AnalyticsSession& Session() = 0;
   // Initialises the tracker, marks the session initialised and tracks the session start.
   virtual void Initialize() = 0;
+  // The player's answer of the consent step, for every backend. Until it comes, the backends hold
+  // what they would send; refused, they send nothing. Called once, when the consent step ends.
+  virtual void SetConsent(bool hasConsent) = 0;
   virtual void TrackRevenue(const AdShowInfo& info) = 0;
   virtual void TrackAdNotShown(const AdFailInfo& info) = 0;
   // Resets the level statistics and sends the level start.

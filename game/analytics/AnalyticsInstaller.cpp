@@ -1,0 +1,80 @@
+#include "analytics/AnalyticsInstaller.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "analytics/AnalyticsSettings.h"
+#include "core/ISaveService.h"
+#include "engine/di/Container.h"
+
+namespace BW::Analytics {
+
+namespace {
+
+// FNV-1a: the same folder always gives the same stand-in device.
+std::string DeviceIdFor(const std::filesystem::path& dataDirectory) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : dataDirectory.string()) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return fmt::format("local-{:016x}", hash);
+}
+
+}  // namespace
+
+std::shared_ptr<AnalyticsStack> BuildAnalytics(const AnalyticsPlatform& platform) {
+  if (!platform.loop || !platform.preferences || !platform.saveService) {
+    throw std::invalid_argument("BuildAnalytics needs the frame loop, the preferences and the save service");
+  }
+  const AnalyticsSettings settings =
+      platform.settingsFile.empty() ? AnalyticsSettings::BuiltIn() : AnalyticsSettings::Load(platform.settingsFile);
+  auto s = std::make_shared<AnalyticsStack>();
+  s->log = platform.dataDirectory.empty()
+               ? std::make_shared<sdk::analytics::EventLog>()
+               : std::make_shared<sdk::analytics::EventLog>(sdk::analytics::EventLogPath(platform.dataDirectory));
+  s->session = std::make_shared<AnalyticsSession>(platform.saveService, platform.loop, platform.lifecycle);
+  s->log->SetSession(s->session->Session());
+  // Connected before the analytics service connects, so its "restored" session start carries the new number.
+  s->sessionStamp = s->session->OnSessionChanged.Connect(
+      [log = std::weak_ptr(s->log), session = std::weak_ptr(s->session)] {
+        if (auto l = log.lock(); auto se = session.lock()) l->SetSession(se->Session());
+      });
+  s->firebase = std::make_shared<sdk::analytics::AnalyticsSdk>(s->log);
+  s->crashlytics = std::make_shared<sdk::analytics::CrashlyticsSdk>(s->log);
+  s->attribution = std::make_shared<sdk::attribution::AttributionSdk>(
+      s->log, platform.deviceId.empty() ? DeviceIdFor(platform.dataDirectory) : platform.deviceId);
+  s->firebaseGate = std::make_shared<ConsentGate>("Firebase");
+  std::vector<std::shared_ptr<IAnalyticsEventTracker>> backends = {
+      std::make_shared<FirebaseEventTracker>(s->firebase, std::make_shared<FirebaseRevenueTracker>(), s->firebaseGate),
+      std::make_shared<AdjustEventTracker>(s->attribution, std::make_shared<AdjustRevenueTracker>()),
+  };
+  s->levelStats = std::make_shared<OrvikLevelStatsTracker>(platform.saveService, platform.preferences, platform.loop,
+                                                           platform.lifecycle);
+  s->tracker = std::make_shared<BasicEventTracker>(settings.data, std::move(backends), s->levelStats,
+                                                   platform.hasInternetConnection);
+  s->service = std::make_shared<AnalyticsService>(s->tracker, s->levelStats, s->session);
+  s->adjust = std::make_shared<AdjustService>(settings.adjust, s->attribution, platform.preferences, *platform.loop);
+  s->firebaseService = std::make_shared<FirebaseService>(s->firebase, s->firebaseGate);
+  return s;
+}
+
+void InstallAnalytics(engine::Container& container, std::shared_ptr<AnalyticsStack> stack) {
+  container.Bind<AnalyticsStack>().FromInstance(stack);
+  container.Bind<AnalyticsService>().As<IAnalyticsService>().FromInstance(stack->service);
+  container.Bind<BasicEventTracker>().AsSelf().As<IAnalyticsTracker>().FromInstance(stack->tracker);
+  container.Bind<AnalyticsSession>().FromInstance(stack->session);
+  container.Bind<AdjustService>().FromInstance(stack->adjust);
+  container.Bind<FirebaseService>().FromInstance(stack->firebaseService);
+  container.Bind<sdk::analytics::EventLog>().FromInstance(stack->log);
+  container.Bind<sdk::analytics::CrashlyticsSdk>().FromInstance(stack->crashlytics);
+}
+
+std::shared_ptr<AnalyticsStack> InstallAnalytics(engine::Container& container, const AnalyticsPlatform& platform) {
+  auto stack = BuildAnalytics(platform);
+  InstallAnalytics(container, stack);
+  return stack;
+}
+
+}  // namespace BW::Analytics
