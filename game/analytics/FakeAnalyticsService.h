@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analytics/IAnalyticsService.h"
+#include "economy/ShopItem.h"
 #include "gameplay/GameTypes.h"
 #include "gameplay/IGameModel.h"
 
@@ -18,6 +19,10 @@ class FakeAnalyticsService final : public IAnalyticsService {
   // (level id, hint type) per TrackHintUse, in order.
   std::vector<std::pair<std::string, Gameplay::HintType>> HintUses;
   std::vector<std::int32_t> MovesCounts;
+  // "buy <skin wallet key>" and "add_coins <amount> <placement number>", in order.
+  std::vector<std::string> ShopEvents;
+  // "<event> <boxes open>[ <box value>]" per safe event, in order.
+  std::vector<std::string> SafeEvents;
 
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
   AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
@@ -35,8 +40,10 @@ class FakeAnalyticsService final : public IAnalyticsService {
   void TrackRateUsSend(std::int32_t, std::int32_t) override {}
   void SetMovesCount(std::int32_t moves) override { MovesCounts.push_back(moves); }
   void TrackShopOpen() override {}
-  void TrackShopAddCoins(std::int32_t, AdCoinsPlacement) override {}
-  void TrackShopBuyProduct(const ShopItem&) override {}
+  void TrackShopAddCoins(std::int32_t amount, AdCoinsPlacement placement) override {
+    ShopEvents.push_back("add_coins " + std::to_string(amount) + " " + std::to_string(static_cast<int>(placement)));
+  }
+  void TrackShopBuyProduct(const ShopItem& item) override { ShopEvents.push_back("buy " + item.SkinWalletKey); }
   void TrackMoneyboxShow(std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
   void TrackMoneyboxMultiplyTap(float, std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
   void TrackSafeShow(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
