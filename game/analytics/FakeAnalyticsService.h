@@ -21,7 +21,7 @@ class FakeAnalyticsService final : public IAnalyticsService {
   std::vector<std::int32_t> MovesCounts;
   // "buy <skin wallet key>" and "add_coins <amount> <placement number>", in order.
   std::vector<std::string> ShopEvents;
-  // "<event> <boxes open>[ <box value>]" per safe event, in order.
+  // "safe_show", "safe_open_box <box value>", "safe_add_keys", "safe_finish", in order.
   std::vector<std::string> SafeEvents;
 
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
@@ -46,10 +46,16 @@ class FakeAnalyticsService final : public IAnalyticsService {
   void TrackShopBuyProduct(const ShopItem& item) override { ShopEvents.push_back("buy " + item.SkinWalletKey); }
   void TrackMoneyboxShow(std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
   void TrackMoneyboxMultiplyTap(float, std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
-  void TrackSafeShow(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
-  void TrackSafeOpenBox(std::int32_t, const SafeParamsProvider&, const GameModelParamsProvider&) override {}
-  void TrackSafeAddKeys(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
-  void TrackSafeFinish(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
+  void TrackSafeShow(const SafeParamsProvider&, const GameModelParamsProvider&) override { SafeEvents.push_back("safe_show"); }
+  void TrackSafeOpenBox(std::int32_t boxValue, const SafeParamsProvider&, const GameModelParamsProvider&) override {
+    SafeEvents.push_back("safe_open_box " + std::to_string(boxValue));
+  }
+  void TrackSafeAddKeys(const SafeParamsProvider&, const GameModelParamsProvider&) override {
+    SafeEvents.push_back("safe_add_keys");
+  }
+  void TrackSafeFinish(const SafeParamsProvider&, const GameModelParamsProvider&) override {
+    SafeEvents.push_back("safe_finish");
+  }
   void TrackRatingShow(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
   void TrackRatingResultsShow(std::int32_t, std::int32_t, std::int32_t, LeagueChangeStatus) override {}
 };
