@@ -11,6 +11,7 @@
 #include "core/SaveKeys.h"
 #include "economy/EconomyTestSupport.h"
 #include "economy/shop/ShopTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/random/ScriptedRandom.h"
 #include "gameplay/GameModel.h"
 #include "gameplay/LevelText.h"
@@ -280,6 +281,32 @@ TEST(SafeServiceTest, KeysForAnAdArePaidOnlyWhenItSucceeds) {
   s.ads->Finish(Ads::AdCallbackResult::Completed());
   EXPECT_TRUE(watched.Result());
   EXPECT_EQ(s.Count("keys"), 3);
+}
+
+}  // namespace
+}  // namespace BW::Economy
+
+namespace BW::Economy {
+namespace {
+
+TEST(SafeAwardsSettingsTest, ABrokenFileIsNamedAndTheSafeCanStillBeFilled) {
+  auto log = std::make_shared<engine::CapturingLogSink>();
+  engine::ScopedLogSink scoped(log);
+  const auto json = nlohmann::json::parse(R"({
+    "FirstPlaceSkinAwards": [{"Award": {"WalletKey": "x3_hint", "Amount": 1}},
+                             {"Award": {"WalletKey": "ball_skin_2", "Amount": 1}}],
+    "InitialFirstPlaceSkin": "ball_skin_99",
+    "SecondPlaceAwards": [{"Award": {"WalletKey": "coins", "Amount": "many"}}],
+    "ThirdPlaceAward": {"Award": {"WalletKey": "x3_hint", "Amount": 1}}})");
+  const SafeAwardsSettings settings = SafeAwardsSettings::FromJson(json, "safe_awards.json");
+  for (const char* field : {"FirstPlaceSkinAwards[0].Award.WalletKey", "InitialFirstPlaceSkin",
+                            "SecondPlaceAwards[0].Award.Amount", "ThirdPlaceAward"})
+    EXPECT_TRUE(log->Contains(std::string("safe_awards.json: field '") + field)) << field;
+  EXPECT_EQ(settings.FirstPlaceSkinAwards.size(), 1u);
+  EXPECT_EQ(settings.GetInitialFirstPlaceSkinAward().Award.WalletKey, "ball_skin_2");
+  EXPECT_TRUE(settings.GetFallbackAward(1).AllowAsFallback);
+  EXPECT_THROW(settings.GetFallbackAward(0), std::logic_error);
+  EXPECT_EQ(settings.ThirdPlaceAward.Award.WalletKey, "coins");
 }
 
 }  // namespace
