@@ -58,7 +58,8 @@ struct ContentBarInitData {
 class IContentBar {
  public:
   virtual ~IContentBar() = default;
-  // Completes when the bar's hide animation has ended.
+  // Completes when the bar's hide animation has ended, and also when the bar is destroyed before
+  // that: the service's flow (and in the guide the input blocker) waits on it.
   virtual engine::Task<> Hidden() = 0;
   virtual void Destroy() = 0;
   engine::Signal<> FlyIconTweenFinished;

@@ -45,6 +45,10 @@ struct Bars : Testing::Shop {
                                [this] { hooks.push_back("shop"); }};
     service = std::make_shared<ContentBarService>(step, guide, store.Save(), spawner, levelLock, markers, skins, h);
   }
+  // A bar's Hidden completes however the bar goes, so no flow is left waiting.
+  ~Bars() {
+    for (auto& bar : spawner->bars) bar->hidden.TrySetResult();
+  }
   void Pass(int levels) { wallets->GetByKey("passed_levels")->Set(levels); }
 };
 
