@@ -61,6 +61,13 @@ TEST(EventLog, ABrokenRecordOrFileIsReportedAndTheRestRead) {
   std::string error;
   EXPECT_TRUE(ReadEventLog(dir / "none.sqlite", &error).empty());
   EXPECT_NE(error.find("no event log"), std::string::npos);
+
+  // A folder that cannot hold the log: the records stay in memory and the reason is given.
+  std::filesystem::create_directories(dir / "taken" / "analytics_events.sqlite");
+  EventLog homeless(EventLogPath(dir / "taken"));
+  homeless.Append({.backend = "analytics", .kind = "event", .name = "kept"});
+  EXPECT_EQ(homeless.Records().size(), 1u);
+  EXPECT_NE(homeless.WriteProblem().find("analytics_events.sqlite"), std::string::npos);
 }
 
 TEST(CollectionLimits, EachBrokenLimitIsNamedAndTheValueKeptWhole) {
