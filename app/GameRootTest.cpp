@@ -22,6 +22,11 @@
 #include "screen/gamescreen/GameScreen.h"
 #include "engine/testing/TempDirectory.h"
 #include "gameplay/LevelText.h"
+#include "core/PrefsSaveService.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "gameplay/ProgressStorage.h"
+#include "gameplay/UserProgressService.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -287,6 +292,51 @@ TEST(GameRoot, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
   ASSERT_TRUE(panel.Press("Field", "Walk A"));
   for (int i = 0; i < 120; ++i) f.Frame();
   EXPECT_FALSE(f.play->Level()->Steps()->Markers().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The first ten shipped levels, played through the game screen with their stored solutions: the
+// game ends on level 11, and the store, opened again, says so.
+TEST(GameRoot, TheFirstTenShippedLevelsPlayedByTheirSolutionsLeaveTheProgressOnLevelEleven) {
+  engine::testing::TempDirectory data{"game-root-ten"};
+  const auto file = data / "preferences.sqlite";
+  std::vector<std::string> solutions;
+  {
+    std::ifstream manifest(std::filesystem::path(BW_ASSETS_DIR) / "levels" / "levels_configs.json");
+    const auto configs = nlohmann::json::parse(manifest, nullptr, false);
+    ASSERT_FALSE(configs.is_discarded());
+    for (const auto& config : configs["levelsConfigs"])
+      if (config.value("name", "") == "Default")
+        for (const auto& level : config["levels"]) solutions.push_back(level.value("solution", ""));
+  }
+  ASSERT_GE(solutions.size(), 11u);
+  {
+    PlayFixture f([&](app::GamePlatform& platform) {
+      platform.saves = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<engine::SqlitePreferences>(file));
+    });
+    const auto model = [&] { return f.play->CurrentGameScreen()->GameModel(); };
+    for (int level = 0; level < 10; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level + 1) + " " + solutions[static_cast<std::size_t>(level)]);
+      ASSERT_EQ(f.play->LevelIndex(), level);
+      for (int i = 0; i < 200 && model()->ResultType() != BW::Gameplay::GameResultType::Started; ++i) f.Frame();
+      for (char move : solutions[static_cast<std::size_t>(level)]) {
+        const KeyCode key = move == 'U' ? KeyCode::W : move == 'D' ? KeyCode::S : move == 'L' ? KeyCode::A : KeyCode::D;
+        f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+        f.Frame({InputEvent::Key(InputEvent::Type::KeyUp, key)});
+        for (int i = 0; i < 300 && model()->IsAnyBallMoving(); ++i) f.Frame();
+      }
+      EXPECT_EQ(model()->ResultType(), BW::Gameplay::GameResultType::Complete);
+      f.UntilNextLevel();
+    }
+    EXPECT_EQ(f.play->LevelIndex(), 10);
+    EXPECT_EQ(f.play->LevelsCompleted(), 10);
+  }
+  BW::Gameplay::UserProgressService reopened(std::make_shared<BW::Gameplay::ProgressStorage>(
+      std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<engine::SqlitePreferences>(file))));
+  EXPECT_EQ(reopened.GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular), 10);
 }
 
 }  // namespace

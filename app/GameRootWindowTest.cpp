@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "GameRoot.h"
@@ -57,6 +59,51 @@ struct Look {
 
 class GameWindow : public ::testing::TestWithParam<Look> {};
 
+// The game in a 540 x 960 window on a levels folder of the test's own; null window: no display.
+struct GameInWindow {
+  explicit GameInWindow(const std::filesystem::path& levels, std::optional<Look> look = {}) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
+    if (!window) return;
+    auto audio = engine::AudioSystem::Create(window->AudioBackend());
+    app::GamePlatform platform;
+    platform.audio = audio;
+    platform.input = &input;
+    platform.events = &events;
+    platform.screen = &screen;
+    platform.loop = &loop;
+    platform.levelsRoot = levels;
+    platform.assets = BW_ASSETS_DIR;
+    if (look) platform.colorScheme = look->colorScheme, platform.walls = look->walls;
+    play = std::make_unique<app::GameRoot>(std::move(platform));
+    scene.Attach(loop);
+    play->BuildGameplayScene(scene);
+    runner = std::make_unique<engine::AppRunner>(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
+    runner->SetEventSystem(&events);
+    runner->SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, HudSprites()));
+  }
+  // A swipe to the right at height y, released a few frames later.
+  void SwipeRight(int y) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 150, y);
+    runner->RunFrame(1.0 / 60);
+    PushMouse(SDL_MOUSEMOTION, 220, y);
+    runner->RunFrame(1.0 / 60);
+    PushMouse(SDL_MOUSEMOTION, 300, y);
+    PushMouse(SDL_MOUSEBUTTONUP, 300, y);
+  }
+
+  engine::FrameLoop loop;
+  engine::TweenManager tweens{loop};
+  engine::Input input;
+  engine::EventSystem events;
+  engine::AppLifecycle lifecycle;
+  engine::Screen screen;
+  std::unique_ptr<engine::SdlPlatform> window;
+  std::unique_ptr<app::GameRoot> play;
+  engine::Scene scene{"Gameplay"};
+  std::unique_ptr<engine::AppRunner> runner;
+};
+
 // Portals 0 pair up in the top corners, a button lies in the middle row; the ball starts bottom left.
 const std::vector<std::string> kLevel = {
     "#########",  //
@@ -70,47 +117,18 @@ const std::vector<std::string> kLevel = {
 
 TEST_P(GameWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAndTheHint) {
   const Look look = GetParam();
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::testing::TempDirectory levels{"window-levels"};
   std::ofstream(levels / "level.json") << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText(kLevel));
   std::ofstream(levels / "levels_configs.json")
       << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"level.json"}]}]})";
 
-  engine::FrameLoop loop;
-  engine::TweenManager tweens(loop);
-  engine::Input input;
-  engine::EventSystem events;
-  engine::AppLifecycle lifecycle;
-  engine::Screen screen;
-  auto window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
-  if (!window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
-  auto audio = engine::AudioSystem::Create(window->AudioBackend());
-  app::GamePlatform platform;
-  platform.audio = audio;
-  platform.input = &input;
-  platform.events = &events;
-  platform.screen = &screen;
-  platform.loop = &loop;
-  platform.levelsRoot = levels.Path();
-  platform.assets = BW_ASSETS_DIR;
-  platform.colorScheme = look.colorScheme;
-  platform.walls = look.walls;
-  app::GameRoot play(std::move(platform));
-  engine::Scene scene{"Gameplay"};
-  scene.Attach(loop);
-  play.BuildGameplayScene(scene);
-  engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
-  runner.SetEventSystem(&events);
-  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, HudSprites()));
-
+  GameInWindow g(levels.Path(), look);
+  if (!g.window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
+  app::GameRoot& play = *g.play;
+  engine::AppRunner& runner = *g.runner;
+  auto& window = g.window;
   runner.RunFrames(5, 1.0 / 60);
-  // A swipe to the right across the field's lower half, released a few frames later.
-  PushMouse(SDL_MOUSEBUTTONDOWN, 150, 560);
-  runner.RunFrame(1.0 / 60);
-  PushMouse(SDL_MOUSEMOTION, 220, 560);
-  runner.RunFrame(1.0 / 60);
-  PushMouse(SDL_MOUSEMOTION, 300, 560);
-  PushMouse(SDL_MOUSEBUTTONUP, 300, 560);
+  g.SwipeRight(560);  // across the field's lower half
   play.CurrentGameScreen()->GameModel()->ActivateDirectionHint();
   const auto* level = play.Level();
   const engine::Camera* camera = play.FieldCamera();
@@ -167,7 +185,6 @@ INSTANTIATE_TEST_SUITE_P(Looks, GameWindow,
 // Scripted swipes finish the first level; the next one slides in under the HUD, whose label reads
 // "Level 2" from the English tables, with its coin counter, restart and hint buttons drawn.
 TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::testing::TempDirectory levels{"window-hud-levels"};
   std::ofstream(levels / "first.json") << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"######", "#S...#", "######"}));
   std::ofstream(levels / "second.json")
@@ -175,38 +192,13 @@ TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
   std::ofstream(levels / "levels_configs.json")
       << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"first.json"},{"file":"second.json"}]}]})";
 
-  engine::FrameLoop loop;
-  engine::TweenManager tweens(loop);
-  engine::Input input;
-  engine::EventSystem events;
-  engine::AppLifecycle lifecycle;
-  engine::Screen screen;
-  auto window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
-  if (!window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
-  auto audio = engine::AudioSystem::Create(window->AudioBackend());
-  app::GamePlatform platform;
-  platform.audio = audio;
-  platform.input = &input;
-  platform.events = &events;
-  platform.screen = &screen;
-  platform.loop = &loop;
-  platform.levelsRoot = levels.Path();
-  platform.assets = BW_ASSETS_DIR;
-  app::GameRoot play(std::move(platform));
-  engine::Scene scene{"Gameplay"};
-  scene.Attach(loop);
-  play.BuildGameplayScene(scene);
-  engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
-  runner.SetEventSystem(&events);
-  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, HudSprites()));
-
+  GameInWindow g(levels.Path());
+  if (!g.window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
+  app::GameRoot& play = *g.play;
+  engine::AppRunner& runner = *g.runner;
+  auto& window = g.window;
   runner.RunFrames(5, 1.0 / 60);
-  PushMouse(SDL_MOUSEBUTTONDOWN, 150, 480);
-  runner.RunFrame(1.0 / 60);
-  PushMouse(SDL_MOUSEMOTION, 220, 480);
-  runner.RunFrame(1.0 / 60);
-  PushMouse(SDL_MOUSEMOTION, 300, 480);
-  PushMouse(SDL_MOUSEBUTTONUP, 300, 480);
+  g.SwipeRight(480);
   for (int i = 0; i < 400 && play.LevelIndex() == 0; ++i) runner.RunFrame(1.0 / 60);
   ASSERT_EQ(play.LevelIndex(), 1) << "the swipe solved the first level and the finish started the next";
   EXPECT_EQ(play.LevelsCompleted(), 1);

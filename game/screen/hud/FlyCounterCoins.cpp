@@ -13,7 +13,8 @@ namespace {
 struct HeldCoins {
   engine::Ref<Economy::WalletCounter> counter;
   std::vector<int> ids;
-  bool ended = false;
+  bool releasing = false;  // the count-up began with the first arrival
+  bool ended = false;      // the flight is over; later arrivals belong to another flight
 
   void ReleaseTo(std::size_t left) {
     Economy::WalletCounter* c = counter.Get();
@@ -43,10 +44,11 @@ engine::Task<> FlyCounterCoins::Fly(int coins, glm::vec3 from) {
   ParticlesController flight = vfx_->GetFlyCoins(from, end);
   flight.SetOnAttracted(
       [held] {
-        if (held->ended || held->ids.empty()) return;
+        if (held->ended || held->releasing) return;
+        held->releasing = true;
         const float count = static_cast<float>(held->ids.size());
         engine::VirtualFloat(count, 0, kReleaseSeconds, [held](const float& v) {
-          if (!held->ended) held->ReleaseTo(static_cast<std::size_t>(std::max(0.0f, std::floor(v))));
+          held->ReleaseTo(static_cast<std::size_t>(std::max(0.0f, std::floor(v))));
         });
       },
       true);
@@ -62,8 +64,9 @@ engine::Task<> FlyCounterCoins::Fly(int coins, glm::vec3 from) {
       false);
   co_await flight.Play();
 
-  held->ReleaseTo(0);
   held->ended = true;
+  // No coin landed: nothing counts them up, so they show now. A count-up under way ends by itself.
+  if (!held->releasing) held->ReleaseTo(0);
   if (FlyCounterCoins* me = self.Get()) --me->activeFlights_;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Coins flying into the HUD's coin counter. The wallet is credited before the flight; the counter
 // holds the coins back and counts them up over a second from the first arrival, and punches at
-// each one. Whatever the effect does (no particle ever arrives, it has no attractor, it is cut
-// short), coins still held when the flight ends are released then, so the counter never stays
-// below the wallet. The effect's own play time bounds every flight.
+// each one. When no coin lands at all (the effect has no attractor, or is cut short), the coins
+// still held are released as the flight ends, so the counter never stays below the wallet. The
+// effect's own play time bounds every flight.
 
 #include <memory>
 

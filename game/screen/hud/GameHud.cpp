@@ -189,7 +189,8 @@ GameHud BuildGameHud(engine::Scene& scene, Node& parent, const GameHudServices& 
   badgeBack.raycastTarget = false;
   Node& count = Fill(scene, badge.GetNode(), "Count").GetNode();
   engine::Text& countText = Label(count, "0", 40);
-  auto& hintCounter = count.AddComponent<Economy::WalletCounter>(wallet("direction_hint"), &countText);
+  // On the button, which stays active: the count's own node is switched off at zero.
+  auto& hintCounter = hintNode.AddComponent<Economy::WalletCounter>(wallet("direction_hint"), &countText, &badge.GetNode());
   Node& adIcon = Icon(scene, badge.GetNode(), "hud_ad", {0.5f, 0.5f}, {0, 0}, 60).GetNode();
   Node& price = Rect(scene, hintNode, "Price", {0.5f, 0}, {0.5f, 0.5f}, {0, -6}, {150, 52}).GetNode();
   Pill(price, kPanel, 26).raycastTarget = false;
