@@ -13,6 +13,7 @@
 #include "economy/shop/OffersVariants.h"
 #include "economy/shop/ShopMarkersService.h"
 #include "economy/shop/ShopService.h"
+#include "economy/skins/SkinLooks.h"
 #include "economy/skins/SkinService.h"
 #include "economy/wallets/WalletService.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,8 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
                                          c.Resolve<Core::ISaveService>(), c.TryResolve<Screen::IFeedbackService>(),
                                          std::move(sounds));
   });
+  g.Bind<SkinLooks>().AsSelf().As<Screen::IBallSkins>().FromFactory(
+      [](engine::Container& c) { return std::make_shared<SkinLooks>(c.Resolve<SkinService>()); });
   g.Bind<ShopMarkersService>().AsSelf().As<IShopMarkersService>().FromFactory([](engine::Container& c) {
     return std::make_shared<ShopMarkersService>(c.Resolve<SkinService>(), c.Resolve<IOfferStorage>(),
                                                 StandardMarkerControllers(c.Resolve<IWalletService>()),

@@ -1,7 +1,8 @@
 #pragma once
 // Binds the economy's services into the Gameplay container: wallets, offers, skins, the shop, its
 // badges and content bar, the piggy bank, keys and the safe. Every service is one instance, bound as
-// itself and as the interfaces the level flow and the HUD resolve.
+// itself and as the interfaces the level flow, the HUD and the ball views (Screen::IBallSkins)
+// resolve.
 //
 // The container must already hold (or have a parent holding) Core::ISaveService,
 // Remote::IRemoteConfigService, Ads::IAdsService, Analytics::IAnalyticsService,

@@ -17,6 +17,7 @@
 #include "economy/safe/SafeService.h"
 #include "economy/shop/ContentBarService.h"
 #include "economy/shop/ShopService.h"
+#include "screen/ball/BallSkins.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/random/ScriptedRandom.h"
 #include "engine/testing/TempDirectory.h"
@@ -101,6 +102,8 @@ TEST(EconomyInstallerTest, TheShippedSettingsGiveEveryServiceAndHoldTogether) {
   EXPECT_NE(game.c->Resolve<ISafeService>(), nullptr);
   EXPECT_NE(game.c->Resolve<IShopMarkersService>(), nullptr);
   EXPECT_NE(game.c->Resolve<ISkinSelection>(), nullptr);
+  game.Get<SkinService>()->Ball().Select("ball_skin_2");
+  EXPECT_EQ(game.Get<Screen::IBallSkins>()->CurrentBall()->Material, game.Get<SkinService>()->CurrentBall().Material);
 }
 
 TEST(EconomyInstallerTest, ARestartRestoresCountsSelectionsDismissalsTheBarAndTheBank) {

@@ -1,4 +1,5 @@
 #include "economy/skins/SkinService.h"
+#include "economy/skins/SkinLooks.h"
 
 #include <string>
 #include <vector>
@@ -102,6 +103,34 @@ TEST(SkinServiceTest, AStoredSkinNoLongerInTheSettingsShowsTheFirstSkin) {
   s.Restart();
   EXPECT_EQ(s.service->CurrentPaint().WalletKey, "paint_skin_1");
   EXPECT_EQ(s.store.Save()->LoadString(Core::SaveKeys::SKIN_CATEGORY_PAINT, ""), "paint_skin_77");
+}
+
+}  // namespace
+}  // namespace BW::Economy
+
+namespace BW::Economy {
+namespace {
+
+TEST(SkinLooksTest, TheBallViewsSeeTheSelectedSkinsLookWhenTheyHearOfIt) {
+  Testing::StoreOnDisk store;
+  auto settings = ThreeKinds();
+  settings->Ball[2].Material = std::make_shared<engine::Material>();
+  settings->Ball[2].Mesh = "cube";
+  settings->Ball[2].BounceConfig = BallBounceConfig{0.7f, 2.0f, 1.5f, engine::Ease::Linear, 0.2f, engine::Ease::Linear};
+  settings->Paint[1].DustParticlesPrefab = "Particles/Dust";
+  auto skins = std::make_shared<SkinService>(settings, nullptr, store.Save(), nullptr);
+  auto cube = std::make_shared<engine::Mesh>();
+  SkinLooks looks(skins, [cube](const std::string& name) { return name == "cube" ? cube : nullptr; });
+  EXPECT_FALSE(looks.CurrentBall()->BounceConfig.has_value());
+  std::vector<std::string> seen;
+  auto a = looks.BallChanged.Connect([&] {
+    seen.push_back(looks.CurrentBall()->Mesh == cube && looks.CurrentBall()->BounceConfig->Min == 0.7f ? "ball 3" : "?");
+  });
+  auto b = looks.PaintChanged.Connect([&] { seen.push_back("paint " + looks.CurrentPaint()->DustParticlesPrefab); });
+  skins->Ball().Select("ball_skin_3");
+  skins->Paint().Select("paint_skin_2");
+  EXPECT_EQ(seen, (std::vector<std::string>{"ball 3", "paint Particles/Dust"}));
+  EXPECT_EQ(looks.CurrentBall()->Material, settings->Ball[2].Material);
 }
 
 }  // namespace
