@@ -63,6 +63,7 @@ class NullAnalyticsService final : public BW::Analytics::IAnalyticsService, NotB
   std::shared_ptr<BW::Analytics::IAnalyticsTracker> Tracker() override { return Drop<std::shared_ptr<BW::Analytics::IAnalyticsTracker>>(); }
   BW::Analytics::AnalyticsSession& Session() override { throw std::logic_error("IAnalyticsService is not built yet: no session"); }
   void Initialize() override { Say(); }
+  void SetConsent(bool) override { Say(); }
   void TrackRevenue(const BW::Analytics::AdShowInfo&) override { Say(); }
   void TrackAdNotShown(const BW::Analytics::AdFailInfo&) override { Say(); }
   void TrackLevelStart(const BW::Gameplay::IGameModel&) override { Say(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analytics/IAnalyticsService.h"
+#include "economy/ShopItem.h"
 #include "gameplay/GameTypes.h"
 #include "gameplay/IGameModel.h"
 
@@ -19,6 +20,10 @@ class FakeAnalyticsService : public IAnalyticsService {
   // (level id, hint type) per TrackHintUse, in order.
   std::vector<std::pair<std::string, Gameplay::HintType>> HintUses;
   std::vector<std::int32_t> MovesCounts;
+  // "buy <skin wallet key>" and "add_coins <amount> <placement number>", in order.
+  std::vector<std::string> ShopEvents;
+  // "safe_show", "safe_open_box <box value>", "safe_add_keys", "safe_finish", in order.
+  std::vector<std::string> SafeEvents;
 
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
   AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
@@ -36,14 +41,22 @@ class FakeAnalyticsService : public IAnalyticsService {
   void TrackRateUsSend(std::int32_t, std::int32_t) override {}
   void SetMovesCount(std::int32_t moves) override { MovesCounts.push_back(moves); }
   void TrackShopOpen() override {}
-  void TrackShopAddCoins(std::int32_t, AdCoinsPlacement) override {}
-  void TrackShopBuyProduct(const ShopItem&) override {}
+  void TrackShopAddCoins(std::int32_t amount, AdCoinsPlacement placement) override {
+    ShopEvents.push_back("add_coins " + std::to_string(amount) + " " + std::to_string(static_cast<int>(placement)));
+  }
+  void TrackShopBuyProduct(const ShopItem& item) override { ShopEvents.push_back("buy " + item.SkinWalletKey); }
   void TrackMoneyboxShow(std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
   void TrackMoneyboxMultiplyTap(float, std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
-  void TrackSafeShow(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
-  void TrackSafeOpenBox(std::int32_t, const SafeParamsProvider&, const GameModelParamsProvider&) override {}
-  void TrackSafeAddKeys(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
-  void TrackSafeFinish(const SafeParamsProvider&, const GameModelParamsProvider&) override {}
+  void TrackSafeShow(const SafeParamsProvider&, const GameModelParamsProvider&) override { SafeEvents.push_back("safe_show"); }
+  void TrackSafeOpenBox(std::int32_t boxValue, const SafeParamsProvider&, const GameModelParamsProvider&) override {
+    SafeEvents.push_back("safe_open_box " + std::to_string(boxValue));
+  }
+  void TrackSafeAddKeys(const SafeParamsProvider&, const GameModelParamsProvider&) override {
+    SafeEvents.push_back("safe_add_keys");
+  }
+  void TrackSafeFinish(const SafeParamsProvider&, const GameModelParamsProvider&) override {
+    SafeEvents.push_back("safe_finish");
+  }
   void TrackRatingShow(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
   void TrackRatingResultsShow(std::int32_t, std::int32_t, std::int32_t, LeagueChangeStatus) override {}
 };

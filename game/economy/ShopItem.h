@@ -1,7 +1,7 @@
 #pragma once
 // One skin as the shop offers it, and where a rewarded-coins ad was asked for. Made by the shop
-// service, read by the shop popup and by the purchase event; neither is stored. Until the shop is
-// built, the skin is named by its wallet key.
+// service, read by the shop popup and by the purchase event; neither is stored. The skin is named
+// by its wallet key (unique across the kinds); its badge is the markers service's for that key.
 
 #include <cstdint>
 #include <optional>
