@@ -7,6 +7,7 @@
 
 #include "core/ISaveService.h"
 #include "core/SaveKeys.h"
+#include "engine/core/Log.h"
 #include "engine/random/SeededRandom.h"
 #include "utilities/logging/DevLog.h"
 
@@ -133,7 +134,7 @@ RatingProgressModel BotRatingModel::LoadData(const RatingProgressModel& playerDa
     return playerData;
   }
   for (const std::string& repair : stored.repairs) {
-    DevLog::Error(AppLogCategory::Rating, "Stored RATING_DATA repaired: " + repair);
+    engine::LogError("Stored RATING_DATA repaired: " + repair);
   }
   if ((stored.LeagueEndDate - time_.Now()).TotalDays() >= config_.DayPerWeek) {
     DevLog::Warn(AppLogCategory::Rating, "Stored week ends " + stored.LeagueEndDate.ToIsoString() +

@@ -7,6 +7,7 @@
 
 #include "core/ISaveService.h"
 #include "core/SaveKeys.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "utilities/logging/DevLog.h"
 
@@ -218,7 +219,7 @@ void RatingResultsTracker::FinishPayment() {
   for (const auto& target : payment.Targets) {
     auto wallet = FindWallet(*wallets_, target.WalletKey);
     if (!wallet) {
-      DevLog::Error(AppLogCategory::Rating, "Award wallet '" + target.WalletKey + "' is not registered; the payment waits");
+      engine::LogError("Award wallet '" + target.WalletKey + "' is not registered; the payment waits");
       return;
     }
     // Setting the target, not adding, is what makes a repeat after a kill harmless.

@@ -4,6 +4,7 @@
 
 #include "core/ISaveService.h"
 #include "economy/ISkinSelection.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "remote/IRemoteConfigService.h"
 #include "remote/RemoteValues.h"
@@ -22,7 +23,7 @@ T LoadSettingsFile(const std::filesystem::path& file, T fallback) {
   nlohmann::json json;
   std::string error;
   if (!engine::TryReadJsonFile(file, json, error)) {
-    DevLog::Error(AppLogCategory::Rating, error + "; the built-in defaults are used");
+    engine::LogError(error + "; the built-in defaults are used");
     return fallback;
   }
   return T::FromJson(json, file.string());
@@ -40,7 +41,7 @@ RatingSettingsBundle RatingSettingsBundle::Load(const std::filesystem::path& dir
   for (std::size_t i = 0; i < bundle.Bots.Count(); ++i) {
     const BotsConfig& config = bundle.Bots.Get(static_cast<std::int32_t>(i));
     if (bundle.Profiles.Names.size() < static_cast<std::size_t>(config.BotsCount)) {
-      DevLog::Error(AppLogCategory::Rating, (dir / "rating_bot_names.json").string() + ": field 'Names' holds " +
+      engine::LogError((dir / "rating_bot_names.json").string() + ": field 'Names' holds " +
                                                 std::to_string(bundle.Profiles.Names.size()) + " names, config " +
                                                 std::to_string(i) + " needs " + std::to_string(config.BotsCount) +
                                                 "; names repeat");

@@ -14,6 +14,7 @@
 #include "core/PrefsSaveService.h"
 #include "economy/FakeWalletService.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/random/ScriptedRandom.h"
 #include "rating/RatingInstaller.h"
@@ -53,6 +54,22 @@ class SetClock final : public Utilities::ITimeSource {
 inline engine::DateTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
   return engine::DateTime(y, mo, d, h, mi, s, engine::DateTimeKind::Local);
 }
+
+// The engine console while it lives.
+class CapturedLog {
+ public:
+  CapturedLog() : sink_(std::make_shared<engine::CapturingLogSink>()), previous_(engine::SetLogSink(sink_)) {}
+  ~CapturedLog() { engine::SetLogSink(previous_); }
+  std::string Text() const {
+    std::string text;
+    for (const auto& entry : sink_->Entries()) text += entry.message + "\n";
+    return text;
+  }
+
+ private:
+  std::shared_ptr<engine::CapturingLogSink> sink_;
+  std::shared_ptr<engine::ILogSink> previous_;
+};
 
 // Popups opened by name; each stays open until Close().
 struct FakePopups {
