@@ -101,7 +101,7 @@ inline BotsConfig TestBotsConfig(ProgressEstimatorType type = ProgressEstimatorT
 }
 
 inline RatingSettingsBundle ShippedSettings() {
-  return RatingSettingsBundle::Load(std::filesystem::path(BW_SOURCE_DIR) / "assets" / "settings");
+  return RatingSettingsBundle::Load(std::filesystem::path(BW_ASSETS_DIR) / "settings");
 }
 
 // One run of the game's league over a store that outlives it (a restart is a new RatingRun over
