@@ -219,6 +219,26 @@ TEST_F(RatingWeekTest, SimulatedWeeksPromoteHoldAndDemote) {
   EXPECT_EQ(run->properties.back().first, "rating_place");
 }
 
+// The moved player and the new week reach the store as one record, after the results: a kill in
+// between leaves the old week whole, and it is closed again with the same results.
+TEST_F(RatingWeekTest, TheWeekEndStoresTheMovedPlayerAndTheNewWeekTogether) {
+  clock.now = Local(2026, 12, 20, 23, 59, 50);
+  auto run = Start();
+  run->orvik().AddPlayerScore(5000, false);
+  std::vector<std::string> writes;
+  run->save.onWrite = [&](std::string_view key) { writes.emplace_back(key); };
+  run->Run(clock, 11);
+  EXPECT_EQ(writes, (std::vector<std::string>{std::string(RatingSaveKeys::FIRST_LAUNCHED_RATING_ENDED),
+                                              std::string(RatingSaveKeys::RATING_LAST_PROGRESS_DATA),
+                                              std::string(RatingSaveKeys::RATING_RESULTS_DATA),
+                                              std::string(RatingSaveKeys::RATING_DATA)}));
+  const auto week = Core::PrefsSaveService(prefs).LoadJson<BotRatingSaveModel>(RatingSaveKeys::RATING_DATA);
+  EXPECT_EQ(week.PlayerLeagueId, 1);
+  EXPECT_EQ(week.PlayerScore, 0);
+  EXPECT_EQ(week.LeagueEndDate, Local(2026, 12, 28));
+  EXPECT_EQ(week.JoinLeaguesCount.at(1), 1);
+}
+
 TEST_F(RatingWeekTest, AWeekThatEndedWhileClosedIsClosedOnceInsideInit) {
   clock.now = Local(2026, 12, 16, 10);
   { auto run = Start(); }

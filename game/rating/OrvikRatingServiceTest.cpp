@@ -170,44 +170,6 @@ class StoredWallets final : public Economy::IWalletService {
   std::shared_ptr<StoredWallet> hints_;
 };
 
-// Forwards to the store and kills the process right after its `killAt`-th write once armed.
-class KillingSave final : public Core::ISaveService {
- public:
-  explicit KillingSave(Core::ISaveService& inner) : inner_(inner) {}
-  using ISaveService::Save;
-  int killAt = 0;
-  bool armed = false;
-
-  bool Save(std::string_view k, int v) override { return Wrote(inner_.Save(k, v)); }
-  bool Save(std::string_view k, float v) override { return Wrote(inner_.Save(k, v)); }
-  bool Save(std::string_view k, std::string_view v) override { return Wrote(inner_.Save(k, v)); }
-  bool Save(std::string_view k, const engine::DateTime& v) override { return Wrote(inner_.Save(k, v)); }
-  bool Save(std::string_view k, bool v) override { return Wrote(inner_.Save(k, v)); }
-  bool SaveAtLeast(std::string_view k, int v) override { return Wrote(inner_.SaveAtLeast(k, v)); }
-  std::string SaveProblem() const override { return inner_.SaveProblem(); }
-  bool LoadBool(std::string_view k, bool d) const override { return inner_.LoadBool(k, d); }
-  int LoadInt(std::string_view k, int d) const override { return inner_.LoadInt(k, d); }
-  float LoadFloat(std::string_view k, float d) const override { return inner_.LoadFloat(k, d); }
-  std::string LoadString(std::string_view k, std::string_view d) const override { return inner_.LoadString(k, d); }
-  engine::DateTime LoadDateTime(std::string_view k, const engine::DateTime& d) const override {
-    return inner_.LoadDateTime(k, d);
-  }
-  engine::DateTime LoadAndSaveDefaultDateTime(std::string_view k, const engine::DateTime& d) override {
-    return inner_.LoadAndSaveDefaultDateTime(k, d);
-  }
-  bool HasKey(std::string_view k) const override { return inner_.HasKey(k); }
-  bool RemoveKey(std::string_view k) override { return Wrote(inner_.RemoveKey(k)); }
-  bool ClearAllPrefs() override { return Wrote(inner_.ClearAllPrefs()); }
-  bool SaveIfNew(std::string_view k, int v) override { return Wrote(inner_.SaveIfNew(k, v)); }
-
- private:
-  bool Wrote(bool ok) {
-    if (armed && --killAt == 0) raise(SIGKILL);
-    return ok;
-  }
-  Core::ISaveService& inner_;
-};
-
 // A run of the league over `save` with stored wallets.
 struct StoredRun {
   StoredRun(Core::ISaveService& save, Testing::SetClock& clock) : wallets(std::make_shared<StoredWallets>(save)) {
@@ -245,12 +207,14 @@ TEST_F(RatingResultsFlowTest, AKillAtAnyStepOfThePaymentNeitherPaysTwiceNorLoses
     ASSERT_GE(child, 0);
     if (child == 0) {
       Core::PrefsSaveService inner(std::make_shared<engine::SqlitePreferences>(file));
-      KillingSave save(inner);
+      Testing::WriteWatchingSave save(inner);
       StoredRun run(save, clock);
       engine::Task<> flow = run.system->Orvik.ProcessOnStart();
       run.popups.Close();
-      save.killAt = step;
-      save.armed = true;
+      int writes = 0;
+      save.onWrite = [&](std::string_view) {
+        if (++writes == step) raise(SIGKILL);
+      };
       run.popups.Close();
       _exit(3);  // the payment made fewer writes than this step
     }

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +73,43 @@ class CapturedLog {
   std::shared_ptr<engine::ILogSink> previous_;
 };
 
+// Forwards to a store and tells `onWrite` the key of every write (after it is committed).
+class WriteWatchingSave final : public Core::ISaveService {
+ public:
+  explicit WriteWatchingSave(Core::ISaveService& inner) : inner_(inner) {}
+  using ISaveService::Save;
+  std::function<void(std::string_view key)> onWrite;
+
+  bool Save(std::string_view k, int v) override { return Wrote(k, inner_.Save(k, v)); }
+  bool Save(std::string_view k, float v) override { return Wrote(k, inner_.Save(k, v)); }
+  bool Save(std::string_view k, std::string_view v) override { return Wrote(k, inner_.Save(k, v)); }
+  bool Save(std::string_view k, const engine::DateTime& v) override { return Wrote(k, inner_.Save(k, v)); }
+  bool Save(std::string_view k, bool v) override { return Wrote(k, inner_.Save(k, v)); }
+  bool SaveAtLeast(std::string_view k, int v) override { return Wrote(k, inner_.SaveAtLeast(k, v)); }
+  std::string SaveProblem() const override { return inner_.SaveProblem(); }
+  bool LoadBool(std::string_view k, bool d) const override { return inner_.LoadBool(k, d); }
+  int LoadInt(std::string_view k, int d) const override { return inner_.LoadInt(k, d); }
+  float LoadFloat(std::string_view k, float d) const override { return inner_.LoadFloat(k, d); }
+  std::string LoadString(std::string_view k, std::string_view d) const override { return inner_.LoadString(k, d); }
+  engine::DateTime LoadDateTime(std::string_view k, const engine::DateTime& d) const override {
+    return inner_.LoadDateTime(k, d);
+  }
+  engine::DateTime LoadAndSaveDefaultDateTime(std::string_view k, const engine::DateTime& d) override {
+    return inner_.LoadAndSaveDefaultDateTime(k, d);
+  }
+  bool HasKey(std::string_view k) const override { return inner_.HasKey(k); }
+  bool RemoveKey(std::string_view k) override { return Wrote(k, inner_.RemoveKey(k)); }
+  bool ClearAllPrefs() override { return Wrote("", inner_.ClearAllPrefs()); }
+  bool SaveIfNew(std::string_view k, int v) override { return Wrote(k, inner_.SaveIfNew(k, v)); }
+
+ private:
+  bool Wrote(std::string_view key, bool ok) {
+    if (onWrite) onWrite(key);
+    return ok;
+  }
+  Core::ISaveService& inner_;
+};
+
 // Popups opened by name; each stays open until Close().
 struct FakePopups {
   std::vector<std::string> opened;
@@ -110,7 +149,7 @@ struct RatingRun {
   RatingRun(std::shared_ptr<engine::IPreferences> prefs, SetClock& clock, bool enabled = true,
             std::int32_t seed = 1234, std::optional<RatingSettingsBundle> settings = std::nullopt,
             std::shared_ptr<Economy::FakeWalletService> walletService = nullptr)
-      : save(std::move(prefs)), wallets(walletService ? walletService : MakeWallets()) {
+      : store(std::move(prefs)), save(store), wallets(walletService ? walletService : MakeWallets()) {
     RatingSystemArgs args;
     args.save = &save;
     args.time = &clock;
@@ -147,7 +186,8 @@ struct RatingRun {
   BotRatingService& rating() { return system->Rating; }
 
   engine::FrameLoop loop;
-  Core::PrefsSaveService save;
+  Core::PrefsSaveService store;
+  WriteWatchingSave save;
   std::shared_ptr<Economy::FakeWalletService> wallets;
   engine::ScriptedRandom random;
   FakePopups popups;
