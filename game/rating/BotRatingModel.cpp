@@ -1,5 +1,6 @@
 #include "rating/BotRatingModel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -41,7 +42,8 @@ EstimationModel BotService::BuildEstimationModel(const BotRatingModel& model) co
       TimeExtensions::IsLessHoursUntilDate(e.NowDate, e.Config.EndThresholdHours, model.LeagueEndDate());
   e.PossibleDayStartIndex = 0;
   if (e.Config.BotIncreaseScoresOnlyFromAppInstallDay && model.UserJoinLeagues() > model.LeagueStartDate()) {
-    e.PossibleDayStartIndex = (model.UserJoinLeagues() - model.LeagueStartDate()).Days();
+    e.PossibleDayStartIndex =
+        std::clamp((model.UserJoinLeagues() - model.LeagueStartDate()).Days(), 0, EstimationModel::MaxDayIndex + 1);
   }
   e.FirstLaunch = model.IsFirstLaunch();
   e.BotsSeed = model.LeagueBotsSeed();
@@ -142,7 +144,10 @@ RatingProgressModel BotRatingModel::LoadData(const RatingProgressModel& playerDa
     ReCreateLeagueData();
     return playerData;
   }
-  end_ = stored.LeagueEndDate;
+  // A week without a readable end keeps the player's standing and ends at the next Monday, rather
+  // than counting as long over (its bots would then score nothing and hand out a win).
+  end_ = stored.endDateUnreadable ? TimeExtensions::GetNextDayOfWeekMidnight(engine::DayOfWeek::Monday, time_.Now())
+                                  : stored.LeagueEndDate;
   levelsPerDay_ = stored.PlayerLevelsPerDayData.empty() ? std::vector<std::int32_t>(kDays, 0) : stored.PlayerLevelsPerDayData;
   userJoin_ = engine::DateTime::FromBinary(stored.UserJoinLeagues).ToLocalTime();
   seed_ = stored.LeagueBotsSeed;

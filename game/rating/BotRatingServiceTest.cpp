@@ -106,6 +106,17 @@ TEST_F(RatingWeekTest, ADamagedWeekIsRepairedWithAMessageOrStartsAfresh) {
   EXPECT_THAT(console.Text(), ::testing::HasSubstr("Stored RATING_DATA repaired: member 'PlayerLeagueId' is 8"));
   EXPECT_THAT(console.Text(), ::testing::HasSubstr("PlayerLevelsPerDayData' has 2 entries instead of 8"));
 
+  // No readable end: the standing stays and the week ends at the next Monday, not long ago.
+  Core::PrefsSaveService(prefs).Save(RatingSaveKeys::RATING_DATA,
+                                     R"({"PlayerLeagueId":2,"LeagueEndDate":"soon","LeagueBotsSeed":5,)"
+                                     R"("PlayerLevelsPerDayData":[0,0,0,0,0,0,0,0],"UserJoinLeagues":1,"PlayerScore":30})");
+  {
+    auto run = Start();
+    EXPECT_EQ(run->model().PlayerRatingModel(), (RatingProgressModel{0, 30, 2}));
+    EXPECT_EQ(run->model().LeagueEndDate(), Local(2026, 12, 21));
+    EXPECT_FALSE(run->orvik().GetLeagueResults()) << "no week is closed";
+  }
+
   Core::PrefsSaveService(prefs).Save(RatingSaveKeys::RATING_DATA, "not json");
   auto run = Start(true, 9);
   EXPECT_EQ(run->model().LeagueBotsSeed(), 9) << "unreadable: a new week";

@@ -130,9 +130,11 @@ void from_json(const nlohmann::json& json, BotRatingSaveModel& value) {
       value.LeagueEndDate = parsed->ToLocalTime();
     } else {
       repairs.push_back("member 'LeagueEndDate' is not a date-time: " + end->dump());
+      value.endDateUnreadable = true;
     }
   } else {
     repairs.push_back("member 'LeagueEndDate' is missing");
+    value.endDateUnreadable = true;
   }
   value.PlayerLevelsPerDayData.clear();
   auto days = json.find("PlayerLevelsPerDayData");

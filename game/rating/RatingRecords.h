@@ -105,8 +105,10 @@ struct BotRatingSaveModel {
   std::int64_t UserJoinLeagues = 0;
   std::map<std::int32_t, std::int32_t> JoinLeaguesCount;
   std::int32_t PlayerScore = 0;
-  // What the loader had to change, one message each; never stored.
+  // What the loader had to change, one message each, and whether the end date was unreadable (the
+  // model then ends the week at the next Monday); never stored.
   std::vector<std::string> repairs;
+  bool endDateUnreadable = false;
 
   // Only the league, the end, the seed and the join date count: an all-zero record is an empty store.
   bool operator==(const BotRatingSaveModel& other) const {
