@@ -174,6 +174,8 @@ TEST_F(RatingWeekTest, SimulatedWeeksPromoteHoldAndDemote) {
     }
     clock.now = monday.AddSeconds(-2);
     run->Run(clock, 1);
+    ASSERT_EQ(run->model().GetCurrentDayIndex(), 6);
+    run->orvik().NotifyLevelCompleted();  // Sunday's level is carried into the next week
     auto* league = run->rating().GetPlayerLeague();
     const auto table = league->UpdateMembersPosition();
     std::int32_t score = 0;
@@ -200,7 +202,8 @@ TEST_F(RatingWeekTest, SimulatedWeeksPromoteHoldAndDemote) {
   EXPECT_EQ(run->model().PlayerRatingModel(), (RatingProgressModel{0, 0, 1}));
   EXPECT_EQ(run->model().GetLeagueJoinsCount(1).Value(), 1);
   EXPECT_EQ(run->model().LeagueEndDate(), Local(2026, 12, 28));
-  EXPECT_EQ(run->model().PlayerLevelsPerDayData()[7], 0) << "Sunday's count of the week before";
+  EXPECT_EQ(run->model().PlayerLevelsPerDayData(), (std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0, 1}))
+      << "only Sunday's count of the week before is kept";
   EXPECT_EQ(run->system->LastSeen.LastSeenPlace, run->system->Observer.LastTimeSortedPlayerRank().Value() + 1)
       << "refreshed for the new week";
 

@@ -198,6 +198,12 @@ void BotsProgressEstimatorsHolder::UpdateBotProgress(std::vector<RatingMemberCom
   }
   const BotsConfig& c = model.Config;
   const std::size_t n = bots.size();
+  // The texts are only built when someone listens: a sort runs after every star.
+  const bool logging = DevLog::GetLogLevel() <= Utilities::LogLevel::Debug;
+  if (logging) {
+    DevLog::Debug(AppLogCategory::Rating,
+                  "Used bots calculation: " + std::to_string(static_cast<int>(c.EstimatorType)));
+  }
   engine::SeededRandom random(model.BotsSeed);
   const bool noisy = c.EstimatorType != ProgressEstimatorType::Linear;
   const std::int32_t fastest = EstimatorsMath::ModelBotScore(model, true, noisy ? &random : nullptr);
@@ -236,6 +242,16 @@ void BotsProgressEstimatorsHolder::UpdateBotProgress(std::vector<RatingMemberCom
       }
       break;
     }
+  }
+  if (logging) {
+    std::string lines;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 70u, 71u, 72u, 155u, 156u}) {
+      if (i < n) lines += "Bot " + std::to_string(i) + " score: " + std::to_string(bots[i].Progress.Score) + "\n";
+    }
+    DevLog::Debug(AppLogCategory::Rating, std::string(Constants::FASTEST_BOT_LOG_LABEL) + ": " +
+                                              std::to_string(fastest) + ", " + Constants::SLOWEST_BOT_LOG_LABEL + ": " +
+                                              std::to_string(slowest));
+    DevLog::Debug(AppLogCategory::Rating, "BotScores for selected indexes 0-4, 70-72, 155-156:\n" + lines);
   }
 }
 

@@ -73,6 +73,11 @@ TEST(BotsEstimatorsTest, GoldenTablesPerEstimator) {
     holder.UpdateBotProgress(again, Thursday(c.type));
     EXPECT_EQ(again, bots) << "identical inputs give identical tables";
   }
+  Utilities::ScopedLogRecording log;
+  auto logged = Bots(199);
+  holder.UpdateBotProgress(logged, Thursday(ProgressEstimatorType::Linear));
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_THAT(log.Lines().back().message, ::testing::HasSubstr("Bot 155 score: 89"));
 }
 
 TEST(BotsEstimatorsTest, ModelBotDaysHourRatioLastDayAndJoinDay) {
