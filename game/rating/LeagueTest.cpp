@@ -94,7 +94,10 @@ TEST(LeagueTest, PlacesPromoteHoldOrDemoteByTheLeaguesThresholds) {
   EXPECT_THROW(LeaguesStaticDataProvider::GetLeagueName(6), std::out_of_range);
   EXPECT_EQ(LeaguesStaticDataProvider::GetLeagueName(3), "league.coral");
   EXPECT_FLOAT_EQ(LeaguesStaticDataProvider::GetPlayerJoinsPercentOfLeague(5), 0.3f);
-  RatingStyleSettings styles{{LeagueStyle{"Sapphire"}, LeagueStyle{"Amethyst"}}};
+  RatingStyleSettings styles;
+  styles.Styles.resize(2);
+  styles.Styles[0].Name = "Sapphire";
+  styles.Styles[1].Name = "Amethyst";
   EXPECT_EQ(styles.GetLeagueStyle(7).Name, "Sapphire");
 }
 
