@@ -83,6 +83,9 @@ struct RatingSaveKeys {
   static constexpr std::string_view RATING_LAST_PROGRESS_DATA = "RATING_LAST_PROGRESS_DATA";
   static constexpr std::string_view RATING_RESULTS_DATA = "RATING_RESULTS_DATA";
   static constexpr std::string_view PLAYER_NAME = "PLAYER_NAME";
+  // A week's rewards being paid: each wallet's count once paid. Present only between the start of
+  // a payment and its end; a start that finds it finishes the payment.
+  static constexpr std::string_view RATING_REWARDS_PAYMENT = "RATING_REWARDS_PAYMENT";
 };
 
 // The player's settings (see PlayerPreferences).
