@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -106,6 +107,8 @@ void EventSystem::Down(glm::vec2 position) {
   event_ = PointerEventData{};
   event_.position = event_.pressPosition = position;
   Graphic* hit = Raycast(position);
+  Selectable* selectable = hit ? hit->GetNode().GetComponentInParent<Selectable>() : nullptr;
+  selected_ = selectable && selectable->IsInteractable() ? selectable->GetNode().GetRef() : Ref<Node>{};
   if (!hit) {
     owner_ = Owner::World;
     for (InputField* focused : FocusedFields()) focused->DeactivateInputField();

@@ -58,6 +58,10 @@ class EventSystem {
   void TypeText(std::string_view utf8);
   void Backspace();
 
+  // The control the player selected last: the selectable a press landed on, until a press lands
+  // on something that is not one (or on nothing). nullptr when none, or once it is freed.
+  Node* CurrentSelected() const { return selected_.Get(); }
+
   // Pointer events nothing in the UI took.
   Signal<const PointerEventData&> WorldPointerDown;
   Signal<const PointerEventData&> WorldPointerMoved;
@@ -78,6 +82,7 @@ class EventSystem {
   Ref<Node> pressNode_;   // node that took the down
   Ref<Node> clickNode_;   // node that would take the click
   Ref<Node> dragNode_;    // node that took the drag
+  Ref<Node> selected_;
   std::optional<glm::vec2> last_;
   bool held_ = false;
 };

@@ -53,6 +53,38 @@ TEST_F(EventSystemFixture, TopCanvasWinsUnlessItsGroupLetsThePointerThrough) {
   EXPECT_FALSE(events.IsPointerOverUI({5, 5}));
 }
 
+TEST_F(EventSystemFixture, ThePressedControlStaysSelectedUntilAPressLandsElsewhere) {
+  Node& popup = ui.Panel(*ui.canvasNode, "Popup", {0, 0}, {600, 600}).GetNode();
+  auto& group = popup.AddComponent<CanvasGroup>();
+  Image& face = ui.ImagePanel(popup, "Ok", {0, 0}, {200, 80});
+  Node& label = ui.ImagePanel(face.GetNode(), "Label", {0, 0}, {100, 40}).GetNode();
+  Node& button = face.GetNode().AddComponent<Button>().GetNode();
+  const glm::vec2 onBackdrop{540 + 250, 960};
+
+  struct Step {
+    const char* name;
+    std::function<void()> press;
+    Node* selected;
+  };
+  const Step steps[] = {
+      {"nothing before any press", [] {}, nullptr},
+      {"a press on the button's child selects the button", [&] { Tap(centre); }, &button},
+      {"a drag off it keeps it", [&] { events.Process(Sample{{5, 5}, false, true, false}); }, &button},
+      {"a press on the plain backdrop deselects", [&] { Tap(onBackdrop); }, nullptr},
+      {"the button again", [&] { Tap(centre); }, &button},
+      {"a press on the world deselects", [&] { Tap({5, 5}); }, nullptr},
+      {"a button that takes no taps is not selected", [&] { group.interactable = false, Tap(centre); }, nullptr},
+  };
+  for (const Step& step : steps) {
+    step.press();
+    EXPECT_EQ(events.CurrentSelected(), step.selected) << step.name;
+  }
+  group.interactable = true;
+  Tap(centre);
+  label.GetScene().DestroyImmediate(button);
+  EXPECT_EQ(events.CurrentSelected(), nullptr) << "a freed control is never handed out";
+}
+
 TEST_F(EventSystemFixture, ClicksReachButtonsOnlyWhileTheirGroupIsInteractable) {
   Node& popup = ui.Panel(*ui.canvasNode, "Popup", {0, 0}, {600, 600}).GetNode();
   auto& group = popup.AddComponent<CanvasGroup>();
