@@ -137,6 +137,46 @@ bool InterstitialsSinceLastDoubleCondition::IsMet(const std::string&) {
   return met;
 }
 
+namespace {
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+ImpatientCampaignsMinLevelCondition::ImpatientCampaignsMinLevelCondition(ImpatientCampaignsConfig config)
+    : config_(std::move(config)) {
+  AdsDebug::Log("[ImpatientCampaignsMinLevelCondition] Created.");
+  AdsDebug::Log("\tRegular requirement = " + std::to_string(config_.regularLevelRequirement));
+  AdsDebug::Log("\tImpatient requirement = " + std::to_string(config_.impatientLevelRequirement));
+  AdsDebug::Log("\tImpatient campaigns:");
+  for (const std::string& network : config_.impatientNetworks) AdsDebug::Log("\t\t" + network);
+}
+
+bool ImpatientCampaignsMinLevelCondition::IsMet(const std::string&) {
+  const std::optional<std::string> network =
+      config_.attributionNetwork ? config_.attributionNetwork() : std::optional<std::string>{};
+  bool impatient = false;
+  if (network) {
+    const std::string lowered = Lowered(*network);
+    for (const std::string& candidate : config_.impatientNetworks)
+      if (lowered.find(Lowered(candidate)) != std::string::npos) impatient = true;
+  }
+  const std::int32_t requirement = impatient ? config_.impatientLevelRequirement : config_.regularLevelRequirement;
+  const std::int32_t completed = config_.getCompleteLevels ? config_.getCompleteLevels() : 0;
+  const bool met = completed >= requirement;
+  AdsDebug::Log("[ImpatientCampaignsMinLevelCondition] => " + Bool(met));
+  AdsDebug::Log("\tCompleted levels = " + std::to_string(completed));
+  AdsDebug::Log("\tLevel requirement = " + std::to_string(requirement));
+  AdsDebug::Log("\tNetwork = " + network.value_or(""));
+  AdsDebug::Log("\tImpatient = " + Bool(impatient));
+  return met;
+}
+
 IntAdCondition::IntAdCondition(IntAdConditionConfig config) : config_(std::move(config)) {
   AdsDebug::Log("IntAdCondition created");
 }

@@ -164,6 +164,27 @@ class IntAdCondition final : public IAdsCondition {
   IntAdConditionConfig config_;
 };
 
+// A level requirement that is stricter for players who came from an impatient campaign: when the
+// install's attribution network contains one of `impatientNetworks` (ignoring case), ads wait for
+// `impatientLevelRequirement` completed levels, otherwise for `regularLevelRequirement`.
+struct ImpatientCampaignsConfig {
+  std::int32_t regularLevelRequirement = 0;
+  std::int32_t impatientLevelRequirement = 0;
+  std::function<std::int32_t()> getCompleteLevels;
+  // The network of the retained attribution; none while no attribution is known.
+  std::function<std::optional<std::string>()> attributionNetwork;
+  std::vector<std::string> impatientNetworks;
+};
+
+class ImpatientCampaignsMinLevelCondition final : public IAdsCondition {
+ public:
+  explicit ImpatientCampaignsMinLevelCondition(ImpatientCampaignsConfig config);
+  bool IsMet(const std::string& placement) override;
+
+ private:
+  ImpatientCampaignsConfig config_;
+};
+
 // A condition handler answers the controller's questions.
 class IAdsConditions {
  public:

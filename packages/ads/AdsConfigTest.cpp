@@ -208,5 +208,22 @@ TEST(AdsConditions, TheSmallRulesCompareAsTheyShould) {
       << "no double record: never";
 }
 
+TEST(AdsConditions, ImpatientCampaignsWaitForMoreLevels) {
+  struct Case {
+    std::optional<std::string> network;
+    std::int32_t completed;
+    bool met;
+  };
+  const Case cases[] = {
+      {std::nullopt, 3, true},         {std::nullopt, 2, false},       {"Organic", 3, true},
+      {"Fast Install Network", 3, false}, {"fast install network", 9, true}, {"FASTINSTALL", 3, true},
+  };
+  for (const Case& c : cases) {
+    ImpatientCampaignsMinLevelCondition condition(
+        {3, 9, [&] { return c.completed; }, [&] { return c.network; }, {"install NETWORK", "tiktok"}});
+    EXPECT_EQ(condition.IsMet("level_finish"), c.met) << c.network.value_or("none") << " " << c.completed;
+  }
+}
+
 }  // namespace
 }  // namespace BW::Ads::Conditions
