@@ -1,4 +1,4 @@
-// The play scene in a real window (Xvfb and Mesa's llvmpipe when there is no display), on the
+// The game screen in a real window (Xvfb and Mesa's llvmpipe when there is no display), on the
 // largest shipped level, played through its solution with keys sent as SDL events. Every frame's
 // main-thread CPU time is measured; the goal is that no frame after the first takes more than 33 ms.
 // The slowest frame of the change to the next level is reported beside it.
@@ -16,7 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DemoScene.h"
+#include "GameRoot.h"
+#include "screen/hud/HudSprites.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "engine/app/AppRunner.h"
 #include "engine/core/FrameLoop.h"
@@ -91,19 +92,24 @@ void BM_WindowSlidesOnTheLargestLevel(benchmark::State& state) {
     return;
   }
   auto audio = engine::AudioSystem::Create(window->AudioBackend());
-  engine::Scene scene;
+  app::GamePlatform platform;
+  platform.audio = audio;
+  platform.input = &input;
+  platform.screen = &screen;
+  platform.loop = &loop;
+  platform.levelsRoot = root;
+  platform.assets = BW_ASSETS_DIR;
+  app::GameRoot play(std::move(platform));
+  play.Progress().DebugSetCurrentProgressData(level.index);
+  engine::Scene scene{"Gameplay"};
   scene.Attach(loop);
-  demo::DemoScene::Services services;
-  services.audio = audio;
-  services.input = &input;
-  services.screen = &screen;
-  services.levelsRoot = root;
-  services.startLevel = level.index;
-  services.assets = BW_ASSETS_DIR;
-  demo::DemoScene play(scene, std::move(services));
-  state.counters["cells"] = play.FloorCells();
+  play.BuildGameplayScene(scene);
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
-  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, engine::SpriteLibrary::WithDefaults()));
+  auto sprites = engine::SpriteLibrary::WithDefaults();
+  BW::Screen::RegisterHudSprites(*sprites);
+  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, sprites));
+  runner.RunFrame(1.0 / 60);  // the scene starts: the level is on the game screen
+  state.counters["cells"] = play.FloorCells();
 
   double slowest = 0, total = 0;
   long frames = 0;
@@ -123,9 +129,9 @@ void BM_WindowSlidesOnTheLargestLevel(benchmark::State& state) {
   state.counters["levels_solved"] = play.LevelsCompleted();
   state.counters["slowest_ms"] = slowest * 1000;
   state.counters["mean_ms"] = frames > 1 ? total * 1000 / static_cast<double>(frames - 1) : 0;
-  // Not a slide, but seen by the player as one: the pause after the solve and the next level built.
+  // Not a slide, but seen by the player as one: the finish after the solve and the next level built.
   double change = 0;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 200; ++i) {
     const double start = ThreadCpuSeconds();
     runner.RunFrame(1.0 / 60);
     change = std::max(change, ThreadCpuSeconds() - start);

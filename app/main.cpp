@@ -1,8 +1,7 @@
 // Slide Paint: picks the front end (window or --headless), builds the engine services the boot
 // relies on (frame loop, tweens, scene loader, input settings, frame rate, the native shim), listens
-// for deep links and runs the frame loop. Until the full game screen exists it plays the shipped
-// levels on the game's field under an interim panel, keeping the level reached in the preferences
-// store.
+// for deep links and runs the frame loop. The game itself is composed by the GameRoot: the
+// gameplay scene opens the game screen on the player's current level.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoScene.h"
+#include "GameRoot.h"
 #include "core/AppIdentity.h"
 #include "core/DesktopNative.h"
 #include "backends/headless/HeadlessPlatform.h"
@@ -32,8 +31,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
-#include "gameplay/ProgressStorage.h"
-#include "gameplay/UserProgressService.h"
+#include "screen/gamescreen/GameScreen.h"
+#include "screen/hud/HudSprites.h"
 #include "utilities/EnumUtils.h"
 
 namespace {
@@ -189,6 +188,9 @@ int main(int argc, char** argv) {
   tweens.SetCapacity(kTweenCapacity, kSequenceCapacity);
   // Before the scenes: their views hold connections to its world pointer.
   engine::EventSystem events;
+  // The root outlives the scene it builds.
+  std::unique_ptr<app::GameRoot> root;
+  engine::ScopedConnection progressSaved;
   engine::SceneLoader scenes(loop);
   engine::Input input;
   input.SetMultiTouchEnabled(false);  // the game is played with one finger
@@ -201,39 +203,30 @@ int main(int argc, char** argv) {
 
   // The level reached survives a restart: it is kept in the preferences store of the data directory.
   auto saves = std::make_shared<BW::Core::PrefsSaveService>(OpenStore(dataFolder));
-  auto progress = std::make_shared<BW::Gameplay::UserProgressService>(std::make_shared<BW::Gameplay::ProgressStorage>(saves));
+  BW::Screen::RegisterHudSprites(*sprites);
 
-  // The play scene is a scene like the game's will be: registered by name and loaded through the loader.
+  // The gameplay scene is registered by name and loaded through the loader; the root composes it.
   std::shared_ptr<engine::AudioSystem> audio;
-  std::unique_ptr<demo::DemoScene> demoScene;
-  scenes.Register("Demo", [&](engine::Scene& scene) {
-    demo::DemoScene::Services services;
-    services.audio = audio;
-    services.input = &input;
-    services.events = &events;
-    services.screen = &screen;
-    services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
-    services.startLevel = progress->GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular);
-    services.onButton = [&] { debugOptions->Toggle(); };
+  scenes.Register("Gameplay", [&](engine::Scene& scene) {
+    app::GamePlatform platform;
+    platform.audio = audio;
+    platform.input = &input;
+    platform.events = &events;
+    platform.screen = &screen;
+    platform.loop = &loop;
+    platform.assets = BW_ASSETS_DIR;
+    platform.saves = saves;
+    platform.debugPanel = debugOptions.get();
+    platform.colorScheme = scheme;
+    platform.walls = walls;
+    root = std::make_unique<app::GameRoot>(std::move(platform));
     // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
-    const auto acknowledge = [&](bool committed) {
-      if (!committed) return;
-      std::printf("Progress saved: %d\n", progress->GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular));
+    progressSaved = root->Progress().LevelCompleted.Connect([&](BW::Gameplay::LevelCategory category) {
+      if (!saves->SaveProblem().empty()) return;
+      std::printf("Progress saved: %d\n", root->Progress().GetCurrentProgressData(category));
       std::fflush(stdout);
-    };
-    services.onLevelCompleted = [&, acknowledge](int) {
-      acknowledge(progress->NotifyLevelCompleted(BW::Gameplay::LevelCategory::Regular));
-    };
-    services.onLevelSkipped = [&, acknowledge](int index) {
-      acknowledge(progress->NotifyLevelsSkipped(BW::Gameplay::LevelCategory::Regular, index));
-    };
-    services.saveProblem = [saves] { return saves->SaveProblem(); };
-    services.assets = BW_ASSETS_DIR;
-    services.saves = saves;
-    services.debugPanel = debugOptions.get();
-    services.colorScheme = scheme;
-    services.walls = walls;
-    demoScene = std::make_unique<demo::DemoScene>(scene, std::move(services));
+    });
+    root->BuildGameplayScene(scene);
   });
 
   // Our own links open inside the game, whichever way they come.
@@ -249,7 +242,6 @@ int main(int argc, char** argv) {
     });
   }
 
-  std::printf("Slide Paint: the full game screen (shop, popups, ads) is not built yet; playing the levels on the game's field.\n");
   if (options.headless) {
     engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
     audio = platform.Audio();
@@ -257,7 +249,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "slidepaint: %s\n", error.c_str());
       return 2;
     }
-    scenes.LoadScene("Demo");
+    scenes.LoadScene("Gameplay");
     // No display to ask: the rule gives 60 for an unknown refresh rate, the rate the clock steps at.
     const int fps = options.fps.value_or(lifecycle.ConfigureFrameRateFromDisplay());
     lifecycle.SetTargetFrameRate(fps);
@@ -269,10 +261,10 @@ int main(int argc, char** argv) {
                 ran, loop.Time().time, lifecycle.TargetFrameRate(), platform.Renderer().LastMeshCount(),
                 platform.Renderer().LastTrailCount(), platform.Renderer().LastParticleSystemCount(),
                 platform.Renderer().LastUiCount());
-    if (demoScene) {
+    if (root) {
       std::printf("Level %d of %d: %d of %d floor cells painted in %d moves; %d levels completed.\n",
-                  demoScene->LevelIndex() + 1, demoScene->LevelCount(), demoScene->PaintedCells(),
-                  demoScene->FloorCells(), demoScene->MovesDone(), demoScene->LevelsCompleted());
+                  root->LevelIndex() + 1, root->LevelCount(), root->PaintedCells(), root->FloorCells(),
+                  root->MovesDone(), root->LevelsCompleted());
     }
     return 0;
   }
@@ -290,7 +282,7 @@ int main(int argc, char** argv) {
   std::printf("Display %.2f Hz: target %d fps.\n", lifecycle.RefreshRate(), lifecycle.TargetFrameRate());
   audio = engine::AudioSystem::Create(window->AudioBackend());
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
-  scenes.LoadScene("Demo");
+  scenes.LoadScene("Gameplay");
   runner.SetEventSystem(&events);
   runner.SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
   engine::ScopedConnection shotTicker;

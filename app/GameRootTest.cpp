@@ -1,4 +1,4 @@
-#include "DemoScene.h"
+#include "GameRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,34 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
 #include "screen/field/LevelSpawner.h"
+#include "screen/gamescreen/GameScreen.h"
 #include "engine/testing/TempDirectory.h"
 #include "gameplay/LevelText.h"
+#include "core/PrefsSaveService.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "gameplay/ProgressStorage.h"
+#include "gameplay/UserProgressService.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 
 using engine::InputEvent;
 using engine::KeyCode;
 
-// The play scene on the first shipped level: a corridor of five floor cells, the ball on the second,
+// The game on the first shipped level: a corridor of five floor cells, the ball on the second,
 // the start painted.
 struct PlayFixture {
-  explicit PlayFixture(std::function<void(demo::DemoScene::Services&)> adjust = {}) {
+  explicit PlayFixture(std::function<void(app::GamePlatform&)> adjust = {}) {
     scene.Attach(loop);
-    demo::DemoScene::Services services;
-    services.input = &input;
-    services.events = &events;
-    services.levelsRoot = std::filesystem::path(BW_ASSETS_DIR) / "levels";
-    if (adjust) adjust(services);
-    play = std::make_unique<demo::DemoScene>(scene, std::move(services));
+    app::GamePlatform platform;
+    platform.input = &input;
+    platform.events = &events;
+    platform.loop = &loop;
+    platform.assets = BW_ASSETS_DIR;
+    if (adjust) adjust(platform);
+    play = std::make_unique<app::GameRoot>(std::move(platform));
+    play->BuildGameplayScene(scene);
+    Frame();  // the scene starts: the first level is on the game screen
   }
 
   void Frame(std::vector<InputEvent> events = {}) {
@@ -45,6 +54,11 @@ struct PlayFixture {
     for (const auto& event : events) input.Feed(event);
     this->events.Process(input);
     loop.Step(1.0 / 60.0);
+  }
+  // Frames until the level in play is another one (at most `limit`).
+  void UntilNextLevel(int limit = 400) {
+    const int index = play->LevelIndex();
+    for (int i = 0; i < limit && play->LevelIndex() == index; ++i) Frame();
   }
   // The ball's place on the field of the level in play, in cells.
   glm::vec3 Ball() const {
@@ -56,12 +70,12 @@ struct PlayFixture {
   engine::FrameLoop loop;
   engine::TweenManager tweens{loop};
   engine::EventSystem events;
-  engine::Scene scene;
+  std::unique_ptr<app::GameRoot> play;  // outlives the scene it built
+  engine::Scene scene{"Gameplay"};
   engine::Input input;
-  std::unique_ptr<demo::DemoScene> play;
 };
 
-TEST(DemoScene, BallSlidesBetweenCellsAndStopsOnTheCellTheModelPainted) {
+TEST(GameRoot, BallSlidesBetweenCellsAndStopsOnTheCellTheModelPainted) {
   PlayFixture f;
   auto& play = f.play;
   ASSERT_EQ(play->FloorCells(), 5);
@@ -82,7 +96,7 @@ TEST(DemoScene, BallSlidesBetweenCellsAndStopsOnTheCellTheModelPainted) {
   EXPECT_EQ(play->MovesDone(), 1);
 }
 
-TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {
+TEST(GameRoot, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {
   // No screen given: the fallback density of 160 dpi makes a fifth of an inch 32 pixels.
   struct Case {
     const char* where;
@@ -90,9 +104,9 @@ TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheU
     float dragPx;
     int moves;
   };
-  const glm::vec2 field{500, 1200}, button{540, 240}, panel{540, 450};
-  for (const Case c : {Case{"field", field, 31, 0}, Case{"field", field, 33, 1}, Case{"button", button, 200, 0},
-                       Case{"panel", panel, 200, 0}}) {
+  const glm::vec2 field{500, 1000}, restart{128, 140}, hint{952, 140}, coins{900, 1800};
+  for (const Case c : {Case{"field", field, 31, 0}, Case{"field", field, 33, 1}, Case{"restart", restart, 200, 0},
+                       Case{"hint", hint, 200, 0}, Case{"coins", coins, 200, 0}}) {
     SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.dragPx));
     PlayFixture f;
     const glm::vec2 from = c.from;
@@ -116,8 +130,8 @@ TEST(DemoScene, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheU
 // The next level opens from the task that ends the pause, inside the frame's Tasks phase. A solved
 // button level whose drop is still pending, opened after the first pause of the run (so its drop
 // check runs after that task), must not have its drop checked once it is closed.
-TEST(DemoScene, SolvedButtonLevelGivesWayToTheNextWhileItsButtonIsUp) {
-  engine::testing::TempDirectory levels{"demo-scene-levels"};
+TEST(GameRoot, SolvedButtonLevelGivesWayToTheNextWhileItsButtonIsUp) {
+  engine::testing::TempDirectory levels{"game-root-levels"};
   const auto write = [&](const char* file, const std::vector<std::string>& rows) {
     std::ofstream(levels / file) << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText(rows));
   };
@@ -126,13 +140,14 @@ TEST(DemoScene, SolvedButtonLevelGivesWayToTheNextWhileItsButtonIsUp) {
   std::ofstream(levels / "levels_configs.json")
       << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"plain.json"},{"file":"button.json"},)"
       << R"({"file":"button.json"},{"file":"plain.json"}]}]})";
-  PlayFixture f([&](demo::DemoScene::Services& services) { services.levelsRoot = levels.Path(); });
+  PlayFixture f([&](app::GamePlatform& platform) { platform.levelsRoot = levels.Path(); });
   for (int level = 0; level < 3; ++level) {
+    for (int i = 0; i < 80; ++i) f.Frame();  // the level slides in and starts
     f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::D)});
     f.Frame({InputEvent::Key(InputEvent::Type::KeyUp, KeyCode::D)});
-    for (int i = 0; i < 60; ++i) f.Frame();  // the slide, then the 0.7 s pause
+    f.UntilNextLevel();  // the slide, then the finish
   }
-  EXPECT_EQ(f.play->LevelsCompleted(), 3) << f.play->PanelText();
+  EXPECT_EQ(f.play->LevelsCompleted(), 3);
   EXPECT_EQ(f.play->LevelIndex(), 3);
 }
 
@@ -150,34 +165,30 @@ struct BrokenFirstLevel {
   engine::testing::TempDirectory dir;
 };
 
-TEST(DemoScene, APassedOverBrokenLevelMovesTheProgressToTheLevelPlayed) {
+TEST(GameRoot, APassedOverBrokenLevelMovesTheProgressToTheLevelPlayed) {
   BrokenFirstLevel levels;
-  std::vector<int> skipped, solved;
-  PlayFixture f([&](demo::DemoScene::Services& services) {
-    services.levelsRoot = levels.dir.Path();
-    services.onLevelSkipped = [&](int progress) { skipped.push_back(progress); };
-    services.onLevelCompleted = [&](int index) { solved.push_back(index); };
-  });
-  EXPECT_EQ(skipped, std::vector<int>{1}) << "the next start opens the level being played";
+  PlayFixture f([&](app::GamePlatform& platform) { platform.levelsRoot = levels.dir.Path(); });
+  const auto stored = [&] { return f.play->Progress().GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular); };
+  EXPECT_EQ(stored(), 1) << "the next start opens the level being played";
   ASSERT_EQ(f.play->LevelIndex(), 1);
   for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
     f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
     for (int i = 0; i < 40; ++i) f.Frame();
   }
-  EXPECT_EQ(solved, std::vector<int>{1});
-  EXPECT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(f.play->LevelsCompleted(), 1);
+  EXPECT_EQ(stored(), 2);
 }
 
-TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
+TEST(GameRoot, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
   std::string problem = "the disk is full";
   int asked = 0;
-  PlayFixture f([&](demo::DemoScene::Services& services) {
-    services.saveProblem = [&] {
+  PlayFixture f([&](app::GamePlatform& platform) {
+    platform.saveProblem = [&] {
       ++asked;
       return problem;
     };
   });
-  EXPECT_NE(f.play->PanelText().find("Progress can't be saved: the disk is full"), std::string::npos);
+  EXPECT_EQ(f.play->Notice(), "Progress can't be saved: the disk is full");
   for (int i = 0; i < 30; ++i) f.Frame();
   EXPECT_EQ(asked, 1) << "asked at the start and after each saved level, not every frame";
   problem.clear();
@@ -185,22 +196,20 @@ TEST(DemoScene, ThePanelSaysOnceThatProgressCannotBeSavedAndTakesItBack) {
     f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
     for (int i = 0; i < 40; ++i) f.Frame();
   }
-  EXPECT_EQ(f.play->PanelText().find("Progress can't be saved"), std::string::npos);
+  EXPECT_EQ(f.play->Notice(), "");
 }
 
 // The game settings' bump leans the camera's rig toward each move; a move the other way leans it back
 // past where it stood.
-TEST(DemoScene, EachMoveLeansTheCameraTowardIt) {
+TEST(GameRoot, EachMoveLeansTheCameraTowardIt) {
   // A corridor with a cell below its left end: left and right both slide, and neither solves it.
-  engine::testing::TempDirectory levels{"demo-scene-lean"};
+  engine::testing::TempDirectory levels{"game-root-lean"};
   std::ofstream(levels / "corridor.json")
       << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"#######", "#..S..#", "#.#####", "#######"}));
   std::ofstream(levels / "levels_configs.json")
       << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"corridor.json"}]}]})";
-  PlayFixture f([&](demo::DemoScene::Services& services) {
-    services.levelsRoot = levels.Path();
-    services.assets = BW_ASSETS_DIR;  // the shipped settings: the bump leans by its multiplier
-  });
+  // The shipped settings: the bump leans by its multiplier.
+  PlayFixture f([&](app::GamePlatform& platform) { platform.levelsRoot = levels.Path(); });
   engine::Node* rig = nullptr;
   for (engine::Node* root : f.scene.Roots())
     if (root->Name() == "Camera Rig") rig = root;
@@ -220,7 +229,7 @@ TEST(DemoScene, EachMoveLeansTheCameraTowardIt) {
 }
 
 // The solved level's field slides out while the next one slides in, and goes once it is out.
-TEST(DemoScene, ASolvedLevelsFieldStaysOnScreenUntilItHasSlidAway) {
+TEST(GameRoot, ASolvedLevelsFieldStaysOnScreenUntilItHasSlidAway) {
   PlayFixture f;
   const auto fields = [&] {
     int live = 0;
@@ -232,7 +241,7 @@ TEST(DemoScene, ASolvedLevelsFieldStaysOnScreenUntilItHasSlidAway) {
     for (int i = 0; i < 40; ++i) f.Frame();
   }
   ASSERT_EQ(f.play->LevelIndex(), 0);
-  for (int i = 0; i < 60 && f.play->LevelIndex() == 0; ++i) f.Frame();
+  f.UntilNextLevel();
   ASSERT_EQ(f.play->LevelIndex(), 1);
   EXPECT_EQ(fields(), 2) << "both fields show while they slide";
   // The slide waits 0.2 s and takes 1 s (the game settings' defaults).
@@ -253,9 +262,9 @@ int FramesOfOneCellSlide(PlayFixture& f) {
   return frames;
 }
 
-TEST(DemoScene, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
+TEST(GameRoot, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
   engine::DebugOptions panel;
-  PlayFixture f([&](demo::DemoScene::Services& services) { services.debugPanel = &panel; });
+  PlayFixture f([&](app::GamePlatform& platform) { platform.debugPanel = &panel; });
   const auto option = [&](const char* category, const char* name) {
     const auto* entry = panel.Find(category, name);
     EXPECT_TRUE(entry) << category << "/" << name;
@@ -283,6 +292,51 @@ TEST(DemoScene, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
   ASSERT_TRUE(panel.Press("Field", "Walk A"));
   for (int i = 0; i < 120; ++i) f.Frame();
   EXPECT_FALSE(f.play->Level()->Steps()->Markers().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The first ten shipped levels, played through the game screen with their stored solutions: the
+// game ends on level 11, and the store, opened again, says so.
+TEST(GameRoot, TheFirstTenShippedLevelsPlayedByTheirSolutionsLeaveTheProgressOnLevelEleven) {
+  engine::testing::TempDirectory data{"game-root-ten"};
+  const auto file = data / "preferences.sqlite";
+  std::vector<std::string> solutions;
+  {
+    std::ifstream manifest(std::filesystem::path(BW_ASSETS_DIR) / "levels" / "levels_configs.json");
+    const auto configs = nlohmann::json::parse(manifest, nullptr, false);
+    ASSERT_FALSE(configs.is_discarded());
+    for (const auto& config : configs["levelsConfigs"])
+      if (config.value("name", "") == "Default")
+        for (const auto& level : config["levels"]) solutions.push_back(level.value("solution", ""));
+  }
+  ASSERT_GE(solutions.size(), 11u);
+  {
+    PlayFixture f([&](app::GamePlatform& platform) {
+      platform.saves = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<engine::SqlitePreferences>(file));
+    });
+    const auto model = [&] { return f.play->CurrentGameScreen()->GameModel(); };
+    for (int level = 0; level < 10; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level + 1) + " " + solutions[static_cast<std::size_t>(level)]);
+      ASSERT_EQ(f.play->LevelIndex(), level);
+      for (int i = 0; i < 200 && model()->ResultType() != BW::Gameplay::GameResultType::Started; ++i) f.Frame();
+      for (char move : solutions[static_cast<std::size_t>(level)]) {
+        const KeyCode key = move == 'U' ? KeyCode::W : move == 'D' ? KeyCode::S : move == 'L' ? KeyCode::A : KeyCode::D;
+        f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+        f.Frame({InputEvent::Key(InputEvent::Type::KeyUp, key)});
+        for (int i = 0; i < 300 && model()->IsAnyBallMoving(); ++i) f.Frame();
+      }
+      EXPECT_EQ(model()->ResultType(), BW::Gameplay::GameResultType::Complete);
+      f.UntilNextLevel();
+    }
+    EXPECT_EQ(f.play->LevelIndex(), 10);
+    EXPECT_EQ(f.play->LevelsCompleted(), 10);
+  }
+  BW::Gameplay::UserProgressService reopened(std::make_shared<BW::Gameplay::ProgressStorage>(
+      std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<engine::SqlitePreferences>(file))));
+  EXPECT_EQ(reopened.GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular), 10);
 }
 
 }  // namespace

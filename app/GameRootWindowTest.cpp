@@ -1,4 +1,4 @@
-// The play scene in a real window (Xvfb and Mesa's llvmpipe without a display): after scripted
+// The game in a real window (Xvfb and Mesa's llvmpipe without a display): after scripted
 // swipes, the pixels where the game camera puts each thing show it. Pictures are kept in the build
 // folder (window-*.png) for a look. Without a display the tests are skipped.
 #include <SDL.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "DemoScene.h"
+#include "GameRoot.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "engine/app/AppRunner.h"
 #include "engine/render/SpriteLibrary.h"
@@ -17,6 +17,8 @@
 #include "engine/tween/TweenManager.h"
 #include "gameplay/LevelText.h"
 #include "screen/field/LevelSpawner.h"
+#include "screen/gamescreen/GameScreen.h"
+#include "screen/hud/HudSprites.h"
 
 namespace {
 
@@ -41,13 +43,19 @@ void PushMouse(Uint32 type, int x, int y) {
   SDL_PushEvent(&event);
 }
 
+std::shared_ptr<engine::SpriteLibrary> HudSprites() {
+  auto sprites = engine::SpriteLibrary::WithDefaults();
+  BW::Screen::RegisterHudSprites(*sprites);
+  return sprites;
+}
+
 struct Look {
   const char* scheme;
   BW::Screen::ColorScheme colorScheme;
   BW::Screen::WallMeshType walls;
 };
 
-class DemoSceneWindow : public ::testing::TestWithParam<Look> {};
+class GameWindow : public ::testing::TestWithParam<Look> {};
 
 // Portals 0 pair up in the top corners, a button lies in the middle row; the ball starts bottom left.
 const std::vector<std::string> kLevel = {
@@ -60,7 +68,7 @@ const std::vector<std::string> kLevel = {
     "#########",
 };
 
-TEST_P(DemoSceneWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAndTheHint) {
+TEST_P(GameWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAndTheHint) {
   const Look look = GetParam();
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::testing::TempDirectory levels{"window-levels"};
@@ -74,24 +82,26 @@ TEST_P(DemoSceneWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAnd
   engine::EventSystem events;
   engine::AppLifecycle lifecycle;
   engine::Screen screen;
-  auto window = engine::SdlPlatform::Create({"play scene test", 540, 960, false}, lifecycle, screen, nullptr);
+  auto window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
   if (!window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
   auto audio = engine::AudioSystem::Create(window->AudioBackend());
-  engine::Scene scene;
+  app::GamePlatform platform;
+  platform.audio = audio;
+  platform.input = &input;
+  platform.events = &events;
+  platform.screen = &screen;
+  platform.loop = &loop;
+  platform.levelsRoot = levels.Path();
+  platform.assets = BW_ASSETS_DIR;
+  platform.colorScheme = look.colorScheme;
+  platform.walls = look.walls;
+  app::GameRoot play(std::move(platform));
+  engine::Scene scene{"Gameplay"};
   scene.Attach(loop);
-  demo::DemoScene::Services services;
-  services.audio = audio;
-  services.input = &input;
-  services.events = &events;
-  services.screen = &screen;
-  services.levelsRoot = levels.Path();
-  services.assets = BW_ASSETS_DIR;
-  services.colorScheme = look.colorScheme;
-  services.walls = look.walls;
-  demo::DemoScene play(scene, std::move(services));
+  play.BuildGameplayScene(scene);
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
   runner.SetEventSystem(&events);
-  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, engine::SpriteLibrary::WithDefaults()));
+  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, HudSprites()));
 
   runner.RunFrames(5, 1.0 / 60);
   // A swipe to the right across the field's lower half, released a few frames later.
@@ -101,7 +111,7 @@ TEST_P(DemoSceneWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAnd
   runner.RunFrame(1.0 / 60);
   PushMouse(SDL_MOUSEMOTION, 300, 560);
   PushMouse(SDL_MOUSEBUTTONUP, 300, 560);
-  play.ShowHint();
+  play.CurrentGameScreen()->GameModel()->ActivateDirectionHint();
   const auto* level = play.Level();
   const engine::Camera* camera = play.FieldCamera();
   ASSERT_TRUE(level && camera);
@@ -148,10 +158,93 @@ TEST_P(DemoSceneWindow, SwipesShowWallsPaintTheBallWithItsTrailPortalsAButtonAnd
   EXPECT_GT(arrow.DistanceTo(floor), 60) << "hint arrow " << arrow;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, DemoSceneWindow,
+INSTANTIATE_TEST_SUITE_P(Looks, GameWindow,
                          ::testing::Values(Look{"Blue", BW::Screen::ColorScheme::Blue, BW::Screen::WallMeshType::Default},
                                            Look{"Emerald", BW::Screen::ColorScheme::Emerald,
                                                 BW::Screen::WallMeshType::ExtraRounded}),
                          [](const auto& info) { return std::string(info.param.scheme); });
+
+// Scripted swipes finish the first level; the next one slides in under the HUD, whose label reads
+// "Level 2" from the English tables, with its coin counter, restart and hint buttons drawn.
+TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::testing::TempDirectory levels{"window-hud-levels"};
+  std::ofstream(levels / "first.json") << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"######", "#S...#", "######"}));
+  std::ofstream(levels / "second.json")
+      << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"#####", "#S..#", "#.#.#", "#...#", "#####"}));
+  std::ofstream(levels / "levels_configs.json")
+      << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"first.json"},{"file":"second.json"}]}]})";
+
+  engine::FrameLoop loop;
+  engine::TweenManager tweens(loop);
+  engine::Input input;
+  engine::EventSystem events;
+  engine::AppLifecycle lifecycle;
+  engine::Screen screen;
+  auto window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
+  if (!window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
+  auto audio = engine::AudioSystem::Create(window->AudioBackend());
+  app::GamePlatform platform;
+  platform.audio = audio;
+  platform.input = &input;
+  platform.events = &events;
+  platform.screen = &screen;
+  platform.loop = &loop;
+  platform.levelsRoot = levels.Path();
+  platform.assets = BW_ASSETS_DIR;
+  app::GameRoot play(std::move(platform));
+  engine::Scene scene{"Gameplay"};
+  scene.Attach(loop);
+  play.BuildGameplayScene(scene);
+  engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
+  runner.SetEventSystem(&events);
+  runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, HudSprites()));
+
+  runner.RunFrames(5, 1.0 / 60);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 150, 480);
+  runner.RunFrame(1.0 / 60);
+  PushMouse(SDL_MOUSEMOTION, 220, 480);
+  runner.RunFrame(1.0 / 60);
+  PushMouse(SDL_MOUSEMOTION, 300, 480);
+  PushMouse(SDL_MOUSEBUTTONUP, 300, 480);
+  for (int i = 0; i < 400 && play.LevelIndex() == 0; ++i) runner.RunFrame(1.0 / 60);
+  ASSERT_EQ(play.LevelIndex(), 1) << "the swipe solved the first level and the finish started the next";
+  EXPECT_EQ(play.LevelsCompleted(), 1);
+  runner.RunFrames(100, 1.0 / 60);  // the 0.2 s wait and the 1 s slide
+  window->Renderer().RequestScreenshot();
+  runner.RunFrame(1.0 / 60);
+  auto shot = window->Renderer().Screenshot();
+  ASSERT_TRUE(shot);
+  engine::WritePng(*shot, "window-hud.png");
+
+  BW::Screen::GameScreen* game = play.CurrentGameScreen();
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->Hud().navigation->Label()->Shown(), "Level 2");
+  EXPECT_EQ(game->GameModel()->ResultType(), BW::Gameplay::GameResultType::Started) << "the level slid in and started";
+  const auto at = [&](const engine::Node& node, glm::vec2 offset = {0, 0}) {
+    const glm::vec3 p = node.Position();
+    const auto c = shot->At(static_cast<int>(p.x + offset.x), shot->height - 1 - static_cast<int>(p.y + offset.y));
+    return Rgb{c[0], c[1], c[2]};
+  };
+  const auto& hud = game->Hud();
+  const engine::Node& label = hud.navigation->Label()->GetNode();
+  // Offsets in the window's pixels: the canvas of 1080 x 1920 is drawn at half size. The label hangs
+  // from its top edge.
+  const Rgb pill = at(label, {-80, -28});
+  EXPECT_LT(pill.r + pill.g + pill.b, 300) << "the label's dark pill " << pill;
+  // The label's letters: white strokes across its middle row.
+  int white = 0;
+  for (int dx = -60; dx <= 60; ++dx) {
+    const Rgb c = at(label, {static_cast<float>(dx), -28});
+    white += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+  }
+  EXPECT_GT(white, 10) << "the level's name is written on the label";
+  const Rgb coin = at(hud.navigation->CoinCounter()->Target());
+  EXPECT_GT(coin.r, coin.b + 100) << "the gold coin " << coin;
+  const Rgb restart = at(hud.navigation->RestartButton()->GetNode(), {0, 40});
+  EXPECT_GT(restart.r, restart.b + 100) << "the orange restart button " << restart;
+  const Rgb hint = at(hud.hintButton->GetNode(), {-32, 0});
+  EXPECT_GT(hint.g, hint.r + 60) << "the green hint button, taking taps again " << hint;
+}
 
 }  // namespace

@@ -1,0 +1,481 @@
+#include "GameRoot.h"
+
+#include <algorithm>
+#include <string>
+
+#include "NullServices.h"
+#include "core/AppIdentity.h"
+#include "core/PlayerPreferences.h"
+#include "core/PrefsSaveService.h"
+#include "core/SystemInfo.h"
+#include "core/localization/LocalizationSetup.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/prefs/MemoryPreferences.h"
+#include "engine/random/EngineRandom.h"
+#include "engine/render/LightSource.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/scene/Injection.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "gameplay/GameHintsService.h"
+#include "gameplay/LevelDataAdapter.h"
+#include "gameplay/LevelsConfigList.h"
+#include "gameplay/LevelsLoopInitializer.h"
+#include "gameplay/LoadLevelService.h"
+#include "gameplay/LoopLevelsService.h"
+#include "gameplay/ProgressStorage.h"
+#include "gameplay/UserProgressService.h"
+#include "native/NativeUtilities.h"
+#include "screen/FeelAssets.h"
+#include "screen/FeelInstaller.h"
+#include "screen/field/BallParticles.h"
+#include "screen/field/FieldMeshes.h"
+#include "screen/field/GameCamera.h"
+#include "screen/field/GameResourcesCatalogue.h"
+#include "screen/gamescreen/DefaultWorker.h"
+#include "screen/gamescreen/GameScreen.h"
+#include "screen/gamescreen/GameStart.h"
+#include "screen/gamescreen/LevelStarter.h"
+#include "screen/input/GameplayControls.h"
+#include "screen/sound/SoundService.h"
+#include "screen/theme/ThemeData.h"
+#include "screen/theme/ThemeManager.h"
+#include "screen/tiles/FieldSolverSteps.h"
+#include "screen/tiles/IWorldScreenProjection.h"
+#include "screen/tiles/TileViewFactory.h"
+#include "screen/vfx/VfxFactory.h"
+#include "servicemenu/DebugOptions.h"
+#include "ui/UiInstaller.h"
+#include "ui/UiSpawnConstants.h"
+#include "utilities/EnumUtils.h"
+
+namespace app {
+
+using namespace BW;
+using engine::Container;
+
+namespace {
+
+// The field's layers in a theme's materials; the paint keeps the game's own.
+class FieldThemeSwitcher final : public Screen::Themeable {
+ public:
+  explicit FieldThemeSwitcher(Screen::GameField& field) : field_(field.GetRef<Screen::GameField>()) {}
+  void ApplyTheme(const Screen::Theme& theme) override {
+    Screen::GameField* field = field_.Get();
+    if (!field) return;
+    const auto& palette = theme.GetMaterialPalette();
+    Screen::FieldMaterials materials = field->Materials();
+    if (palette.Wall) materials.Walls = palette.Wall;
+    if (palette.Floor) {
+      // The floor keeps its cell lines, drawn in the theme's grid colour over its floor colour.
+      auto floor = std::make_shared<engine::Material>(*palette.Floor);
+      const glm::vec4 fill = palette.Floor->color;
+      const glm::vec4 grid = palette.Grid ? palette.Grid->color : fill;
+      const glm::vec4 line = glm::mix(fill, glm::vec4(glm::vec3(grid), 1), grid.a);
+      floor->color = {0.86f, 0.86f, 0.86f, 1};  // the light brings it back up to the theme's colour
+      floor->texture = engine::Texture::GridCell(64, 3, line, {glm::vec3(fill), 1}, "FloorGrid");
+      floor->textureOffset = {0.5f, 0.5f};
+      materials.Floor = std::move(floor);
+    }
+    if (palette.Background) materials.Background = palette.Background;
+    field->ApplyMaterials(std::move(materials));
+  }
+
+ private:
+  engine::Ref<Screen::GameField> field_;
+};
+
+// A landscape window scales the portrait layout by its height, so the HUD keeps its proportions.
+class MatchOrientation : public engine::Component {
+ public:
+  MatchOrientation(engine::CanvasScaler& scaler, const engine::Screen* screen) : scaler_(scaler), screen_(screen) {}
+
+ protected:
+  void Update(const engine::FrameTime&) override {
+    if (screen_) scaler_.matchWidthOrHeight = screen_->Width() > screen_->Height() ? 1.0f : 0.0f;
+  }
+
+ private:
+  engine::CanvasScaler& scaler_;
+  const engine::Screen* screen_;
+};
+
+}  // namespace
+
+// What the gameplay scene keeps for its life: the look of the field, the camera and the views'
+// shared meshes, and the player's keys and notices.
+struct GameRoot::SceneState {
+  engine::Scene* scene = nullptr;
+  std::shared_ptr<ServiceMenu::DebugOptions> options = std::make_shared<ServiceMenu::DebugOptions>();
+  std::shared_ptr<Screen::GameSettings> settings;
+  std::shared_ptr<Screen::GameStyleModel> style;
+  std::shared_ptr<Screen::GameResourcesCatalogue> catalogue;
+  std::shared_ptr<Screen::ThemeData> themes;
+  Screen::GameCamera* camera = nullptr;
+  std::unique_ptr<Screen::CameraProjection> projection;
+  std::unique_ptr<Screen::TileViewFactory> tiles;
+  std::unique_ptr<Screen::FieldSolverDebug> solverDebug;
+  Screen::GameplayControls* controls = nullptr;
+  Screen::DefaultBallSkins skins;
+  std::shared_ptr<Ui::IUiController> ui;
+  engine::Text* notice = nullptr;
+  std::string shownProblem;
+  engine::ConnectionBag connections;
+
+  void ApplyScheme() {
+    auto theme = themes->FirstOfScheme(style->GetColorScheme());
+    if (!theme) {
+      engine::LogError("No theme of colour scheme " + std::string(Utilities::EnumName(style->GetColorScheme())));
+      return;
+    }
+    if (Screen::ThemeManager::Instance()) Screen::ThemeManager::Instance()->ChangeTheme(theme);
+    if (const auto& background = theme->GetMaterialPalette().Background) camera->Camera().SetClearColor(background->color);
+  }
+};
+
+namespace {
+
+// R restarts the level, as the restart button does.
+class PlayerKeys : public engine::Component {
+ public:
+  PlayerKeys(GameRoot& root, const engine::Input* input) : root_(root), input_(input) {}
+
+ protected:
+  void Update(const engine::FrameTime&) override {
+    if (input_ && input_->TypedText().find_first_of("rR") != std::string::npos)
+      if (Screen::GameScreen* screen = root_.CurrentGameScreen()) screen->Navigation().OnRestart();
+  }
+
+ private:
+  GameRoot& root_;
+  const engine::Input* input_;
+};
+
+void BindDebugPanel(engine::DebugOptions& panel, const std::shared_ptr<ServiceMenu::DebugOptions>& opts,
+                    const std::weak_ptr<GameRoot::SceneState>& self, Screen::GameStyleModel& style) {
+  // Views of the options the driver, the views and the tiles read at each use, so a change shows at
+  // once; the panel may outlive the scene.
+  const auto bindFloat = [&](const char* category, const char* name, float min, float max,
+                             float (ServiceMenu::DebugOptions::*get)() const, void (ServiceMenu::DebugOptions::*set)(float)) {
+    panel.AddFloat(category, name, (*opts.*get)(), min, max)
+        .Bind([opts, get] { return (*opts.*get)(); }, [opts, set](const float& v) { (*opts.*set)(v); });
+  };
+  bindFloat("Ball", "Start speed", 1, 100, &ServiceMenu::DebugOptions::BallStartVelocity,
+            &ServiceMenu::DebugOptions::SetBallStartVelocity);
+  bindFloat("Ball", "Acceleration", 0, 400, &ServiceMenu::DebugOptions::BallAcceleration,
+            &ServiceMenu::DebugOptions::SetBallAcceleration);
+  bindFloat("Tiles", "Button time", 0, 10, &ServiceMenu::DebugOptions::ButtonTileActiveTime,
+            &ServiceMenu::DebugOptions::SetButtonTileActiveTime);
+  panel.AddBool("Ball", "Shine", opts->BallShine())
+      .Bind([opts] { return opts->BallShine(); }, [opts](const bool& v) { opts->SetBallShine(v); });
+  const auto bindStyle = [&](const char* name, int count, auto get, auto set) {
+    using Value = decltype(get(style));
+    panel.AddInt("Style", name, static_cast<int>(get(style)), 0, count - 1)
+        .Bind(
+            [self, get] {
+              auto s = self.lock();
+              return s ? static_cast<int>(get(*s->style)) : 0;
+            },
+            [self, set](const int& v) {
+              if (auto s = self.lock()) set(*s->style, static_cast<Value>(v));
+            });
+  };
+  bindStyle("Colour scheme", static_cast<int>(Utilities::EnumMembers<Screen::ColorScheme>::Values.size()),
+            [](const Screen::GameStyleModel& m) { return m.GetColorScheme(); },
+            [](Screen::GameStyleModel& m, Screen::ColorScheme v) { m.SetColorScheme(v); });
+  bindStyle("Wall geometry", static_cast<int>(Utilities::EnumMembers<Screen::WallMeshType>::Values.size()),
+            [](const Screen::GameStyleModel& m) { return m.WallType(); },
+            [](Screen::GameStyleModel& m, Screen::WallMeshType v) { m.SetWallType(v); });
+}
+
+}  // namespace
+
+GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), project_(std::make_shared<Container>()) {
+  if (!platform_.loop) platform_.loop = engine::FrameLoop::Current();
+  if (platform_.levelsRoot.empty()) platform_.levelsRoot = platform_.assets / "levels";
+  if (!platform_.saves) platform_.saves = std::make_shared<Core::PrefsSaveService>(std::make_shared<engine::MemoryPreferences>());
+  if (!platform_.audio) platform_.audio = engine::AudioSystem::Create(std::make_shared<engine::NullAudioBackend>());
+  Core::SetUpLocalization(engine::LocalizationSettings::Shared(), platform_.assets / "localization");
+  Container& p = *project_;
+
+  // Core: the player's store, settings and device; progress.
+  p.Bind<Core::ISaveService>().FromInstance(platform_.saves);
+  p.Bind<Core::IPlayerPreferences>().FromInstance(std::static_pointer_cast<Core::IPlayerPreferences>(
+      std::make_shared<Core::PlayerPreferences>(platform_.saves, Core::DefaultPlayerPreferences::Shipped("desktop"))));
+  p.Bind<Core::ISystemInfo>().FromInstance(std::static_pointer_cast<Core::ISystemInfo>(
+      std::make_shared<Core::SystemInfo>(Core::AppIdentity::FromBuild(), Native::NativeUtilities::Instance())));
+  p.Bind<engine::IRandom>().FromInstance(std::static_pointer_cast<engine::IRandom>(std::make_shared<engine::EngineRandom>(1)));
+  p.Bind<Gameplay::ProgressStorage>().As<Gameplay::IProgressStorage>().NonLazy();
+  p.Bind<Gameplay::UserProgressService>().As<Gameplay::IUserProgressService>().NonLazy();
+  // Feel: feedback, haptics, sounds and music.
+  Screen::InstallFeelServices(p, {platform_.audio, std::make_shared<sdk::haptics::HapticController>(), platform_.loop,
+                                  platform_.assets});
+  // Remote values, analytics and ads: not built yet.
+  p.Bind<NullRemoteConfigService>().As<Remote::IRemoteConfigService>();
+  p.Bind<NullAnalyticsService>().As<Analytics::IAnalyticsService>();
+  p.Bind<NullAdsService>().As<Ads::IAdsService>();
+  p.Initialize();
+
+  completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
+}
+
+GameRoot::~GameRoot() = default;
+
+Gameplay::IUserProgressService& GameRoot::Progress() { return *project_->Resolve<Gameplay::IUserProgressService>(); }
+
+void GameRoot::BuildGameplayScene(engine::Scene& scene) {
+  scene_ = std::make_shared<SceneState>();
+  SceneState& st = *scene_;
+  st.scene = &scene;
+  gameplay_ = project_->CreateChild();
+  Container& g = *gameplay_;
+  const engine::Screen* screen = platform_.screen;
+  const int width = screen && screen->Width() > 0 ? screen->Width() : 1080;
+  const int height = screen && screen->Height() > 0 ? screen->Height() : 1920;
+  if (!scene.Templates()) scene.SetTemplates(std::make_shared<engine::TemplateRegistry>());
+  engine::TemplateRegistry& templates = *scene.Templates();
+  Screen::RegisterBallParticles(templates);
+
+  // The look: settings, style, wall and paint sets, themes, the camera and its light.
+  st.settings = std::make_shared<Screen::GameSettings>(Screen::GameSettings::Load(platform_.assets / "settings" / "game_settings.json"));
+  auto initial = st.settings->DefaultGameStyleSettings;
+  if (platform_.colorScheme) initial.ColorScheme = *platform_.colorScheme;
+  if (platform_.walls) initial.WallType = *platform_.walls;
+  st.style = std::make_shared<Screen::GameStyleModel>(initial);
+  st.catalogue = Screen::GameResourcesCatalogue::BuildProcedural();
+  st.themes = std::make_shared<Screen::ThemeData>(Screen::ThemeData::Load(platform_.assets / "themes" / "themes.json"));
+  scene.CreateNode("Theme").AddComponent<Screen::ThemeManager>(st.themes, st.themes->FirstOfScheme(st.style->GetColorScheme()));
+  st.camera = &Screen::BuildGameCameraRig(scene, Screen::GameCameraConfig::FromSettings(*st.settings),
+                                          project_->Resolve<Remote::IRemoteConfigService>(), width, height);
+  // The HUD's bars above and below the field, as screen fractions.
+  st.camera->SetUiMargins(0.16f, 0.14f);
+  st.camera->SetPerspectiveCamera(st.style->PerspectiveCamera());
+  engine::Node& lightNode = scene.CreateNode("Directional Light");
+  auto& light = lightNode.AddComponent<engine::LightSource>().Light();
+  light.color = {1, 0.97f, 0.92f, 1};
+  light.ambient = {0.45f, 0.45f, 0.52f, 1};
+  lightNode.SetLocalEulerAngles({55, 35, 0});
+  st.projection = std::make_unique<Screen::CameraProjection>(*st.camera);
+  auto feedback = project_->Resolve<Screen::IFeedbackService>();
+  st.tiles = std::make_unique<Screen::TileViewFactory>(Screen::TileViewServices{feedback.get(), st.options, st.projection.get(), -0.99f});
+  if (engine::DebugOptions* panel = platform_.debugPanel) {
+    st.solverDebug = std::make_unique<Screen::FieldSolverDebug>(*panel);
+    BindDebugPanel(*panel, st.options, scene_, *st.style);
+  }
+  st.ApplyScheme();
+  st.connections += st.style->ColorSchemeChanged.Connect([&st] { st.ApplyScheme(); });
+
+  // The UI root with its canvas, and the swipe controls under it.
+  Ui::UiRoot ui = Ui::BuildUiRoot(scene);
+  if (auto* scaler = ui.mainCanvas->GetNode().GetComponent<engine::CanvasScaler>())
+    ui.mainCanvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
+  engine::Node& noticeNode = scene.CreateNode("Notice", &ui.mainCanvas->GetNode());
+  auto& noticeRect = noticeNode.AddComponent<engine::RectTransform>();
+  noticeRect.SetAnchors({0.05f, 0.005f}, {0.95f, 0.04f});
+  noticeRect.SetSizeDelta({0, 0});
+  st.notice = &noticeNode.AddComponent<engine::Text>();
+  st.notice->fontSize = 30;
+  st.notice->color = {1, 0.85f, 0.8f, 1};
+  st.notice->outlineColor = {0.1f, 0.05f, 0.05f, 0.9f};
+  st.notice->outlineWidth = 2;
+  engine::Node& player = scene.CreateNode("Player");
+  st.controls = &player.AddComponent<Screen::GameplayControls>(Screen::GameplayControls::Services{
+      platform_.input, screen, [events = platform_.events](glm::vec2 at) { return events && events->IsPointerOverUI(at); }});
+  engine::Node& fxRoot = scene.CreateNode("FX");
+  engine::Node& uiFxRoot = scene.CreateNode("UI FX", &ui.mainCanvas->GetNode());
+  uiFxRoot.AddComponent<engine::RectTransform>().SetAnchors({0, 0}, {1, 1});
+  auto vfx = std::make_shared<Screen::VfxFactory>(
+      fxRoot, uiFxRoot, Screen::ParticleStorage::Load(platform_.assets / Screen::FeelAssets::ParticleStorage), feedback);
+  vfx->Start();
+
+  // Settings and style.
+  g.Bind<Screen::GameSettings>().FromInstance(st.settings);
+  g.Bind<Screen::GameStyleModel>().AsSelf().As<Screen::IGameStyleModel>().FromInstance(st.style);
+  g.Bind<Screen::GameResourcesCatalogue>().FromInstance(st.catalogue);
+  // Levels: the shipped level order, the loops, the loader, the adapter that opens the player's level.
+  auto read = Gameplay::ReadLevelsConfigListFromFolder(platform_.levelsRoot);
+  for (const auto& error : read.errors) engine::LogError(error);
+  std::shared_ptr<Gameplay::ILevelsConfig> levels = read.list.GetOrderSettings(Gameplay::LevelsConfigId::Default);
+  if (!levels) engine::LogError("No levels could be read from " + (platform_.levelsRoot / "levels_configs.json").string());
+  const Gameplay::GameModelServices modelServices{project_->Resolve<engine::IRandom>(), platform_.loop, st.options};
+  if (levels) g.Bind<Gameplay::ILevelsConfig>().FromInstance(levels);
+  g.Bind<Gameplay::LoadLevelService>().As<Gameplay::ILoadLevelService>().FromFactory([levels, modelServices](Container& c) {
+    return std::make_shared<Gameplay::LoadLevelService>(levels, modelServices, c.Resolve<Gameplay::IUserProgressService>());
+  });
+  g.Bind<Gameplay::LoopLevelsService>().NonLazy();
+  g.Bind<Gameplay::LevelsLoopInitializer>();
+  g.Bind<Gameplay::LevelDataAdapter>().As<Gameplay::ILevelDataAdapter>().FromFactory([modelServices](Container& c) {
+    return std::make_shared<Gameplay::LevelDataAdapter>(
+        c.Resolve<Gameplay::ILoadLevelService>(), c.Resolve<Gameplay::IUserProgressService>(),
+        c.Resolve<Gameplay::LoopLevelsService>(), c.Resolve<Economy::IKeyAvailabilityService>(), modelServices);
+  });
+  // Economy: not built yet.
+  g.Bind<NullWalletService>().As<Economy::IWalletService>();
+  g.Bind<NullKeyAvailabilityService>().As<Economy::IKeyAvailabilityService>();
+  g.Bind<NullKeyDeposit>().As<Economy::IKeyDeposit>();
+  g.Bind<NullPiggyBankService>().As<Economy::IPiggyBankService>();
+  g.Bind<NullContentBarService>().As<Economy::IContentBarService>();
+  g.Bind<NullShopMarkersService>().As<Economy::IShopMarkersService>();
+  g.Bind<NullSafeService>().As<Economy::ISafeService>();
+  // League: not built yet.
+  g.Bind<NullOrvikRatingService>().As<Rating::IOrvikRatingService>();
+  // UI: the controller and spawn services, and the rate-us prompt (not built yet).
+  Ui::RegisterUiTemplates(templates);
+  Ui::InstallUi(gameplay_, scene, ui, {platform_.input, platform_.events, platform_.loop});
+  g.Bind<NullRateUsService>().As<Ui::IRateUsService>();
+  // The game screen, its HUD, the level flow and the level starter.
+  g.Bind<Screen::IVfxFactory>().FromInstance(std::static_pointer_cast<Screen::IVfxFactory>(vfx));
+  g.Bind<Gameplay::GameHintsService>();
+  g.Bind<Screen::GameScreenWorkerFactory>();
+  g.Bind<Screen::LevelStarter>().As<Screen::ILevelStarter>();
+  g.Bind<Screen::LevelFlowServices>().FromFactory([camera = st.camera->GetRef<Screen::GameCamera>()](Container& c) {
+    auto s = std::make_shared<Screen::LevelFlowServices>();
+    s->progress = c.Resolve<Gameplay::IUserProgressService>();
+    s->analytics = c.Resolve<Analytics::IAnalyticsService>();
+    s->rateUs = c.Resolve<Ui::IRateUsService>();
+    s->ads = c.Resolve<Ads::IAdsService>();
+    s->levelStarter = c.Resolve<Screen::ILevelStarter>();
+    s->feedback = c.Resolve<Screen::IFeedbackService>();
+    s->vfx = c.Resolve<Screen::IVfxFactory>();
+    s->settings = c.Resolve<Screen::GameSettings>();
+    s->wallets = c.Resolve<Economy::IWalletService>();
+    s->ui = c.Resolve<Ui::IUiController>();
+    s->piggyBank = c.Resolve<Economy::IPiggyBankService>();
+    s->camera = camera;
+    s->contentBar = c.Resolve<Economy::IContentBarService>();
+    s->shopMarkers = c.Resolve<Economy::IShopMarkersService>();
+    s->keyAvailability = c.Resolve<Economy::IKeyAvailabilityService>();
+    s->keyDeposit = c.Resolve<Economy::IKeyDeposit>();
+    s->remoteConfig = c.Resolve<Remote::IRemoteConfigService>();
+    s->rating = c.Resolve<Rating::IOrvikRatingService>();
+    return s;
+  });
+  g.Bind<Screen::GameScreenServices>().FromFactory([this, &st, screen](Container& c) {
+    auto s = std::make_shared<Screen::GameScreenServices>();
+    s->levelDataAdapter = c.Resolve<Gameplay::ILevelDataAdapter>();
+    s->ads = c.Resolve<Ads::IAdsService>();
+    s->analytics = c.Resolve<Analytics::IAnalyticsService>();
+    s->feedback = c.Resolve<Screen::IFeedbackService>();
+    s->style = c.Resolve<Screen::GameStyleModel>();
+    s->hints = c.Resolve<Gameplay::GameHintsService>();
+    s->settings = c.Resolve<Screen::GameSettings>();
+    s->catalogue = c.Resolve<Screen::GameResourcesCatalogue>();
+    s->workerFactory = c.Resolve<Screen::GameScreenWorkerFactory>();
+    s->camera = st.camera->GetRef<Screen::GameCamera>();
+    s->controls = st.controls->GetRef<Screen::GameplayControls>();
+    s->spawner.tiles = st.tiles.get();
+    s->spawner.solverDebug = st.solverDebug.get();
+    s->spawner.extraBackgroundSize = st.settings->ExtraBackgroundSize;
+    s->spawner.balls = {st.options, &st.skins, s->feedback, Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
+    auto ballMaterial = std::make_shared<engine::Material>();
+    ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
+    // A soft glow lying on the floor; the shine flares it to ten times this size.
+    auto shineMaterial = std::make_shared<engine::Material>();
+    shineMaterial->shader = engine::ShaderKind::Unlit;
+    shineMaterial->blend = engine::BlendMode::Additive;
+    shineMaterial->texture = engine::Texture::SoftDot(64, "Shine");
+    shineMaterial->color = {1, 1, 1, 0.45f};
+    s->spawner.balls.material = ballMaterial;
+    s->spawner.balls.shineMesh = engine::MeshBuilder::Plane({0.16f, 0.16f}, "Shine");
+    s->spawner.balls.shineMaterial = shineMaterial;
+    s->onFieldSpawned = [](Screen::GameField& field) {
+      auto& switcher = field.GetNode().AddComponent<FieldThemeSwitcher>(field);
+      if (Screen::ThemeManager::ActiveTheme()) Screen::ThemeManager::ApplyTheme(switcher);
+    };
+    s->loop = platform_.loop;
+    s->options = st.options;
+    s->hud.wallets = c.Resolve<Economy::IWalletService>();
+    s->hud.analytics = s->analytics;
+    s->hud.keyAvailability = c.Resolve<Economy::IKeyAvailabilityService>();
+    s->hud.rating = c.Resolve<Rating::IOrvikRatingService>();
+    s->hud.piggyBank = c.Resolve<Economy::IPiggyBankService>();
+    s->hud.vfx = c.Resolve<Screen::IVfxFactory>();
+    s->hud.feedback = s->feedback;
+    s->hud.hints = s->hints;
+    s->hud.screen = screen;
+    const std::weak_ptr<Ui::IUiController> ui = c.Resolve<Ui::IUiController>();
+    s->hud.openSettings = [ui] {
+      if (auto controller = ui.lock()) controller->StackScreen("SettingsScreen");
+    };
+    s->hud.openShop = [ui] {
+      if (auto controller = ui.lock()) controller->ShowPopup("ShopPopup");
+    };
+    return s;
+  });
+  g.Initialize();
+  st.ui = g.Resolve<Ui::IUiController>();
+
+  templates.Register(Ui::UiSpawn::UiSpawnConstants::ScreenPath(Screen::GameScreen::kName),
+                     [](engine::Node& root, const engine::InstantiateArgs&) {
+                       auto& rect = root.AddComponent<engine::RectTransform>();
+                       rect.SetAnchors({0, 0}, {1, 1});
+                       rect.SetSizeDelta({0, 0});
+                       root.AddComponent<engine::CanvasGroup>();
+                       root.AddComponent<Screen::GameScreen>();
+                     });
+  player.AddComponent<PlayerKeys>(*this, platform_.input);
+  // Said once when saving starts to fail, and taken back when it works again: asked at the start
+  // and after each saved level.
+  const auto showSaveProblem = [this, &st] {
+    const std::string problem = platform_.saveProblem ? platform_.saveProblem() : platform_.saves->SaveProblem();
+    if (problem == st.shownProblem) return;
+    st.shownProblem = problem;
+    st.notice->SetText(problem.empty() ? "" : "Progress can't be saved: " + problem);
+  };
+  showSaveProblem();
+  st.connections += Progress().LevelCompleted.Connect([showSaveProblem](Gameplay::LevelCategory) { showSaveProblem(); });
+  project_->Resolve<Screen::SoundService>();
+  engine::Node& start = scene.CreateNode("Game Start");
+  engine::AddComponentFromContainer<Screen::GameStart>(start, g);
+}
+
+Screen::GameScreen* GameRoot::CurrentGameScreen() const {
+  if (!scene_ || !scene_->ui) return nullptr;
+  return dynamic_cast<Screen::GameScreen*>(scene_->ui->CurrentScreen());
+}
+
+const Screen::LevelObjects* GameRoot::Level() const {
+  Screen::GameScreen* screen = CurrentGameScreen();
+  return screen ? screen->GameField() : nullptr;
+}
+
+int GameRoot::LevelIndex() const {
+  Screen::GameScreen* screen = CurrentGameScreen();
+  return screen && screen->GameModel() ? screen->GameModel()->LevelIndex() : 0;
+}
+
+int GameRoot::LevelCount() const {
+  if (!gameplay_) return 0;
+  auto levels = gameplay_->TryResolve<Gameplay::ILevelsConfig>();
+  return levels ? static_cast<int>(levels->Settings().Levels().size()) : 0;
+}
+
+int GameRoot::FloorCells() const {
+  Screen::GameScreen* screen = CurrentGameScreen();
+  if (!screen || !screen->GameModel()) return 0;
+  const auto& cells = screen->GameModel()->State().Cells();
+  int floor = 0;
+  for (int y = 0; y < cells.Height(); ++y)
+    for (int x = 0; x < cells.Width(); ++x) floor += Gameplay::IsFloor(cells.At(x, y)) ? 1 : 0;
+  return floor;
+}
+
+int GameRoot::PaintedCells() const {
+  Screen::GameScreen* screen = CurrentGameScreen();
+  return screen && screen->GameModel() ? FloorCells() - screen->GameModel()->State().LeftEmptyCells() : 0;
+}
+
+int GameRoot::MovesDone() const {
+  Screen::GameScreen* screen = CurrentGameScreen();
+  return screen && screen->GameModel() ? screen->GameModel()->State().MovesDone() : 0;
+}
+
+const engine::Camera* GameRoot::FieldCamera() const { return scene_ && scene_->camera ? &scene_->camera->Camera() : nullptr; }
+
+std::string GameRoot::Notice() const { return scene_ && scene_->notice ? scene_->notice->GetText() : std::string(); }
+
+}  // namespace app

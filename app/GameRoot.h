@@ -1,0 +1,92 @@
+#pragma once
+// The composition root: the project container (services for the whole run) and the gameplay scene's
+// container (its services, the UI, the game screen and the level flow), bound area by area, one
+// line per interface. Services whose areas are not built yet are the stand-ins of NullServices.h.
+// Loading the scene runs GameStart, which puts the player's current level on the game screen.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/ISaveService.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/debug/DebugOptions.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "gameplay/IUserProgressService.h"
+#include "screen/style/WallMeshType.h"
+#include "screen/theme/ColorScheme.h"
+
+namespace engine {
+class Camera;
+}
+namespace BW::Screen {
+class GameScreen;
+class LevelObjects;
+}  // namespace BW::Screen
+
+namespace app {
+
+struct GamePlatform {
+  std::shared_ptr<engine::AudioSystem> audio;  // null: silent
+  const engine::Input* input = nullptr;        // keys and the pointer; null: nothing is played
+  engine::EventSystem* events = nullptr;       // which pointer the UI takes
+  const engine::Screen* screen = nullptr;      // size, density and safe area; null: 1080 x 1920
+  engine::FrameLoop* loop = nullptr;
+  std::filesystem::path assets;                // the assets/ folder
+  std::filesystem::path levelsRoot;            // empty: assets/levels
+  std::shared_ptr<BW::Core::ISaveService> saves;  // null: progress for this run only
+  std::function<std::string()> saveProblem;    // why progress cannot be saved; null: the store's answer
+  engine::DebugOptions* debugPanel = nullptr;  // the F1 options; null: none
+  std::optional<BW::Screen::ColorScheme> colorScheme;  // none: the game settings' default
+  std::optional<BW::Screen::WallMeshType> walls;
+};
+
+class GameRoot {
+ public:
+  explicit GameRoot(GamePlatform platform);
+  ~GameRoot();
+  GameRoot(const GameRoot&) = delete;
+  GameRoot& operator=(const GameRoot&) = delete;
+
+  // Builds the "Gameplay" scene into `scene`: its container, the scene objects, the UI and
+  // GameStart. The scene must be attached to the platform's loop; it must go before the root.
+  void BuildGameplayScene(engine::Scene& scene);
+
+  engine::Container& Project() { return *project_; }
+  // Null before the scene is built.
+  engine::Container* Gameplay() { return gameplay_.get(); }
+  BW::Gameplay::IUserProgressService& Progress();
+
+  // The game screen on top, or null.
+  BW::Screen::GameScreen* CurrentGameScreen() const;
+  // Of the level in play (0 without one).
+  int LevelIndex() const;
+  int LevelCount() const;
+  int FloorCells() const;
+  int PaintedCells() const;
+  int MovesDone() const;
+  int LevelsCompleted() const { return completed_; }
+  const BW::Screen::LevelObjects* Level() const;
+  const engine::Camera* FieldCamera() const;
+  // The notice under the HUD (why progress cannot be saved); empty while there is none.
+  std::string Notice() const;
+
+  struct SceneState;
+
+ private:
+  GamePlatform platform_;
+  std::shared_ptr<engine::Container> project_;
+  std::shared_ptr<engine::Container> gameplay_;
+  std::shared_ptr<SceneState> scene_;
+  int completed_ = 0;
+  engine::ScopedConnection completedConnection_;
+};
+
+}  // namespace app
