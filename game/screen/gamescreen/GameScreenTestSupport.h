@@ -71,6 +71,7 @@ class JournalAnalytics final : public Analytics::IAnalyticsService {
   std::shared_ptr<Analytics::IAnalyticsTracker> Tracker() override { return nullptr; }
   Analytics::AnalyticsSession& Session() override { throw std::logic_error("no session in tests"); }
   void Initialize() override {}
+  void SetConsent(bool) override {}
   void TrackRevenue(const Analytics::AdShowInfo&) override {}
   void TrackAdNotShown(const Analytics::AdFailInfo&) override {}
   void TrackLevelStart(const Gameplay::IGameModel& m) override { Write("analytics.TrackLevelStart", m); }

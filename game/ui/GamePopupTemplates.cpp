@@ -1,0 +1,10 @@
+#include "ui/GamePopupTemplates.h"
+
+namespace BW::Ui {
+
+void RegisterGamePopupTemplates(engine::TemplateRegistry& templates) {
+  RegisterSettingsTemplates(templates);
+  RegisterMultiplierTemplates(templates);
+}
+
+}  // namespace BW::Ui
