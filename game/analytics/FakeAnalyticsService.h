@@ -18,6 +18,9 @@ class FakeAnalyticsService final : public IAnalyticsService {
   // (level id, hint type) per TrackHintUse, in order.
   std::vector<std::pair<std::string, Gameplay::HintType>> HintUses;
   std::vector<std::int32_t> MovesCounts;
+  // The iteration of each rate-us prompt shown, and (iteration, stars) of each rating sent.
+  std::vector<std::int32_t> RateUsShows;
+  std::vector<std::pair<std::int32_t, std::int32_t>> RateUsSends;
 
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
   AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
@@ -31,8 +34,8 @@ class FakeAnalyticsService final : public IAnalyticsService {
   void TrackHintUse(const Gameplay::IGameModel& model, Gameplay::HintType hintType) override {
     HintUses.emplace_back(model.LevelId(), hintType);
   }
-  void TrackRateUsShow(std::int32_t) override {}
-  void TrackRateUsSend(std::int32_t, std::int32_t) override {}
+  void TrackRateUsShow(std::int32_t iteration) override { RateUsShows.push_back(iteration); }
+  void TrackRateUsSend(std::int32_t iteration, std::int32_t stars) override { RateUsSends.emplace_back(iteration, stars); }
   void SetMovesCount(std::int32_t moves) override { MovesCounts.push_back(moves); }
   void TrackShopOpen() override {}
   void TrackShopAddCoins(std::int32_t, AdCoinsPlacement) override {}
