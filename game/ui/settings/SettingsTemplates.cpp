@@ -23,7 +23,9 @@ void Pressable(engine::Node& node) { node.AddComponent<Animations::ButtonClickSc
 SettingsPanel& SwitchRow(engine::Node& parent, const char* name, float y, const char* key) {
   engine::Node& row = Box(parent, name, {0, y}, {900, 170});
   RoundedImage(row, kRow, 40).raycastTarget = false;
-  Localize(Label(Box(row, "Label", {-160, 0}, {520, 110}), 56, kInk), key);
+  engine::Text& label = Label(Box(row, "Label", {-130, 0}, {560, 110}), 56, kInk);
+  label.alignment = engine::TextAlignment::Left;
+  Localize(label, key);
 
   engine::Node& track = Box(row, "Toggle", {310, 0}, {190, 96});
   engine::Image& trackImage = RoundedImage(track, kMuted, 48);
