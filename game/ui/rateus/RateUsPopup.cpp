@@ -4,6 +4,7 @@
 #include "engine/di/Container.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeLifetime.h"
+#include "engine/tween/Tweens.h"
 #include "ui/UiSpawnConstants.h"
 
 namespace BW::Ui::RateUs {
@@ -14,6 +15,15 @@ void RateStar::SetStarSprite(bool lit) {
   if (!picture) return;
   if (auto* sprite = dynamic_cast<engine::Image*>(picture)) sprite->sprite = lit ? litSprite : unlitSprite;
   picture->color = lit ? litColor : unlitColor;
+}
+
+void RateStar::Punch(double delay) {
+  engine::Node& node = GetNode();
+  punch_.Kill(true);
+  engine::Sequence punch = engine::CreateSequence();
+  punch.AppendInterval(delay).Append(engine::DoScale(node, 1.25f, 0.1)).Append(engine::DoScale(node, 1.0f, 0.15));
+  punch.SetLink(node);
+  punch_ = punch;
 }
 
 void RateStar::OnEnable() {
@@ -96,8 +106,13 @@ engine::Task<> RateUsPopup::OnStarClicked(int index) {
   const int rating = index + 1;
   if (saveService_) saveService_->Save(Core::SaveKeys::WE_WERE_APPRECIATED_KEY, 1);
   BlockInput().Forget();
-  for (std::size_t i = 0; i < stars.size(); ++i)
-    if (RateStar* s = stars[i].Get()) s->SetStarSprite(static_cast<int>(i) < rating);
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    RateStar* s = stars[i].Get();
+    if (!s) continue;
+    const bool lit = static_cast<int>(i) < rating;
+    s->SetStarSprite(lit);
+    if (lit) s->Punch(0.06 * static_cast<double>(i));
+  }
   if (analytics_) analytics_->TrackRateUsSend(result_.Data().Iteration, rating);
 
   const engine::Ref<RateUsPopup> self = GetRef<RateUsPopup>();

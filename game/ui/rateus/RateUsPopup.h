@@ -19,6 +19,7 @@
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -52,6 +53,8 @@ class RateStar final : public engine::Component {
 
   void SetStarSprite(bool lit);
   bool IsLit() const { return lit_; }
+  // Swells and settles after `delay` seconds, so the lit stars fill up as a wave.
+  void Punch(double delay);
 
   engine::Signal<int> OnStarClick;
 
@@ -61,6 +64,7 @@ class RateStar final : public engine::Component {
 
  private:
   engine::ScopedConnection clicked_;
+  engine::Sequence punch_;
   bool lit_ = false;
 };
 

@@ -121,7 +121,10 @@ TEST_F(RateUsTest, AStarIsStoredAtOnceAndRoutedAfterItsDelay) {
     prompt->stars[0]->button->Press();  // blocked: the rating stands
     EXPECT_EQ(rig.analytics->RateUsSends.size(), 1u);
 
-    rig.Seconds(0.99);
+    rig.Seconds(0.1);
+    EXPECT_GT(prompt->stars[0]->GetNode().LocalScale().x, 1.05f) << "a lit star swells";
+    rig.Seconds(0.89);
+    EXPECT_FLOAT_EQ(prompt->stars[c.star]->GetNode().LocalScale().x, 1.0f) << "and settles";
     EXPECT_EQ(rig.Prompt(), prompt);
     EXPECT_TRUE(rig.review->Calls().empty());
     rig.Seconds(0.02);
