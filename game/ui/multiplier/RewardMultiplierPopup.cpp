@@ -5,6 +5,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/tween/Tweens.h"
+#include "ui/UiSpawnConstants.h"
 #include "engine/scene/Node.h"
 
 namespace BW::Ui::Multiply {
@@ -94,6 +95,28 @@ void RewardMultiplierPopup::ShowCounters(int coins, int stars) {
 
 void RewardMultiplierPopup::Feedback(Screen::FeedbackType type) const {
   if (feedbackService_) feedbackService_->Feedback(type);
+}
+
+engine::Task<MultiplierPayout> ShowRewardMultiplier(IUiController& ui, int coins, int stars, bool adFree,
+                                                    std::function<void(const RewardMultiplierPopup&)> onMultiplied) {
+  RewardMultiplierPopup* popup = ui.ShowPopup<RewardMultiplierPopup>(
+      UiSpawn::UiSpawnConstants::PopupNames::REWARD_MULTIPLIER_POPUP, {},
+      [&](RewardMultiplierPopup& p) { p.Setup(coins, stars, adFree); });
+  MultiplierPayout payout{coins, stars, 1, false};
+  if (!popup) co_return payout;
+  const engine::Ref<RewardMultiplierPopup> ref = popup->GetRef<RewardMultiplierPopup>();
+  engine::ScopedConnection multiplied = popup->Multiplied.Connect([ref, &payout, onMultiplied] {
+    payout.multiplied = true;
+    if (onMultiplied && ref) onMultiplied(*ref.Get());
+  });
+  co_await UiSpawn::PopupExtensions::OnCloseAsync(popup);
+  // The close has only begun: the popup is still there to be read.
+  if (const RewardMultiplierPopup* p = ref.Get()) {
+    payout.coins = p->ResultCoins();
+    payout.stars = p->ResultStars();
+    payout.multiplier = p->SelectedMultiplier();
+  }
+  co_return payout;
 }
 
 }  // namespace BW::Ui::Multiply

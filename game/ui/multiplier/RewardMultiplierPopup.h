@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "screen/feedback/IFeedbackService.h"
 #include "ui/BaseUiSpawned.h"
+#include "ui/IUiController.h"
 #include "ui/multiplier/MultiplyWidget.h"
 #include "ui/widgets/StateView.h"
 
@@ -87,5 +88,20 @@ class RewardMultiplierPopup final : public UiSpawn::BaseUiSpawned {
   engine::Sequence countUp_;
   engine::ConnectionBag bindings_;
 };
+
+// What the level flow pays after the popup: the multiplied amounts when a multiply went through,
+// else those it was given.
+struct MultiplierPayout {
+  int coins = 0;
+  int stars = 0;
+  float multiplier = 1;
+  bool multiplied = false;
+};
+
+// Opens "RewardMultiplierPopup", sets it up and completes with the payout once it begins to close;
+// a popup that cannot be opened pays what it was given, at once. onMultiplied runs when a multiply
+// goes through, before the count-up (the moment for analytics).
+engine::Task<MultiplierPayout> ShowRewardMultiplier(IUiController& ui, int coins, int stars, bool adFree,
+                                                    std::function<void(const RewardMultiplierPopup&)> onMultiplied = {});
 
 }  // namespace BW::Ui::Multiply

@@ -179,6 +179,37 @@ TEST_F(RewardMultiplierPopupTest, MultiplyBeforeAnyAreaOrASecondTimeDoesNothing)
   }
 }
 
+TEST_F(RewardMultiplierPopupTest, TheFlowPaysWhatThePopupSettled) {
+  {
+    MultiplierRig rig(10, 2, true);
+    rig.popup->CloseImmediately();
+    rig.ui.Frames(1);
+    MultiplierPayout seen;
+    int told = 0;
+    engine::Task<MultiplierPayout> flow =
+        ShowRewardMultiplier(*rig.ui.controller, 30, 2, true, [&](const RewardMultiplierPopup& p) { told = p.ResultCoins(); });
+    auto* popup = dynamic_cast<RewardMultiplierPopup*>(rig.ui.controller->TopPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->multiplyWidget->cursor->clip = nullptr;
+    rig.ui.Frames(1);
+    popup->multiplyButton->Press();
+    EXPECT_EQ(told, 90);
+    EXPECT_FALSE(flow.IsCompleted());
+    rig.ui.Frames(200);
+    ASSERT_TRUE(flow.IsCompleted());
+    seen = flow.Result();
+    EXPECT_EQ(seen.coins, 90);
+    EXPECT_EQ(seen.stars, 6);
+    EXPECT_FLOAT_EQ(seen.multiplier, 3.0f);
+    EXPECT_TRUE(seen.multiplied);
+  }
+  Testing::UiScene bare;  // no templates of the game's popups
+  engine::Task<MultiplierPayout> refused = ShowRewardMultiplier(*bare.controller, 30, 2, false);
+  ASSERT_TRUE(refused.IsCompleted());
+  EXPECT_EQ(refused.Result().coins, 30);
+  EXPECT_FALSE(refused.Result().multiplied);
+}
+
 TEST(MultiplierExtensionsTest, FactorsAndAValueOutsideTheTable) {
   EXPECT_FLOAT_EQ(MultiplierExtensions::AsMathFactor(Multiplier::x1_5), 3.0f);
   EXPECT_FLOAT_EQ(MultiplierExtensions::AsMathFactor(Multiplier::x2), 4.0f);
