@@ -24,6 +24,9 @@ class FakeAnalyticsService : public IAnalyticsService {
   std::vector<std::string> ShopEvents;
   // "safe_show", "safe_open_box <box value>", "safe_add_keys", "safe_finish", in order.
   std::vector<std::string> SafeEvents;
+  // The iteration of each rate-us prompt shown, and (iteration, stars) of each rating sent.
+  std::vector<std::int32_t> RateUsShows;
+  std::vector<std::pair<std::int32_t, std::int32_t>> RateUsSends;
 
   std::shared_ptr<IAnalyticsTracker> Tracker() override { return nullptr; }
   AnalyticsSession& Session() override { throw std::logic_error("no analytics session in tests"); }
@@ -37,8 +40,8 @@ class FakeAnalyticsService : public IAnalyticsService {
   void TrackHintUse(const Gameplay::IGameModel& model, Gameplay::HintType hintType) override {
     HintUses.emplace_back(model.LevelId(), hintType);
   }
-  void TrackRateUsShow(std::int32_t) override {}
-  void TrackRateUsSend(std::int32_t, std::int32_t) override {}
+  void TrackRateUsShow(std::int32_t iteration) override { RateUsShows.push_back(iteration); }
+  void TrackRateUsSend(std::int32_t iteration, std::int32_t stars) override { RateUsSends.emplace_back(iteration, stars); }
   void SetMovesCount(std::int32_t moves) override { MovesCounts.push_back(moves); }
   void TrackShopOpen() override {}
   void TrackShopAddCoins(std::int32_t amount, AdCoinsPlacement placement) override {

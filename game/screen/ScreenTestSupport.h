@@ -30,8 +30,9 @@ inline std::shared_ptr<Core::PlayerPreferences> MemoryPlayerPreferences() {
 class FakeSystemInfo final : public Core::ISystemInfo {
  public:
   bool vibroAllowed = true;
+  std::string appVersion = "0";
   std::string Platform() const override { return "test"; }
-  std::string AppVersion() const override { return "0"; }
+  std::string AppVersion() const override { return appVersion; }
   std::string BundleId() const override { return "test"; }
   std::string VendorId() const override { return "test"; }
   const std::string& Idfa() const override { return idfa_; }

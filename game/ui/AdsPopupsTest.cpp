@@ -33,9 +33,7 @@ class BannerAds final : public Ads::IAdsService {
 class AdsPopupsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& texts = engine::LocalizationSettings::Shared();
-    ASSERT_TRUE(texts.LoadDirectory(std::filesystem::path(BW_ASSETS_DIR) / "localization"));
-    texts.SetSelectedLocale("en");
+    ASSERT_TRUE(Testing::LoadEnglishTexts());
   }
   static std::string English(const char* key) { return engine::LocalizationSettings::Shared().GetLocalizedString("general", key); }
   static bool Shown(const engine::Ref<engine::Node>& node) { return node && node->ActiveInHierarchy(); }

@@ -2,6 +2,7 @@
 // A headless game scene with the UI core installed, for the UI tests: a stepped loop with tweens,
 // a 1080 x 1920 canvas, the scene container with the game settings, and plain element templates.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -34,6 +36,14 @@ class BackIgnoringScreen : public UiSpawn::BaseUiSpawned {
     return std::make_unique<NativeExitButton::NotSupportNativeButtonProvider>(*this);
   }
 };
+
+// The shipped tables with English selected; false when they cannot be read.
+inline bool LoadEnglishTexts() {
+  auto& texts = engine::LocalizationSettings::Shared();
+  if (!texts.LoadDirectory(std::filesystem::path(BW_ASSETS_DIR) / "localization")) return false;
+  texts.SetSelectedLocale("en");
+  return true;
+}
 
 struct UiScene {
   engine::FrameLoop loop;

@@ -32,8 +32,8 @@ struct LevelChangeTransitionConfiguration {
 };
 
 struct RateUsConfig {
-  int StarsForShowSad = 0;
-  std::vector<int> ShowRateUsLevels;
+  int StarsForShowSad = 3;
+  std::vector<int> ShowRateUsLevels{16, 31};
 };
 
 struct SafeOpenWeights {
