@@ -86,7 +86,7 @@ TEST_F(RewardMultiplierPopupTest, MultipliesByTheAreaUnderTheCursor) {
       EXPECT_EQ(rig.ads->Requests[0].placement, "reward_multiply");
       EXPECT_TRUE(rig.ads->Requests[0].rewarded);
       EXPECT_EQ(rig.multiplied, 0);
-      rig.ads->Finish({true});
+      rig.ads->Finish(Ads::AdCallbackResult::Completed());
     }
     EXPECT_TRUE(rig.ads->Requests.empty() == c.adFree);
     EXPECT_EQ(rig.multiplied, 1);
@@ -125,7 +125,7 @@ TEST_F(RewardMultiplierPopupTest, AFailedAdResumesTheCursorAndContinuePaysTheBan
   EXPECT_DOUBLE_EQ(rig.Cursor().ElapsedTime(), stoppedAt) << "the cursor waits while the ad is on screen";
 
   Ads::AdCallbackResult dismissed;
-  dismissed.Failure = Ads::AdFailure{Ads::AdFailureReason::Dismissed};
+  dismissed.Failure.Reason = Ads::AdFailureReason::Dismissed;
   rig.ads->Finish(dismissed);
   rig.ui.Frames(10);
   EXPECT_NEAR(rig.Cursor().ElapsedTime(), stoppedAt + 0.1, 1e-9);
@@ -171,7 +171,7 @@ TEST_F(RewardMultiplierPopupTest, MultiplyBeforeAnyAreaOrASecondTimeDoesNothing)
     rig.PointAt(Multiplier::x2);
     rig.Multiply();
     rig.Multiply();  // while the ad is on screen, or once multiplied
-    if (!adFree) rig.ads->Finish({true});
+    if (!adFree) rig.ads->Finish(Ads::AdCallbackResult::Completed());
     rig.Multiply();
     EXPECT_EQ(rig.ads->Requests.size(), adFree ? 0u : 1u);
     EXPECT_EQ(rig.multiplied, 1);
