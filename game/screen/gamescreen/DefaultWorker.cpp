@@ -12,6 +12,7 @@
 #include "screen/gamescreen/IGameScreen.h"
 #include "screen/hud/GameNavigation.h"
 #include "screen/tiles/Key.h"
+#include "ui/multiplier/RewardMultiplierPopup.h"
 
 namespace BW::Screen {
 
@@ -205,20 +206,28 @@ engine::Task<bool> DefaultWorker::PiggyBankReward() {
   int resultCoins = coins;
   int resultStars = stars;
   Gameplay::IGameModel& model = *context_.GameModel;
+  Ui::Multiply::MultiplierPayout payout;
   if (s_->ui) {
-    // The multiplier popup offers its own choice; until it exists the bank pays what it holds.
-    Ui::UiSpawn::BaseUiSpawned* popup = s_->ui->ShowPopup("RewardMultiplierPopup");
+    // The first bank the player ever breaks is multiplied without an ad.
+    engine::Task<Ui::Multiply::MultiplierPayout> offer = Ui::Multiply::ShowRewardMultiplier(
+        *s_->ui, coins, stars, bank.IsFirstTime(), [this, &model](const Ui::Multiply::RewardMultiplierPopup& popup) {
+          if (s_->analytics)
+            s_->analytics->TrackMoneyboxMultiplyTap(popup.SelectedMultiplier(), popup.ResultCoins(),
+                                                    popup.ResultStars(), model);
+        });
     if (s_->analytics) s_->analytics->TrackMoneyboxShow(coins, stars, model);
-    co_await Ui::UiSpawn::PopupExtensions::OnCloseAsync(popup);
+    payout = co_await std::move(offer);
+    resultCoins = payout.coins;
+    resultStars = payout.stars;
   }
   if (s_->wallets) s_->wallets->Coins()->Add(resultCoins);
   if (resultStars > 0 && s_->rating) s_->rating->AddPlayerScore(resultStars, false);
   s_->piggyBank->Break();
   if (GameNavigation* hud = Hud()) {
-    const glm::vec3 from = context_.Screen->FirstBallScreenPosition();
+    const glm::vec3 ball = context_.Screen->FirstBallScreenPosition();
     if (resultStars > 0 && s_->vfx && hud->RatingButton()) {
       const engine::Ref<Rating::RatingHudIcon> icon = hud->RatingButton()->GetRef<Rating::RatingHudIcon>();
-      s_->vfx->GetRatingStars(from, hud->RatingButton()->GetNode().Position(), stars)
+      s_->vfx->GetRatingStars(payout.starsIconPosition.value_or(ball), hud->RatingButton()->GetNode().Position(), stars)
           .SetOnAttracted(
               [icon] {
                 if (Rating::RatingHudIcon* i = icon.Get()) i->Punch();
@@ -227,7 +236,8 @@ engine::Task<bool> DefaultWorker::PiggyBankReward() {
           .Play()
           .Forget();
     }
-    if (Screen::FlyCounterCoins* fly = hud->FlyCounterCoins()) fly->Fly(resultCoins, from).Forget();
+    if (Screen::FlyCounterCoins* fly = hud->FlyCounterCoins())
+      fly->Fly(resultCoins, payout.coinsIconPosition.value_or(ball)).Forget();
   }
   co_return true;
 }

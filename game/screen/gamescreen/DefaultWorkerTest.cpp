@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "screen/gamescreen/GameScreenTestSupport.h"
+#include "ui/GamePopupTemplates.h"
+#include "ui/multiplier/RewardMultiplierPopup.h"
 #include "engine/core/Log.h"
 #include "gameplay/LevelText.h"
 
@@ -18,7 +20,8 @@ using Testing::Journal;
 // soon as it is open, and the journal notes each one.
 struct Finish {
   Finish() {
-    for (const char* name : {"RewardMultiplierPopup", "SafePopup", "LevelEndRatingPopup"}) game.ui.RegisterPopup(name);
+    Ui::RegisterMultiplierTemplates(*game.ui.templates);
+    for (const char* name : {"SafePopup", "LevelEndRatingPopup"}) game.ui.RegisterPopup(name);
     opened = game.ui.controller->PopupOpened.Connect([this](const std::string& name) { game.journal.push_back("popup " + name); });
   }
   // Solves the level in play and runs its finish until the next level is on screen.
@@ -32,7 +35,12 @@ struct Finish {
     for (int i = 0; i < 900 && game.Screen()->GameModel().get() == solved; ++i) {
       if (auto* popup = game.ui.controller->TopPopup()) {
         inputWhilePopup = inputWhilePopup && !game.Screen()->IsInputFromScreenEnabled();
-        popup->Close();
+        auto* multiplier = dynamic_cast<Ui::Multiply::RewardMultiplierPopup*>(popup);
+        if (!multiplyAfterFrames || !multiplier) {
+          popup->Close();
+        } else if (popup->IsShowed() && ++framesOpen == multiplyAfterFrames) {
+          multiplier->multiplyButton->Press();  // the player takes the cursor's factor; the popup closes itself
+        }
       }
       if (eachFrame) eachFrame();
       game.Frames(1);
@@ -46,6 +54,9 @@ struct Finish {
   bool failStarter = false;
   double flightWaitLimit = 10;
   std::function<void()> eachFrame;
+  // When set, the multiplier popup is not closed: its multiply is pressed after that many frames.
+  int multiplyAfterFrames = 0;
+  int framesOpen = 0;
 };
 
 TEST(DefaultWorker, TheFinishReportsPaysShowsItsPopupsOneAfterAnotherAndStartsTheNextLevel) {
@@ -80,6 +91,22 @@ TEST(DefaultWorker, TheFinishReportsPaysShowsItsPopupsOneAfterAnotherAndStartsTh
   EXPECT_EQ(f.game.wallets->GetByKey("passed_levels")->Count(), 1);
   f.game.Frames(300);
   EXPECT_EQ(f.game.Screen()->Navigation().CoinCounter()->Count(), 105) << "and the counter once they have flown";
+}
+
+TEST(DefaultWorker, AMultiplyPaysTheMultipliedBankAndReportsTheTapWithThePopupsResult) {
+  Finish f;
+  f.game.piggy->model.coins = 95;
+  f.multiplyAfterFrames = 40;  // the first bank: multiplied without an ad
+  f.Run();
+  const auto tap = std::find_if(f.game.journal.begin(), f.game.journal.end(), [](const std::string& line) {
+    return line.rfind("analytics.TrackMoneyboxMultiplyTap level 1 x", 0) == 0;
+  });
+  ASSERT_NE(tap, f.game.journal.end());
+  const int coins = f.game.wallets->GetByKey("coins")->Count();
+  EXPECT_GT(coins, 105);
+  EXPECT_NE(tap->find(" " + std::to_string(coins) + " 0"), std::string::npos) << *tap << " pays " << coins;
+  EXPECT_LT(std::find(f.game.journal.begin(), f.game.journal.end(), "analytics.TrackMoneyboxShow level 1 105 0"), tap);
+  EXPECT_LT(tap, std::find(f.game.journal.begin(), f.game.journal.end(), "piggy.Break"));
 }
 
 TEST(DefaultWorker, WhichPopupsAFinishShowsFollowsTheLeagueTheBankTheRemoteSwitchAndTheKeys) {

@@ -89,7 +89,11 @@ class JournalAnalytics final : public Analytics::IAnalyticsService {
   void TrackMoneyboxShow(std::int32_t coins, std::int32_t stars, const Gameplay::IGameModel& m) override {
     Write("analytics.TrackMoneyboxShow", m, {coins, stars});
   }
-  void TrackMoneyboxMultiplyTap(float, std::int32_t, std::int32_t, const Gameplay::IGameModel&) override {}
+  void TrackMoneyboxMultiplyTap(float multiplier, std::int32_t coins, std::int32_t stars,
+                                const Gameplay::IGameModel& model) override {
+    journal_.push_back(fmt::format("analytics.TrackMoneyboxMultiplyTap level {} x{} {} {}", model.LevelNumber(),
+                                   multiplier, coins, stars));
+  }
   void TrackSafeShow(const Analytics::SafeParamsProvider&, const Analytics::GameModelParamsProvider&) override {}
   void TrackSafeOpenBox(std::int32_t, const Analytics::SafeParamsProvider&, const Analytics::GameModelParamsProvider&) override {}
   void TrackSafeAddKeys(const Analytics::SafeParamsProvider&, const Analytics::GameModelParamsProvider&) override {}
@@ -311,6 +315,9 @@ struct GameScene {
     c.Bind<Gameplay::IUserProgressService>().FromInstance(std::static_pointer_cast<Gameplay::IUserProgressService>(progress));
     c.Bind<Screen::GameScreenWorkerFactory>();
     c.Bind<Screen::LevelStarter>().As<Screen::ILevelStarter>();
+    // What the finish's real popups take from the scene.
+    c.Bind<Screen::IFeedbackService>().FromInstance(std::static_pointer_cast<Screen::IFeedbackService>(feedback));
+    c.Bind<Ads::IAdsService>().FromInstance(std::static_pointer_cast<Ads::IAdsService>(ads));
     c.Bind<LevelFlowServices>().FromFactory([this](engine::Container& container) {
       auto s = std::make_shared<LevelFlowServices>();
       s->progress = progress;

@@ -102,7 +102,9 @@ engine::Task<MultiplierPayout> ShowRewardMultiplier(IUiController& ui, int coins
   RewardMultiplierPopup* popup = ui.ShowPopup<RewardMultiplierPopup>(
       UiSpawn::UiSpawnConstants::PopupNames::REWARD_MULTIPLIER_POPUP, {},
       [&](RewardMultiplierPopup& p) { p.Setup(coins, stars, adFree); });
-  MultiplierPayout payout{coins, stars, 1, false};
+  MultiplierPayout payout;
+  payout.coins = coins;
+  payout.stars = stars;
   if (!popup) co_return payout;
   const engine::Ref<RewardMultiplierPopup> ref = popup->GetRef<RewardMultiplierPopup>();
   engine::ScopedConnection multiplied = popup->Multiplied.Connect([ref, &payout, onMultiplied] {
@@ -115,6 +117,8 @@ engine::Task<MultiplierPayout> ShowRewardMultiplier(IUiController& ui, int coins
     payout.coins = p->ResultCoins();
     payout.stars = p->ResultStars();
     payout.multiplier = p->SelectedMultiplier();
+    if (const engine::RectTransform* icon = p->CoinsIconTransform()) payout.coinsIconPosition = icon->GetNode().Position();
+    if (const engine::RectTransform* icon = p->StarsIconTransform()) payout.starsIconPosition = icon->GetNode().Position();
   }
   co_return payout;
 }

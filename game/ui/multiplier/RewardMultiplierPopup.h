@@ -8,6 +8,10 @@
 // A multiply while the cursor has not yet entered an area, or once one is under way (an ad on
 // screen, a multiply done), does nothing.
 
+#include <optional>
+
+#include <glm/vec3.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -96,6 +100,10 @@ struct MultiplierPayout {
   int stars = 0;
   float multiplier = 1;
   bool multiplied = false;
+  // Where the popup's coin and star icons stood as it began to close, for the flights that
+  // follow; none when the popup could not be opened.
+  std::optional<glm::vec3> coinsIconPosition;
+  std::optional<glm::vec3> starsIconPosition;
 };
 
 // Opens "RewardMultiplierPopup", sets it up and completes with the payout once it begins to close;
