@@ -253,8 +253,9 @@ engine::Task<> DefaultWorker::WaitForCoinFlights() {
   engine::FrameLoop* loop = engine::FrameLoop::Current();
   const double deadline = (loop ? loop->Now(engine::Clock::Scaled) : 0) + s_->flightWaitLimit;
   // Polled only while this flow waits, and the flow keeps its worker.
-  co_await engine::WaitUntil(
+  auto flightsDone = engine::WaitUntil(
       [this, loop, deadline] { return !CoinsFlying() || !loop || loop->Now(engine::Clock::Scaled) >= deadline; });
+  co_await flightsDone;
   if (CoinsFlying())
     engine::LogWarning(fmt::format("Level finish: coin flights still running after {0} s; the finish goes on",
                                    s_->flightWaitLimit));

@@ -79,6 +79,28 @@ TEST(VfxFactory, RatingStarsWriteTheirBurstCountOnTheInstanceWhichThePoolKeeps) 
   EXPECT_EQ(f.factory->GetRatingStars({0, 0, 0}, {1, 1, 0}, 1).ParticleSystem()->System().Settings().bursts[0].cycleCount, 1);
 }
 
+TEST(VfxFactory, ArrivalListenersOfAPooledEffectEndWithTheirPlay) {
+  ParticleData coins = Row(ParticleIds::FlyCoins, true, true);
+  coins.ParticleAttractorTemplate->delay = 0;  // taken before they age out
+  Fixture f({coins});
+  int first = 0;
+  int second = 0;
+  ParticlesController a = f.factory->GetFlyCoins({0, 0, 0}, {1, 0, 0});
+  engine::ParticleEmitter* instance = a.ParticleSystem();
+  engine::Task<> play = a.SetOnAttracted([&] { ++first; }, false).Play();
+  f.clock.Frames(200, 1.0 / 60);
+  ASSERT_TRUE(play.IsCompleted());
+  ASSERT_GT(first, 0);
+  const int firstArrivals = first;
+  ParticlesController b = f.factory->GetFlyCoins({0, 0, 0}, {1, 0, 0});
+  ASSERT_EQ(b.ParticleSystem(), instance);
+  play = b.SetOnAttracted([&] { ++second; }, false).Play();
+  f.clock.Frames(200, 1.0 / 60);
+  EXPECT_TRUE(play.IsCompleted());
+  EXPECT_EQ(first, firstArrivals);
+  EXPECT_EQ(second, firstArrivals);
+}
+
 TEST(VfxFactory, AMissingRowOrAttractorIsNamed) {
   Fixture f({Row(ParticleIds::FinishScreen, false, false)});
   EXPECT_THROW(
