@@ -133,18 +133,20 @@ engine::Task<> GiftOpenStrategy::Open(Configuration configuration, engine::Cance
 engine::Task<> GiftOpenStrategy::WaitGoOn(engine::CancellationToken token) {
   engine::FrameLoop* loop = engine::FrameLoop::Current();
   const double start = loop ? loop->Now(engine::Clock::Scaled) : 0;
-  co_await engine::WaitUntil(
+  engine::Task<> goOn = engine::WaitUntil(
       [this, start] {
         engine::FrameLoop* now = engine::FrameLoop::Current();
         return skipRequested_ || (now && now->Now(engine::Clock::Scaled) - start >= moveNextDelay_);
       },
       token);
+  co_await goOn;
   skipRequested_ = false;
 }
 
 engine::Task<> GiftOpenStrategy::WaitWhilePlaying(engine::CancellationToken token) {
   if (!animation_ || !animation_->IsPlaying()) co_return;
-  co_await engine::WaitWhile([this] { return animation_->IsPlaying(); }, token);
+  engine::Task<> played = engine::WaitWhile([this] { return animation_->IsPlaying(); }, token);
+  co_await played;
 }
 
 void GiftOpenStrategy::MoveNext() {
