@@ -172,6 +172,10 @@ std::shared_ptr<engine::Mesh> Key() {
   return parts.Finish("Key");
 }
 
+std::shared_ptr<engine::Mesh> StartPaintTile() {
+  return Extrude(RoundedSquare(0.44f, 0.18f, 6), 0.075f, 0.03f, 2, "StartPaintTile");
+}
+
 std::shared_ptr<engine::Mesh> HintArrow() { return engine::MeshBuilder::Arrow(1.0f, 0.3f, 0.35f, 0.6f, "HintArrow"); }
 
 }  // namespace BW::Screen::FieldMeshes

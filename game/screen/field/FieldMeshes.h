@@ -30,6 +30,9 @@ std::shared_ptr<engine::Mesh> PortalTile();
 // Three pips: the tile that brings extra balls.
 std::shared_ptr<engine::Mesh> X3Tile();
 std::shared_ptr<engine::Mesh> Key();
+// The start-cell marker: a soft pad standing a little above the paint, its rim showing round the
+// ball that rests on it.
+std::shared_ptr<engine::Mesh> StartPaintTile();
 // A flat arrow one unit long pointing along +z, for the scrolling chevron texture.
 std::shared_ptr<engine::Mesh> HintArrow();
 

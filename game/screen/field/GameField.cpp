@@ -1,5 +1,7 @@
 #include "screen/field/GameField.h"
 
+#include <glm/glm.hpp>
+
 #include "engine/render/Texture.h"
 #include "screen/field/FieldMeshes.h"
 
@@ -63,6 +65,10 @@ GameField& GameField::Create(engine::Scene& scene, FieldMaterials materials, glm
   field.floor_ = &scene.CreateNode("Floor", &node);
   field.floor_->SetLocalPosition({0, -1, 0});
   field.floor_->AddComponent<engine::MeshRenderer>(FieldMeshes::Floor(), nullptr);
+  field.startPaintTile_ = &scene.CreateNode("Start Paint Tile", field.paint_);
+  field.startPaintTile_->AddComponent<engine::MeshRenderer>(FieldMeshes::StartPaintTile(), nullptr);
+  field.startPaintTile_->SetActive(false);
+  field.ApplyStartTileMaterial();
   engine::Node& ring = scene.CreateNode("Background", &node);
   // Just above the wall tops, hiding the walls outside the level's border.
   ring.SetLocalPosition({0, 0.002f, 0});
@@ -133,6 +139,15 @@ void GameField::ApplyFloorMaterial() {
   renderer->OwnMaterial().textureScale = {floor_->LocalScale().x, floor_->LocalScale().z};
 }
 
+void GameField::ApplyStartTileMaterial() {
+  auto* renderer = startPaintTile_->GetComponent<engine::MeshRenderer>();
+  if (!renderer || !materials_.Paint) return;
+  renderer->SetMaterial(materials_.Paint);
+  // Lighter than the paint round it, so the start reads on a painted cell in every theme.
+  glm::vec4& color = renderer->OwnMaterial().color;
+  color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), 0.4f), color.a);
+}
+
 void GameField::ApplyMaterials(FieldMaterials materials) {
   materials_ = std::move(materials);
   for (auto* map : {wallsMap_.get(), paintMap_.get()}) {
@@ -143,6 +158,7 @@ void GameField::ApplyMaterials(FieldMaterials materials) {
         if (auto* tile = map->DisplayTile({x, y}); tile && tile->Renderer()) tile->Renderer()->SetMaterial(material);
   }
   ApplyFloorMaterial();
+  ApplyStartTileMaterial();
   background_->SetMaterial(materials_.Background);
 }
 

@@ -85,6 +85,9 @@ class GameField : public engine::Component {
   DualTilemap<bool>& WallsTilemap() const { return *wallsMap_; }
   DualTilemap<bool>& PaintTilemap() const { return *paintMap_; }
   FloorFillTool& FillTool() { return fillTool_; }
+  // The start-cell marker on the paint layer, a touch lighter than the paint; hidden until the game
+  // screen places it under the first ball.
+  engine::Node& StartPaintTile() const { return *startPaintTile_; }
   const FieldMaterials& Materials() const { return materials_; }
 
   // Where the field object must stand for a level of this size: its root then sits at the offset.
@@ -96,6 +99,7 @@ class GameField : public engine::Component {
  private:
   std::unique_ptr<DualTilemap<bool>> MakeMap(GridVector size, bool outOfBounds, engine::Node& parent, bool walls);
   void ApplyFloorMaterial();
+  void ApplyStartTileMaterial();
 
   FieldMaterials materials_;
   glm::vec2 extraBackgroundSize_;
@@ -104,6 +108,7 @@ class GameField : public engine::Component {
   engine::Node* walls_ = nullptr;
   engine::Node* paint_ = nullptr;
   engine::Node* floor_ = nullptr;
+  engine::Node* startPaintTile_ = nullptr;
   LevelBackground* background_ = nullptr;
   std::unique_ptr<DualTilemap<bool>> wallsMap_;
   std::unique_ptr<DualTilemap<bool>> paintMap_;

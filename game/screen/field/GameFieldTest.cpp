@@ -77,6 +77,7 @@ TEST_F(GameFieldFixture, NewMaterialsReachEveryLayerAndKeepTheirTiling) {
   dark.Floor = std::make_shared<engine::Material>();
   dark.Background = std::make_shared<engine::Material>();
   dark.Background->textureScale = {0.5f, 2};
+  dark.Paint->color = {0.2f, 0.1f, 0.4f, 1};
   field.ApplyMaterials(dark);
   EXPECT_EQ(field.WallsTilemap().DisplayTile({0, 0})->Renderer()->GetMaterial(), dark.Walls);
   EXPECT_EQ(field.PaintTilemap().DisplayTile({3, 2})->Renderer()->GetMaterial(), dark.Paint);
@@ -84,6 +85,10 @@ TEST_F(GameFieldFixture, NewMaterialsReachEveryLayerAndKeepTheirTiling) {
   EXPECT_EQ(field.PaintTilemap().DisplayTile({1, 6})->Renderer()->GetMaterial(), dark.Paint) << "tiles made later too";
   EXPECT_EQ(field.FloorTransform().GetComponent<engine::MeshRenderer>()->GetMaterial()->textureScale, glm::vec2(4, 6));
   EXPECT_EQ(field.Background().GetComponent<engine::MeshRenderer>()->GetMaterial()->textureScale, glm::vec2(27.5f, 114));
+  // The start-cell marker is the new paint, lightened, and leaves the shared paint as it was.
+  const glm::vec4 start = field.StartPaintTile().GetComponent<engine::MeshRenderer>()->GetMaterial()->color;
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(start[i], glm::vec4(0.52f, 0.46f, 0.64f, 1)[i], 1e-5f) << i;
+  EXPECT_EQ(dark.Paint->color, glm::vec4(0.2f, 0.1f, 0.4f, 1));
 }
 
 TEST_F(GameFieldFixture, TrailsStoppedForATransitionAreClearedBeforeTheyEmitAgain) {

@@ -95,6 +95,7 @@ void GameScreen::StartGame(std::shared_ptr<Gameplay::IGameModel> newGameModel) {
   isSkipLevelHint_ = !model->ButtonTiles().empty() || !model->X3Tiles().empty();
   hud_.hintButton->SetHintType(isSkipLevelHint_);
   hud_.hintButton->Disable();
+  PlaceStartPaintTile(*level);
   Subscribe(level);
   if (GameplayControls* controls = s_->controls.Get()) controls->Init(model);
 
@@ -132,6 +133,16 @@ void GameScreen::OnLevelStarted(const std::shared_ptr<LevelOnScreen>& level) {
   level->worker->OnStart();
 }
 
+void GameScreen::PlaceStartPaintTile(const LevelOnScreen& level) {
+  engine::Node& marker = level.objects->Field().StartPaintTile();
+  const auto& balls = level.objects->Balls();
+  if (balls.empty() || !balls.front().root) return;
+  // On the paint layer, which carries the height: only the cell's place is taken from the ball.
+  const glm::vec3 at = balls.front().root->LocalPosition();
+  marker.SetLocalPosition({at.x, 0, at.z});
+  marker.SetActive(true);
+}
+
 void GameScreen::Subscribe(const std::shared_ptr<LevelOnScreen>& level) {
   Gameplay::IGameModel& model = *level->model;
   const std::weak_ptr<LevelOnScreen> weak = level;
@@ -149,7 +160,10 @@ void GameScreen::Subscribe(const std::shared_ptr<LevelOnScreen>& level) {
     if (s_->feedback) s_->feedback->Feedback(FeedbackType::HintExtraBalls);
   });
   level->connections += model.MoveDone.Connect([this, weak] {
-    if (auto l = weak.lock(); l && s_->analytics) s_->analytics->SetMovesCount(l->model->State().MovesDone());
+    auto l = weak.lock();
+    if (!l) return;
+    if (s_->analytics) s_->analytics->SetMovesCount(l->model->State().MovesDone());
+    l->objects->Field().StartPaintTile().SetActive(false);
   });
   level->connections += model.KeyCollected.Connect([weak](Gameplay::BallModel& ball) {
     if (auto l = weak.lock()) l->worker->OnCollectKey(ball);

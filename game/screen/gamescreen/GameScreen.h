@@ -91,6 +91,7 @@ class GameScreen : public Ui::UiSpawn::BaseUiSpawned, public IGameScreen {
  private:
   struct LevelOnScreen;
 
+  void PlaceStartPaintTile(const LevelOnScreen& level);
   void Subscribe(const std::shared_ptr<LevelOnScreen>& level);
   void OnLevelStarted(const std::shared_ptr<LevelOnScreen>& level);
   void OnDirectionHintClicked();

@@ -122,6 +122,43 @@ TEST(GameScreen, TheHintButtonOffersTheSkipOnLevelsWithAButtonOrAnX3TileAndTheAr
   }
 }
 
+TEST(GameScreen, TheStartCellMarkerShowsUnderTheBallUntilTheFirstMoveOfEachLevel) {
+  GameScene game;
+  game.Start();
+  GameScreen& screen = *game.Screen();
+  const auto marker = [&]() -> engine::Node& { return screen.GameField()->Field().StartPaintTile(); };
+  const auto shownUnderTheBall = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const Gameplay::GridVector cell = game.Model().Balls().front()->Cell();
+    EXPECT_TRUE(marker().ActiveSelf());
+    EXPECT_EQ(marker().LocalPosition(), glm::vec3(cell.x, 0, cell.y)) << "on the paint layer, under the first ball";
+  };
+  shownUnderTheBall("the first level");
+  game.ui.container->Resolve<ILevelStarter>()->Debug_TestLevel(
+      Gameplay::LevelFromText({"######", "#S...#", "#....#", "######"}));
+  game.Frames(130);
+  ASSERT_EQ(game.Model().ResultType(), Gameplay::GameResultType::Started);
+  shownUnderTheBall("a level that slid in");
+
+  struct Step {
+    Gameplay::GridVector swipe;
+    bool shown;
+    const char* what;
+  };
+  for (const Step& step : {Step{{-1, 0}, true, "a swipe into the wall is no move"}, Step{{1, 0}, false, "the first move"},
+                           Step{{-1, 0}, false, "a later move"}}) {
+    SCOPED_TRACE(step.what);
+    game.Model().MoveBall(step.swipe);
+    EXPECT_EQ(marker().ActiveSelf(), step.shown);
+    game.Frames(60);
+    EXPECT_EQ(marker().ActiveSelf(), step.shown);
+  }
+  screen.Navigation().OnRestart();
+  game.Frames(130);
+  ASSERT_EQ(game.Model().GameLoadType(), Gameplay::LoadGameType::Restart);
+  shownUnderTheBall("the restarted level");
+}
+
 TEST(GameScreen, StartingALevelUnderAnotherScreenReturnsToTheOneGameScreen) {
   GameScene game;
   game.ui.RegisterScreen("SettingsScreen");

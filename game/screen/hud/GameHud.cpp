@@ -1,8 +1,12 @@
 #include "screen/hud/GameHud.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/localization/Localized.h"
+
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -88,6 +92,58 @@ engine::Button& RoundButton(engine::Scene& scene, Node& parent, std::string name
   rim.raycastTarget = false;
   Icon(scene, node, sprite, {0.5f, 0.5f}, {0, 0}, size * 0.58f);
   return node.AddComponent<engine::Button>();
+}
+
+// The bubble over the booster bar: an ad sign and the coins offer, with a trail of two dots down to
+// the hint button. It pops up, holds a few seconds and fades.
+BoosterBar::Bubble AdCoinsBubble(engine::Scene& scene, Node& bar) {
+  // Two groups, so the pop-up and the fade each own an alpha and never write over each other.
+  RectTransform& rect = Rect(scene, bar, "Ad Coins Bubble", {1, 1}, {1, 0}, {0, 34}, {400, 92});
+  Node& node = rect.GetNode();
+  auto& appearGroup = node.AddComponent<engine::CanvasGroup>();
+  appearGroup.blocksRaycasts = false;
+  Node& face = Fill(scene, node, "Face").GetNode();
+  auto& fadeGroup = face.AddComponent<engine::CanvasGroup>();
+  const glm::vec4 color{1.0f, 0.8f, 0.27f, 1};
+  for (const auto& [at, size] : {std::pair{glm::vec2(-112, -10), 26.0f}, std::pair{glm::vec2(-100, -30), 16.0f}}) {
+    auto& dot = Rect(scene, face, "Tail", {1, 0}, {0.5f, 0.5f}, at, {size, size}).GetNode().AddComponent<engine::Image>();
+    dot.shape = engine::Image::Shape::Circle;
+    dot.color = color;
+    dot.raycastTarget = false;
+  }
+  Pill(face, color, 46).raycastTarget = false;
+  Icon(scene, face, "hud_ad", {0, 0.5f}, {50, 0}, 64);
+  RectTransform& text = Rect(scene, face, "Text", {0, 0.5f}, {0, 0.5f}, {92, 0}, {290, 80});
+  Label(text.GetNode(), Core::Localized::HudAddCoinsBubble(), 38).alignment = engine::TextAlignment::Left;
+
+  auto& timeline = bar.AddComponent<engine::TweenTimeline>();
+  timeline.delay = 0.5;
+  auto& show = timeline.Add<engine::CallbackTimelineItem>();
+  show.label = "showAdCoinsBubbleCallback";
+  const engine::Ref<Node> ref = node.GetRef();
+  const engine::Ref<engine::CanvasGroup> appearing = appearGroup.GetRef<engine::CanvasGroup>();
+  const engine::Ref<engine::CanvasGroup> fading = fadeGroup.GetRef<engine::CanvasGroup>();
+  auto& appear = timeline.Add<engine::ValueTimelineItem<float>>(
+      [ref, appearing](const float& to, double duration) {
+        return engine::VirtualFloat(0, to, duration, [ref, appearing](const float& v) {
+          if (engine::CanvasGroup* g = appearing.Get()) g->alpha = std::clamp(v, 0.0f, 1.0f);
+          if (Node* n = ref.Get()) n->SetLocalScale(glm::vec3(0.6f + 0.4f * v));
+        });
+      },
+      1.0f);
+  appear.duration = 0.3;
+  appear.ease = engine::Ease::OutBack;
+  auto& fade = timeline.Add<engine::ValueTimelineItem<float>>(
+      [fading](const float& to, double duration) {
+        return engine::VirtualFloat(1, to, duration, [fading](const float& v) {
+          if (engine::CanvasGroup* g = fading.Get()) g->alpha = v;
+        });
+      },
+      0.0f);
+  fade.delay = 2.7;  // held 2.4 s
+  fade.duration = 0.35;
+  fade.ease = engine::Ease::InQuad;
+  return {&node, &timeline, &show};
 }
 
 }  // namespace
@@ -216,8 +272,8 @@ GameHud BuildGameHud(engine::Scene& scene, Node& parent, const GameHudServices& 
   parts.hintType.States = {{DirectionHintButton::HintType::Direction, {&hintImage->GetNode()}, {}, {}, {}},
                            {DirectionHintButton::HintType::SkipLevel, {&skipIcon.GetNode()}, {}, {}, {}}};
   auto& directionHint = hintNode.AddComponent<DirectionHintButton>(std::move(parts));
-  if (s.hints) booster.GetNode().AddComponent<BoosterBar>(directionHint, *s.hints);
-  else directionHint.SetAdState();
+  hud.boosterBar = &booster.GetNode().AddComponent<BoosterBar>(directionHint, s.hints.get(),
+                                                               AdCoinsBubble(scene, booster.GetNode()));
   directionHint.SetHintType(false);
 
   auto& fly = root.AddComponent<FlyCounterCoins>(coinCounter, s.vfx, s.feedback);

@@ -42,6 +42,7 @@ struct GameHud {
   engine::CanvasGroup* group = nullptr;  // the screen's own taps
   GameNavigation* navigation = nullptr;
   DirectionHintButton* hintButton = nullptr;
+  BoosterBar* boosterBar = nullptr;
   Economy::WalletCounter* hintCounter = nullptr;
 };
 

@@ -165,5 +165,62 @@ TEST(GameHud, TheKeyCounterWaitsWhileFrozenAndTheBankPanelFillsWhenUnfrozen) {
   EXPECT_EQ(keys.Shown(), 2);
 }
 
+TEST(BoosterBar, TheBubbleWaitsPausedThenEachShowPlaysItFromItsDelayAndKeepsItsSequence) {
+  Hud h;
+  BoosterBar& bar = *h.hud.boosterBar;
+  engine::Node& bubble = *bar.GetNode().Find("Ad Coins Bubble");
+  ASSERT_TRUE(bubble.Find("Face/Text"));
+  const auto alpha = [&] { return engine::CanvasGroup::EffectiveAlpha(*bubble.Find("Face/Text")); };
+  h.clock.Frames(400);
+  EXPECT_FALSE(bar.IsBubbleShown());
+  EXPECT_TRUE(bar.BubbleSequence().IsActive());
+  EXPECT_FALSE(bar.BubbleSequence().IsPlaying()) << "paused from the start";
+  EXPECT_EQ(bar.BubbleSequence().Elapsed(), 0);
+
+  // Hundredths of a second after ShowBubble: a 0.5 s delay, 0.3 s up, held to 3.2 s, faded by 3.55 s.
+  struct Check {
+    int at;
+    bool shown;
+    float minAlpha, maxAlpha;
+  };
+  const Check checks[] = {{49, false, 0, 0}, {51, true, 0, 0.5f}, {85, true, 1, 1},
+                          {319, true, 1, 1},  {340, true, 0.01f, 0.99f}, {356, false, 0, 0}};
+  const auto play = [&](int from) {
+    int now = from;
+    for (const Check& c : checks) {
+      SCOPED_TRACE(c.at);
+      h.clock.Frames(c.at - now);
+      now = c.at;
+      EXPECT_EQ(bar.IsBubbleShown(), c.shown);
+      if (c.shown) {
+        EXPECT_GE(alpha(), c.minAlpha);
+        EXPECT_LE(alpha(), c.maxAlpha);
+      }
+    }
+  };
+  bar.ShowBubble();
+  play(0);
+  EXPECT_TRUE(bar.BubbleSequence().IsComplete());
+  EXPECT_TRUE(bar.BubbleSequence().IsActive()) << "kept for the next show";
+
+  // Again, and again half way through: each show starts over, its delay included.
+  bar.ShowBubble();
+  h.clock.Frames(150);
+  ASSERT_TRUE(bar.IsBubbleShown());
+  bar.ShowBubble();
+  EXPECT_FALSE(bar.IsBubbleShown());
+  play(0);
+
+  // A disabled bar does not hear the timeline: the sequence runs, the bubble stays down.
+  bar.SetEnabled(false);
+  bar.ShowBubble();
+  h.clock.Frames(200);
+  EXPECT_TRUE(bar.BubbleSequence().IsPlaying());
+  EXPECT_FALSE(bar.IsBubbleShown());
+  bar.SetEnabled(true);
+  bar.ShowBubble();
+  play(0);
+}
+
 }  // namespace
 }  // namespace BW::Screen

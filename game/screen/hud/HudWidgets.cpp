@@ -69,9 +69,40 @@ void DirectionHintButton::SetHintType(bool isSkipLevel) {
   parts_.hintType.SetCurrent(isSkipLevel ? HintType::SkipLevel : HintType::Direction);
 }
 
-BoosterBar::BoosterBar(DirectionHintButton& hintButton, const Gameplay::GameHintsService& hints) {
-  if (hints.IsDirectionHintForCoins()) hintButton.SetCoinsState(hints.DirectionHintPrice());
+BoosterBar::BoosterBar(DirectionHintButton& hintButton, const Gameplay::GameHintsService* hints, Bubble bubble)
+    : bubble_(bubble) {
+  if (hints && hints->IsDirectionHintForCoins()) hintButton.SetCoinsState(hints->DirectionHintPrice());
   else hintButton.SetAdState();
+  if (bubble_.node) bubbleNode_ = bubble_.node->GetRef();
+  SetBubbleShown(false);
+  if (!bubble_.timeline) return;
+  timeline_ = bubble_.timeline->GetRef<engine::TweenTimeline>();
+  sequence_ = bubble_.timeline->Play();
+  sequence_.SetAutoKill(false);
+  sequence_.Pause();
+  completed_ = bubble_.timeline->Completed.Connect([this] { SetBubbleShown(false); });
 }
+
+void BoosterBar::ShowBubble() {
+  if (!sequence_.IsActive()) return;
+  SetBubbleShown(false);
+  sequence_.Restart(true);
+}
+
+bool BoosterBar::IsBubbleShown() const {
+  const engine::Node* node = bubbleNode_.Get();
+  return node && node->ActiveSelf();
+}
+
+void BoosterBar::SetBubbleShown(bool shown) {
+  if (engine::Node* node = bubbleNode_.Get()) node->SetActive(shown);
+}
+
+void BoosterBar::OnEnable() {
+  // The item belongs to the timeline, which may have gone first.
+  if (bubble_.showCallback && timeline_) reached_ = bubble_.showCallback->Reached.Connect([this] { SetBubbleShown(true); });
+}
+
+void BoosterBar::OnDisable() { reached_ = {}; }
 
 }  // namespace BW::Screen

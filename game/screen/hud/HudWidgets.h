@@ -8,6 +8,7 @@
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/TweenTimeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -90,9 +91,39 @@ class DirectionHintButton : public engine::Component {
 
 // Under the hint button: shows its coin price when hints are sold for coins, else the ad badge.
 // Decided once; a later price change shows from the next screen on.
+//
+// Above it, the bubble offering coins for an ad. Its timeline (appear, hold, fade) is played once
+// into a sequence kept after it completes and paused at once, so ShowBubble only rewinds it; the
+// bubble comes up when the timeline reaches its callback item, which the bar hears only while
+// enabled, and goes once the sequence completes.
 class BoosterBar : public engine::Component {
  public:
-  BoosterBar(DirectionHintButton& hintButton, const Gameplay::GameHintsService& hints);
+  struct Bubble {
+    engine::Node* node = nullptr;
+    engine::TweenTimeline* timeline = nullptr;
+    engine::CallbackTimelineItem* showCallback = nullptr;
+  };
+
+  // No hint service: the ad badge.
+  BoosterBar(DirectionHintButton& hintButton, const Gameplay::GameHintsService* hints, Bubble bubble);
+
+  // From the start of the timeline, its delay included.
+  void ShowBubble();
+  const engine::Sequence& BubbleSequence() const { return sequence_; }
+  bool IsBubbleShown() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void SetBubbleShown(bool shown);
+
+  Bubble bubble_;
+  engine::Ref<engine::Node> bubbleNode_;
+  engine::Ref<engine::TweenTimeline> timeline_;
+  engine::Sequence sequence_;
+  engine::ScopedConnection reached_, completed_;
 };
 
 }  // namespace BW::Screen
