@@ -4,7 +4,12 @@
 // until the batch has run, so a stepped test sees every answer of a frame before the next frame,
 // exactly as if the network had answered in that frame; the callbacks still run off the caller's
 // thread.
+//
+// Both sides spin for a few tens of microseconds before they sleep: an answer and the next request
+// usually come that close together, and a sleeping thread costs two context switches to wake. The
+// spin only follows real work, so an idle worker sleeps.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -34,8 +39,9 @@ class WorkerDelivery {
   std::condition_variable wake_;
   std::condition_variable finished_;
   std::vector<std::function<void()>> pending_;
-  std::uint64_t submitted_ = 0;
-  std::uint64_t completed_ = 0;
+  // Written under the mutex; read without it only by the spins.
+  std::atomic<std::uint64_t> submitted_ = 0;
+  std::atomic<std::uint64_t> completed_ = 0;
   bool stopping_ = false;
   std::thread worker_;
 };
