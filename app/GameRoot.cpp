@@ -8,6 +8,7 @@
 #include "core/PlayerPreferences.h"
 #include "core/PrefsSaveService.h"
 #include "core/SystemInfo.h"
+#include "economy/EconomyInstaller.h"
 #include "core/localization/LocalizationSetup.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
@@ -43,11 +44,13 @@
 #include "screen/input/GameplayControls.h"
 #include "screen/sound/SoundService.h"
 #include "screen/theme/ThemeData.h"
+#include "screen/theme/ThemeLoader.h"
 #include "screen/theme/ThemeManager.h"
 #include "screen/tiles/FieldSolverSteps.h"
 #include "screen/tiles/IWorldScreenProjection.h"
 #include "screen/tiles/TileViewFactory.h"
 #include "screen/vfx/VfxFactory.h"
+#include "servicemenu/AnalyticsDebugPage.h"
 #include "servicemenu/DebugOptions.h"
 #include "ui/UiInstaller.h"
 #include "ui/UiSpawnConstants.h"
@@ -120,7 +123,6 @@ struct GameRoot::SceneState {
   std::unique_ptr<Screen::TileViewFactory> tiles;
   std::unique_ptr<Screen::FieldSolverDebug> solverDebug;
   Screen::GameplayControls* controls = nullptr;
-  Screen::DefaultBallSkins skins;
   std::shared_ptr<Ui::IUiController> ui;
   engine::Text* notice = nullptr;
   std::string shownProblem;
@@ -197,7 +199,12 @@ void BindDebugPanel(engine::DebugOptions& panel, const std::shared_ptr<ServiceMe
 GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), project_(std::make_shared<Container>()) {
   if (!platform_.loop) platform_.loop = engine::FrameLoop::Current();
   if (platform_.levelsRoot.empty()) platform_.levelsRoot = platform_.assets / "levels";
-  if (!platform_.saves) platform_.saves = std::make_shared<Core::PrefsSaveService>(std::make_shared<engine::MemoryPreferences>());
+  if (!platform_.store) platform_.store = std::make_shared<engine::MemoryPreferences>();
+  if (!platform_.saves) platform_.saves = std::make_shared<Core::PrefsSaveService>(platform_.store);
+  // The remote defaults and source settings are read from this root's assets, whichever the native layer has.
+  platform_.remoteConfig.dataDirectory = platform_.dataDirectory;
+  platform_.remoteConfig.defaultsFile = (platform_.assets / platform_.remoteConfig.defaultsFile).string();
+  platform_.remoteConfig.settingsFile = (platform_.assets / platform_.remoteConfig.settingsFile).string();
   if (!platform_.audio) platform_.audio = engine::AudioSystem::Create(std::make_shared<engine::NullAudioBackend>());
   Core::SetUpLocalization(engine::LocalizationSettings::Shared(), platform_.assets / "localization");
   Container& p = *project_;
@@ -214,11 +221,18 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
   // Feel: feedback, haptics, sounds and music.
   Screen::InstallFeelServices(p, {platform_.audio, std::make_shared<sdk::haptics::HapticController>(), platform_.loop,
                                   platform_.assets});
-  // Remote values, analytics and ads: not built yet.
-  p.Bind<NullRemoteConfigService>().As<Remote::IRemoteConfigService>();
-  p.Bind<NullAnalyticsService>().As<Analytics::IAnalyticsService>();
+  // Remote values: the shipped defaults at once, fetched ones when the source answers.
+  Remote::InstallRemoteConfig(p, platform_.remoteConfig);
+  // Analytics: the event log in the data folder, the session, the level statistics, attribution.
+  auto system = p.Resolve<Core::ISystemInfo>();
+  analytics_ = Analytics::InstallAnalytics(
+      p, {platform_.dataDirectory, platform_.assets / "settings" / "analytics.json", platform_.loop, platform_.lifecycle,
+          platform_.store, platform_.saves, [system] { return system->HasInternetConnection(); }, ""});
+  if (platform_.debugPanel) ServiceMenu::AnalyticsDebugPage::Add(*platform_.debugPanel, analytics_->log);
+  // Ads: not built yet.
   p.Bind<NullAdsService>().As<Ads::IAdsService>();
   p.Initialize();
+  p.Resolve<Remote::IRemoteConfigService>()->Initialize().Forget();
 
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
@@ -313,14 +327,14 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
         c.Resolve<Gameplay::ILoadLevelService>(), c.Resolve<Gameplay::IUserProgressService>(),
         c.Resolve<Gameplay::LoopLevelsService>(), c.Resolve<Economy::IKeyAvailabilityService>(), modelServices);
   });
-  // Economy: not built yet.
-  g.Bind<NullWalletService>().As<Economy::IWalletService>();
-  g.Bind<NullKeyAvailabilityService>().As<Economy::IKeyAvailabilityService>();
-  g.Bind<NullKeyDeposit>().As<Economy::IKeyDeposit>();
-  g.Bind<NullPiggyBankService>().As<Economy::IPiggyBankService>();
-  g.Bind<NullContentBarService>().As<Economy::IContentBarService>();
-  g.Bind<NullShopMarkersService>().As<Economy::IShopMarkersService>();
-  g.Bind<NullSafeService>().As<Economy::ISafeService>();
+  // Economy: wallets, skins, the shop, the piggy bank, keys and the safe. A field skin switches
+  // the theme, and a ball skin plays its own hit sound from the game's sound recipes.
+  g.Bind<Screen::ThemeLoader>().As<Screen::IThemeLoader>().FromFactory([themes = st.themes](Container& c) {
+    return std::make_shared<Screen::ThemeLoader>(themes, c.Resolve<Core::IPlayerPreferences>());
+  });
+  g.Bind<Screen::SoundLibrary>().FromFactory(
+      [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
+  Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
   // League: not built yet.
   g.Bind<NullOrvikRatingService>().As<Rating::IOrvikRatingService>();
   // UI: the controller and spawn services, and the rate-us prompt (not built yet).
@@ -370,7 +384,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     s->spawner.tiles = st.tiles.get();
     s->spawner.solverDebug = st.solverDebug.get();
     s->spawner.extraBackgroundSize = st.settings->ExtraBackgroundSize;
-    s->spawner.balls = {st.options, &st.skins, s->feedback, Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
+    s->spawner.balls = {st.options, c.Resolve<Screen::IBallSkins>().get(), s->feedback, Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
     auto ballMaterial = std::make_shared<engine::Material>();
     ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
     // A soft glow lying on the floor; the shine flares it to ten times this size.
@@ -406,7 +420,12 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     };
     return s;
   });
+  g.Bind<Analytics::CoinAnalyticsService>().FromFactory([](Container& c) {
+    return std::make_shared<Analytics::CoinAnalyticsService>(c.Resolve<Economy::IWalletService>(),
+                                                             c.Resolve<Analytics::FirebaseService>());
+  });
   g.Initialize();
+  g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
 
   templates.Register(Ui::UiSpawn::UiSpawnConstants::ScreenPath(Screen::GameScreen::kName),

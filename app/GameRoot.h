@@ -11,15 +11,19 @@
 #include <string>
 
 #include "core/ISaveService.h"
+#include "analytics/AnalyticsInstaller.h"
+#include "engine/app/AppLifecycle.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/IPreferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "gameplay/IUserProgressService.h"
+#include "remote/RemoteConfigInstaller.h"
 #include "screen/style/WallMeshType.h"
 #include "screen/theme/ColorScheme.h"
 
@@ -42,10 +46,16 @@ struct GamePlatform {
   std::filesystem::path assets;                // the assets/ folder
   std::filesystem::path levelsRoot;            // empty: assets/levels
   std::shared_ptr<BW::Core::ISaveService> saves;  // null: progress for this run only
+  std::shared_ptr<engine::IPreferences> store;    // the store under `saves`; null: one for this run
+  engine::AppLifecycle* lifecycle = nullptr;      // pauses and focus; null: none
+  // The player's data folder, for the event log and the activated remote values; empty: nothing kept.
+  std::filesystem::path dataDirectory;
   std::function<std::string()> saveProblem;    // why progress cannot be saved; null: the store's answer
   engine::DebugOptions* debugPanel = nullptr;  // the F1 options; null: none
   std::optional<BW::Screen::ColorScheme> colorScheme;  // none: the game settings' default
   std::optional<BW::Screen::WallMeshType> walls;
+  // Where remote values come from (its data directory is the one above).
+  BW::Remote::RemoteConfigOptions remoteConfig;
 };
 
 class GameRoot {
@@ -63,6 +73,8 @@ class GameRoot {
   // Null before the scene is built.
   engine::Container* Gameplay() { return gameplay_.get(); }
   BW::Gameplay::IUserProgressService& Progress();
+  // The analytics events as logged, for the debug page and checks.
+  const BW::Analytics::AnalyticsStack& Analytics() const { return *analytics_; }
 
   // The game screen on top, or null.
   BW::Screen::GameScreen* CurrentGameScreen() const;
@@ -83,6 +95,7 @@ class GameRoot {
  private:
   GamePlatform platform_;
   std::shared_ptr<engine::Container> project_;
+  std::shared_ptr<BW::Analytics::AnalyticsStack> analytics_;
   std::shared_ptr<engine::Container> gameplay_;
   std::shared_ptr<SceneState> scene_;
   int completed_ = 0;

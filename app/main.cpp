@@ -31,6 +31,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "remote/RemoteConfigInstaller.h"
 #include "screen/gamescreen/GameScreen.h"
 #include "screen/hud/HudSprites.h"
 #include "utilities/EnumUtils.h"
@@ -153,6 +154,11 @@ int main(int argc, char** argv) {
   std::optional<BW::Screen::ColorScheme> scheme;
   std::optional<BW::Screen::WallMeshType> walls;
   if (!TakeEnumOption(args, "--scheme", scheme) || !TakeEnumOption(args, "--walls", walls)) return 2;
+  BW::Remote::RemoteConfigOptions remoteConfig;
+  if (!BW::Remote::TakeRemoteConfigOption(args, remoteConfig, error)) {
+    std::fprintf(stderr, "slidepaint: %s\n", error.c_str());
+    return 2;
+  }
   const auto parsed = engine::AppOptions::Parse(args, error);
   if (!parsed) {
     std::fprintf(stderr, "slidepaint: %s\n%s\n", error.c_str(), engine::AppOptions::Usage());
@@ -202,7 +208,8 @@ int main(int argc, char** argv) {
   const auto sprites = engine::SpriteLibrary::WithDefaults();
 
   // The level reached survives a restart: it is kept in the preferences store of the data directory.
-  auto saves = std::make_shared<BW::Core::PrefsSaveService>(OpenStore(dataFolder));
+  const auto store = OpenStore(dataFolder);
+  auto saves = std::make_shared<BW::Core::PrefsSaveService>(store);
   BW::Screen::RegisterHudSprites(*sprites);
 
   // The gameplay scene is registered by name and loaded through the loader; the root composes it.
@@ -216,9 +223,14 @@ int main(int argc, char** argv) {
     platform.loop = &loop;
     platform.assets = BW_ASSETS_DIR;
     platform.saves = saves;
+    platform.store = store;
+    platform.lifecycle = &lifecycle;
+    // The event log and the activated remote values stay with the progress.
+    if (dataFolder.keepsProgress) platform.dataDirectory = dataFolder.path;
     platform.debugPanel = debugOptions.get();
     platform.colorScheme = scheme;
     platform.walls = walls;
+    platform.remoteConfig = remoteConfig;
     root = std::make_unique<app::GameRoot>(std::move(platform));
     // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
     progressSaved = root->Progress().LevelCompleted.Connect([&](BW::Gameplay::LevelCategory category) {
