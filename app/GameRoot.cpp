@@ -1,9 +1,13 @@
 #include "GameRoot.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "NullServices.h"
+#include "boot/BootInstaller.h"
+#include "boot/EngineBootPlatform.h"
+#include "boot/ISplashScreenController.h"
 #include "core/AppIdentity.h"
 #include "core/PlayerPreferences.h"
 #include "core/PrefsSaveService.h"
@@ -19,6 +23,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/Injection.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -141,6 +146,43 @@ struct GameRoot::SceneState {
 
 namespace {
 
+// The level is up once the game start has run: the splash the boot showed goes.
+class HideSplashOnStart : public engine::Component {
+ public:
+  explicit HideSplashOnStart(std::shared_ptr<BW::Boot::ISplashScreenController> splash) : splash_(std::move(splash)) {}
+
+ protected:
+  void Start() override {
+    if (splash_) splash_->Hide();
+  }
+
+ private:
+  std::shared_ptr<BW::Boot::ISplashScreenController> splash_;
+};
+
+// The boot's platform with the frame rate asked for on the command line instead of the display's.
+class FixedFrameRate final : public BW::Boot::IBootPlatform {
+ public:
+  FixedFrameRate(std::shared_ptr<BW::Boot::IBootPlatform> inner, int fps) : inner_(std::move(inner)), fps_(fps) {}
+  std::string LaunchUrl() const override { return inner_->LaunchUrl(); }
+  engine::ScopedConnection OnDeepLink(std::function<void(const std::string&)> handler) override {
+    return inner_->OnDeepLink(std::move(handler));
+  }
+  void SetMultiTouchEnabled(bool enabled) override { inner_->SetMultiTouchEnabled(enabled); }
+  void SetVSyncCount(int count) override { inner_->SetVSyncCount(count); }
+  BW::Boot::RefreshRate CurrentRefreshRate() const override { return inner_->CurrentRefreshRate(); }
+  void SetTargetFrameRate(int) override { inner_->SetTargetFrameRate(fps_); }
+  void SetTweensCapacity(std::size_t tweens, std::size_t sequences) override { inner_->SetTweensCapacity(tweens, sequences); }
+  engine::Task<> LoadDefaultStringTable() override { return inner_->LoadDefaultStringTable(); }
+  void RequestAdvertisingId(std::function<void(std::optional<std::string>)> answered) override {
+    inner_->RequestAdvertisingId(std::move(answered));
+  }
+
+ private:
+  std::shared_ptr<BW::Boot::IBootPlatform> inner_;
+  int fps_;
+};
+
 // R restarts the level, as the restart button does.
 class PlayerKeys : public engine::Component {
  public:
@@ -231,9 +273,6 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
   if (platform_.debugPanel) ServiceMenu::AnalyticsDebugPage::Add(*platform_.debugPanel, analytics_->log);
   // Ads: not built yet.
   p.Bind<NullAdsService>().As<Ads::IAdsService>();
-  p.Initialize();
-  p.Resolve<Remote::IRemoteConfigService>()->Initialize().Forget();
-
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
 
@@ -241,7 +280,40 @@ GameRoot::~GameRoot() = default;
 
 Gameplay::IUserProgressService& GameRoot::Progress() { return *project_->Resolve<Gameplay::IUserProgressService>(); }
 
+void GameRoot::Boot(const BootPlatform& boot) {
+  if (initialized_) throw std::logic_error("GameRoot::Boot: the project container is already in use");
+  auto templates = std::make_shared<engine::TemplateRegistry>();
+  Ui::RegisterUiTemplates(*templates);
+  BW::Boot::RegisterBootTemplates(*templates);
+  engine::SceneLoader& scenes = *boot.scenes;
+  scenes.PersistentScene().SetTemplates(templates);
+  scenes.PersistentScene().SetInjector(engine::ContainerInjector(project_));
+  scenes.SetTemplates(templates);
+  scenes.SetInjector(engine::ContainerInjector(project_));
+  overlays_ = &scenes.PersistentScene().CreateNode("Overlays");
+  auto engineBoot = std::make_shared<BW::Boot::EngineBootPlatform>(*boot.links, *boot.input, *boot.lifecycle, *boot.tweens);
+  BW::Boot::BootInstallOptions install;
+  install.platform = boot.fps ? std::make_shared<FixedFrameRate>(engineBoot, *boot.fps)
+                              : std::static_pointer_cast<BW::Boot::IBootPlatform>(engineBoot);
+  install.scenes = &scenes;
+  install.urls = boot.urls;
+  install.overlayRoot = overlays_;
+  install.store = platform_.store;
+  BW::Boot::InstallBoot(*project_, install);
+  project_->Initialize();
+  initialized_ = true;
+  scenes.Register("Boot", BW::Boot::BuildBootScene);
+  scenes.Register("Gameplay", [this](engine::Scene& scene) { BuildGameplayScene(scene); });
+  scenes.LoadScene("Boot");
+}
+
 void GameRoot::BuildGameplayScene(engine::Scene& scene) {
+  // Without the boot (a scene built on its own) the root starts the services the boot would.
+  if (!initialized_) {
+    project_->Initialize();
+    initialized_ = true;
+    project_->Resolve<Remote::IRemoteConfigService>()->Initialize().Forget();
+  }
   scene_ = std::make_shared<SceneState>();
   SceneState& st = *scene_;
   st.scene = &scene;
@@ -425,6 +497,8 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
                                                              c.Resolve<Analytics::FirebaseService>());
   });
   g.Initialize();
+  // A scheme asked for by the launch wins over the one the player's field skin brought.
+  if (platform_.colorScheme) st.ApplyScheme();
   g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
 
@@ -449,6 +523,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   st.connections += Progress().LevelCompleted.Connect([showSaveProblem](Gameplay::LevelCategory) { showSaveProblem(); });
   engine::Node& start = scene.CreateNode("Game Start");
   engine::AddComponentFromContainer<Screen::GameStart>(start, g);
+  start.AddComponent<HideSplashOnStart>(g.TryResolve<BW::Boot::ISplashScreenController>());
 }
 
 Screen::GameScreen* GameRoot::CurrentGameScreen() const {

@@ -29,7 +29,12 @@
 
 namespace engine {
 class Camera;
-}
+class DeepLinks;
+class Node;
+class SceneLoader;
+class TweenManager;
+class UrlRegistry;
+}  // namespace engine
 namespace BW::Screen {
 class GameScreen;
 class LevelObjects;
@@ -58,12 +63,30 @@ struct GamePlatform {
   BW::Remote::RemoteConfigOptions remoteConfig;
 };
 
+// What the boot drives on the running engine; every pointer must outlive the root.
+struct BootPlatform {
+  engine::SceneLoader* scenes = nullptr;
+  engine::DeepLinks* links = nullptr;
+  engine::Input* input = nullptr;
+  engine::AppLifecycle* lifecycle = nullptr;
+  engine::TweenManager* tweens = nullptr;
+  engine::UrlRegistry* urls = nullptr;  // null: the terms' links open nowhere
+  std::optional<int> fps;               // set: this frame rate instead of the display's
+};
+
 class GameRoot {
  public:
   explicit GameRoot(GamePlatform platform);
   ~GameRoot();
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
+
+  // Starts the app as a player launches it: the project container gets the boot's bindings and is
+  // initialised, the persistent scene gets the overlays for the splash and the privacy popups, and
+  // the "Boot" scene is loaded; the boot ends by loading "Gameplay", built by BuildGameplayScene.
+  void Boot(const BootPlatform& boot);
+  // The splash and the boot's popups; null before Boot.
+  engine::Node* Overlays() const { return overlays_; }
 
   // Builds the "Gameplay" scene into `scene`: its container, the scene objects, the UI and
   // GameStart. The scene must be attached to the platform's loop; it must go before the root.
@@ -98,6 +121,8 @@ class GameRoot {
   std::shared_ptr<BW::Analytics::AnalyticsStack> analytics_;
   std::shared_ptr<engine::Container> gameplay_;
   std::shared_ptr<SceneState> scene_;
+  engine::Node* overlays_ = nullptr;
+  bool initialized_ = false;
   int completed_ = 0;
   engine::ScopedConnection completedConnection_;
 };

@@ -78,6 +78,40 @@ TEST_F(ProgramTest, TheFirstRunKeepsTheFolderAndItsFilesToThePlayer) {
   }
 }
 
+// The boot as the player meets it: the terms and the consent form on the first launch only, the
+// level behind them until both are answered, and the consent answer kept for the ads.
+TEST_F(ProgramTest, TheFirstLaunchAsksForTheTermsAndConsentAndLaterLaunchesKeepTheAnswer) {
+  constexpr const char* kTerms = "Boot: the terms of use are shown";
+  constexpr const char* kConsent = "Boot: the consent form is shown";
+  constexpr const char* kLevel = "Boot: the level is up";
+  struct Case {
+    const char* script;
+    const char* flag;  // the ads' consent flag after the first launch; null: the level never came up
+  };
+  for (const Case c : {Case{"Agree,Accept", "Ad consent flag: consent\n"}, Case{"Agree,Decline", "Ad consent flag: no consent\n"},
+                       Case{"Agree", nullptr}, Case{"A", nullptr}}) {
+    SCOPED_TRACE(c.script);
+    const auto folder = root / c.script;
+    const Finished first = RunGame({"--headless", "--frames", "60", "--script", c.script}, folder);
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find(kTerms), std::string::npos) << first.output;
+    if (!c.flag) {
+      EXPECT_EQ(first.output.find(kLevel), std::string::npos) << "the level came up before the popups were answered:\n"
+                                                              << first.output;
+      continue;
+    }
+    EXPECT_NE(first.output.find(kConsent), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(kLevel), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(c.flag), std::string::npos) << first.output;
+    const Finished second = RunGame({"--headless", "--frames", "120"}, folder);
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_EQ(second.output.find(kTerms), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find(kConsent), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(kLevel), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(c.flag), std::string::npos) << "the answer is kept:\n" << second.output;
+  }
+}
+
 TEST_F(ProgramTest, AnUnsafeFolderOfThePlayersIsNamedOnceAndKeepsTheProgress) {
   std::filesystem::create_directories(root / "open");
   std::filesystem::permissions(root / "open", std::filesystem::perms::all);
@@ -85,14 +119,14 @@ TEST_F(ProgramTest, AnUnsafeFolderOfThePlayersIsNamedOnceAndKeepsTheProgress) {
   std::filesystem::permissions(root / "real", std::filesystem::perms::owner_all);
   std::filesystem::create_directory_symlink(root / "real", root / "link");
   for (const char* name : {"open", "link"}) {
-    const Finished run = RunGame({"--headless", "--frames", "100", "--script", "A,S,D"}, root / name);
+    const Finished run = RunGame({"--headless", "--frames", "100", "--script", "Agree,Accept,A,S,D"}, root / name);
     ASSERT_EQ(run.code, 0) << run.output;
     const auto said = run.output.find("is unsafe");
     EXPECT_NE(said, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("is unsafe", said + 1), std::string::npos) << "said more than once:\n" << run.output;
     EXPECT_EQ(run.output.find("Link socket"), std::string::npos) << run.output;
     // The solved first level was kept: the next start opens the second.
-    const Finished next = RunGame({"--headless", "--frames", "1"}, root / name);
+    const Finished next = RunGame({"--headless", "--frames", "120"}, root / name);
     EXPECT_NE(next.output.find("Level 2 of"), std::string::npos) << next.output;
   }
 }
