@@ -313,7 +313,12 @@ int main(int argc, char** argv) {
   // level is up.
   bool termsShown = false, consentShown = false, playing = false;
   std::size_t popupStep = 0;
-  engine::ScopedConnection bootWatch = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime&) {
+  engine::ScopedConnection bootWatch = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime& t) {
+    // Flushed at once: the start-up measurement times these lines as they come.
+    if (t.frameCount == 1) {
+      std::printf("Boot: the first frame is drawn\n");
+      std::fflush(stdout);
+    }
     if (playing) return;
     engine::Node& overlays = *root->Overlays();
     if (!termsShown && !overlays.GetComponentsInChildren<BW::Boot::TermOfUsePopup>().empty()) {
@@ -331,6 +336,7 @@ int main(int argc, char** argv) {
       if (splash->Overlay()) return;
     playing = true;
     std::printf("Boot: the level is up on frame %llu\n", static_cast<unsigned long long>(loop.Time().frameCount));
+    std::fflush(stdout);
     if (headless) QueueScript(playSteps, headless->Script().Frame() + kScriptFirstFrame, headless->Script(), screen, error);
   });
   const auto sayAdFlags = [&] {
