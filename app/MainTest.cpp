@@ -16,6 +16,7 @@
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/SingleInstance.h"
 #include "engine/testing/TempDirectory.h"
+#include "ProgramRun.h"
 
 namespace {
 
@@ -26,30 +27,9 @@ struct Finished {
 
 // Starts the program with the data folder and umask given and waits for it.
 Finished RunGame(std::vector<std::string> args, const std::filesystem::path& dataFolder, mode_t mask = 022) {
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::umask(mask);
-    ::setenv("SLIDEPAINT_DATA_DIR", dataFolder.c_str(), 1);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    ::close(out[0]);
-    args.insert(args.begin(), SLIDEPAINT_PROGRAM);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(SLIDEPAINT_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
   Finished run;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.code = app::testing::RunProgram(SLIDEPAINT_PROGRAM, std::move(args), dataFolder, mask,
+                                      [&run](std::string_view text) { run.output += text; });
   return run;
 }
 

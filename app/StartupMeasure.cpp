@@ -4,7 +4,6 @@
 // up playable, headless and in the window. Goals: 300 ms to the first frame, 1 s to the level.
 //
 //   startup_measure [RUNS]   (the window runs are left out when no window can be opened)
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ProgramRun.h"
 
 namespace {
 
@@ -32,37 +33,15 @@ struct Times {
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 // Runs the game on `data` and stamps the lines it prints as they arrive.
-Times Run(const std::vector<std::string>& extra, const fs::path& data) {
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  const auto start = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("SLIDEPAINT_DATA_DIR", data.c_str(), 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    ::close(out[0]);
-    std::vector<std::string> args{SLIDEPAINT_PROGRAM};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(SLIDEPAINT_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
+Times Run(const std::vector<std::string>& args, const fs::path& data) {
   Times times;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) {
-    times.output.append(buffer, static_cast<std::size_t>(n));
+  const auto start = Clock::now();
+  app::testing::RunProgram(SLIDEPAINT_PROGRAM, args, data, 022, [&](std::string_view text) {
+    times.output += text;
     if (!times.firstFrameMs && times.output.find("Boot: the first frame is drawn") != std::string::npos)
       times.firstFrameMs = Since(start);
     if (!times.levelMs && times.output.find("Boot: the level is up") != std::string::npos) times.levelMs = Since(start);
-  }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  });
   return times;
 }
 
