@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "AnalyticsAdapters.h"
 #include "NullServices.h"
 #include "boot/BootInstaller.h"
 #include "boot/EngineBootPlatform.h"
@@ -271,6 +272,13 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
       p, {platform_.dataDirectory, platform_.assets / "settings" / "analytics.json", platform_.loop, platform_.lifecycle,
           platform_.store, platform_.saves, [system] { return system->HasInternetConnection(); }, ""});
   if (platform_.debugPanel) ServiceMenu::AnalyticsDebugPage::Add(*platform_.debugPanel, analytics_->log);
+  // The same stack as the boot uses it.
+  p.Bind<Analytics::IAdjustService>().FromInstance(
+      std::static_pointer_cast<Analytics::IAdjustService>(std::make_shared<AdjustServiceAdapter>(analytics_->adjust)));
+  p.Bind<Analytics::IAnalyticsUserProperties>().FromInstance(
+      std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(std::make_shared<SdkUserProperties>(analytics_->firebase)));
+  p.Bind<Analytics::IEventTracker>().FromInstance(
+      std::static_pointer_cast<Analytics::IEventTracker>(std::make_shared<TrackerEvents>(analytics_->tracker)));
   // Ads: not built yet.
   p.Bind<NullAdsService>().As<Ads::IAdsService>();
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
