@@ -1,13 +1,19 @@
 #include "GameRoot.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
+#include "AnalyticsAdapters.h"
 #include "NullServices.h"
+#include "boot/BootInstaller.h"
+#include "boot/EngineBootPlatform.h"
+#include "boot/ISplashScreenController.h"
 #include "core/AppIdentity.h"
 #include "core/PlayerPreferences.h"
 #include "core/PrefsSaveService.h"
 #include "core/SystemInfo.h"
+#include "economy/EconomyInstaller.h"
 #include "core/localization/LocalizationSetup.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
@@ -18,6 +24,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/Injection.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -43,11 +50,13 @@
 #include "screen/input/GameplayControls.h"
 #include "screen/sound/SoundService.h"
 #include "screen/theme/ThemeData.h"
+#include "screen/theme/ThemeLoader.h"
 #include "screen/theme/ThemeManager.h"
 #include "screen/tiles/FieldSolverSteps.h"
 #include "screen/tiles/IWorldScreenProjection.h"
 #include "screen/tiles/TileViewFactory.h"
 #include "screen/vfx/VfxFactory.h"
+#include "servicemenu/AnalyticsDebugPage.h"
 #include "servicemenu/DebugOptions.h"
 #include "ui/UiInstaller.h"
 #include "ui/UiSpawnConstants.h"
@@ -120,7 +129,6 @@ struct GameRoot::SceneState {
   std::unique_ptr<Screen::TileViewFactory> tiles;
   std::unique_ptr<Screen::FieldSolverDebug> solverDebug;
   Screen::GameplayControls* controls = nullptr;
-  Screen::DefaultBallSkins skins;
   std::shared_ptr<Ui::IUiController> ui;
   engine::Text* notice = nullptr;
   std::string shownProblem;
@@ -138,6 +146,43 @@ struct GameRoot::SceneState {
 };
 
 namespace {
+
+// The level is up once the game start has run: the splash the boot showed goes.
+class HideSplashOnStart : public engine::Component {
+ public:
+  explicit HideSplashOnStart(std::shared_ptr<BW::Boot::ISplashScreenController> splash) : splash_(std::move(splash)) {}
+
+ protected:
+  void Start() override {
+    if (splash_) splash_->Hide();
+  }
+
+ private:
+  std::shared_ptr<BW::Boot::ISplashScreenController> splash_;
+};
+
+// The boot's platform with the frame rate asked for on the command line instead of the display's.
+class FixedFrameRate final : public BW::Boot::IBootPlatform {
+ public:
+  FixedFrameRate(std::shared_ptr<BW::Boot::IBootPlatform> inner, int fps) : inner_(std::move(inner)), fps_(fps) {}
+  std::string LaunchUrl() const override { return inner_->LaunchUrl(); }
+  engine::ScopedConnection OnDeepLink(std::function<void(const std::string&)> handler) override {
+    return inner_->OnDeepLink(std::move(handler));
+  }
+  void SetMultiTouchEnabled(bool enabled) override { inner_->SetMultiTouchEnabled(enabled); }
+  void SetVSyncCount(int count) override { inner_->SetVSyncCount(count); }
+  BW::Boot::RefreshRate CurrentRefreshRate() const override { return inner_->CurrentRefreshRate(); }
+  void SetTargetFrameRate(int) override { inner_->SetTargetFrameRate(fps_); }
+  void SetTweensCapacity(std::size_t tweens, std::size_t sequences) override { inner_->SetTweensCapacity(tweens, sequences); }
+  engine::Task<> LoadDefaultStringTable() override { return inner_->LoadDefaultStringTable(); }
+  void RequestAdvertisingId(std::function<void(std::optional<std::string>)> answered) override {
+    inner_->RequestAdvertisingId(std::move(answered));
+  }
+
+ private:
+  std::shared_ptr<BW::Boot::IBootPlatform> inner_;
+  int fps_;
+};
 
 // R restarts the level, as the restart button does.
 class PlayerKeys : public engine::Component {
@@ -197,7 +242,12 @@ void BindDebugPanel(engine::DebugOptions& panel, const std::shared_ptr<ServiceMe
 GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), project_(std::make_shared<Container>()) {
   if (!platform_.loop) platform_.loop = engine::FrameLoop::Current();
   if (platform_.levelsRoot.empty()) platform_.levelsRoot = platform_.assets / "levels";
-  if (!platform_.saves) platform_.saves = std::make_shared<Core::PrefsSaveService>(std::make_shared<engine::MemoryPreferences>());
+  if (!platform_.store) platform_.store = std::make_shared<engine::MemoryPreferences>();
+  if (!platform_.saves) platform_.saves = std::make_shared<Core::PrefsSaveService>(platform_.store);
+  // The remote defaults and source settings are read from this root's assets, whichever the native layer has.
+  platform_.remoteConfig.dataDirectory = platform_.dataDirectory;
+  platform_.remoteConfig.defaultsFile = (platform_.assets / platform_.remoteConfig.defaultsFile).string();
+  platform_.remoteConfig.settingsFile = (platform_.assets / platform_.remoteConfig.settingsFile).string();
   if (!platform_.audio) platform_.audio = engine::AudioSystem::Create(std::make_shared<engine::NullAudioBackend>());
   Core::SetUpLocalization(engine::LocalizationSettings::Shared(), platform_.assets / "localization");
   Container& p = *project_;
@@ -214,12 +264,23 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
   // Feel: feedback, haptics, sounds and music.
   Screen::InstallFeelServices(p, {platform_.audio, std::make_shared<sdk::haptics::HapticController>(), platform_.loop,
                                   platform_.assets});
-  // Remote values, analytics and ads: not built yet.
-  p.Bind<NullRemoteConfigService>().As<Remote::IRemoteConfigService>();
-  p.Bind<NullAnalyticsService>().As<Analytics::IAnalyticsService>();
+  // Remote values: the shipped defaults at once, fetched ones when the source answers.
+  Remote::InstallRemoteConfig(p, platform_.remoteConfig);
+  // Analytics: the event log in the data folder, the session, the level statistics, attribution.
+  auto system = p.Resolve<Core::ISystemInfo>();
+  analytics_ = Analytics::InstallAnalytics(
+      p, {platform_.dataDirectory, platform_.assets / "settings" / "analytics.json", platform_.loop, platform_.lifecycle,
+          platform_.store, platform_.saves, [system] { return system->HasInternetConnection(); }, ""});
+  if (platform_.debugPanel) ServiceMenu::AnalyticsDebugPage::Add(*platform_.debugPanel, analytics_->log);
+  // The same stack as the boot uses it.
+  p.Bind<Analytics::IAdjustService>().FromInstance(
+      std::static_pointer_cast<Analytics::IAdjustService>(std::make_shared<AdjustServiceAdapter>(analytics_->adjust)));
+  p.Bind<Analytics::IAnalyticsUserProperties>().FromInstance(
+      std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(std::make_shared<SdkUserProperties>(analytics_->firebase)));
+  p.Bind<Analytics::IEventTracker>().FromInstance(
+      std::static_pointer_cast<Analytics::IEventTracker>(std::make_shared<TrackerEvents>(analytics_->tracker)));
+  // Ads: not built yet.
   p.Bind<NullAdsService>().As<Ads::IAdsService>();
-  p.Initialize();
-
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
 
@@ -227,7 +288,40 @@ GameRoot::~GameRoot() = default;
 
 Gameplay::IUserProgressService& GameRoot::Progress() { return *project_->Resolve<Gameplay::IUserProgressService>(); }
 
+void GameRoot::Boot(const BootPlatform& boot) {
+  if (initialized_) throw std::logic_error("GameRoot::Boot: the project container is already in use");
+  auto templates = std::make_shared<engine::TemplateRegistry>();
+  Ui::RegisterUiTemplates(*templates);
+  BW::Boot::RegisterBootTemplates(*templates);
+  engine::SceneLoader& scenes = *boot.scenes;
+  scenes.PersistentScene().SetTemplates(templates);
+  scenes.PersistentScene().SetInjector(engine::ContainerInjector(project_));
+  scenes.SetTemplates(templates);
+  scenes.SetInjector(engine::ContainerInjector(project_));
+  overlays_ = &scenes.PersistentScene().CreateNode("Overlays");
+  auto engineBoot = std::make_shared<BW::Boot::EngineBootPlatform>(*boot.links, *boot.input, *boot.lifecycle, *boot.tweens);
+  BW::Boot::BootInstallOptions install;
+  install.platform = boot.fps ? std::make_shared<FixedFrameRate>(engineBoot, *boot.fps)
+                              : std::static_pointer_cast<BW::Boot::IBootPlatform>(engineBoot);
+  install.scenes = &scenes;
+  install.urls = boot.urls;
+  install.overlayRoot = overlays_;
+  install.store = platform_.store;
+  BW::Boot::InstallBoot(*project_, install);
+  project_->Initialize();
+  initialized_ = true;
+  scenes.Register("Boot", BW::Boot::BuildBootScene);
+  scenes.Register("Gameplay", [this](engine::Scene& scene) { BuildGameplayScene(scene); });
+  scenes.LoadScene("Boot");
+}
+
 void GameRoot::BuildGameplayScene(engine::Scene& scene) {
+  // Without the boot (a scene built on its own) the root starts the services the boot would.
+  if (!initialized_) {
+    project_->Initialize();
+    initialized_ = true;
+    project_->Resolve<Remote::IRemoteConfigService>()->Initialize().Forget();
+  }
   scene_ = std::make_shared<SceneState>();
   SceneState& st = *scene_;
   st.scene = &scene;
@@ -313,14 +407,14 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
         c.Resolve<Gameplay::ILoadLevelService>(), c.Resolve<Gameplay::IUserProgressService>(),
         c.Resolve<Gameplay::LoopLevelsService>(), c.Resolve<Economy::IKeyAvailabilityService>(), modelServices);
   });
-  // Economy: not built yet.
-  g.Bind<NullWalletService>().As<Economy::IWalletService>();
-  g.Bind<NullKeyAvailabilityService>().As<Economy::IKeyAvailabilityService>();
-  g.Bind<NullKeyDeposit>().As<Economy::IKeyDeposit>();
-  g.Bind<NullPiggyBankService>().As<Economy::IPiggyBankService>();
-  g.Bind<NullContentBarService>().As<Economy::IContentBarService>();
-  g.Bind<NullShopMarkersService>().As<Economy::IShopMarkersService>();
-  g.Bind<NullSafeService>().As<Economy::ISafeService>();
+  // Economy: wallets, skins, the shop, the piggy bank, keys and the safe. A field skin switches
+  // the theme, and a ball skin plays its own hit sound from the game's sound recipes.
+  g.Bind<Screen::ThemeLoader>().As<Screen::IThemeLoader>().FromFactory([themes = st.themes](Container& c) {
+    return std::make_shared<Screen::ThemeLoader>(themes, c.Resolve<Core::IPlayerPreferences>());
+  });
+  g.Bind<Screen::SoundLibrary>().FromFactory(
+      [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
+  Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
   // League: not built yet.
   g.Bind<NullOrvikRatingService>().As<Rating::IOrvikRatingService>();
   // UI: the controller and spawn services, and the rate-us prompt (not built yet).
@@ -370,7 +464,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     s->spawner.tiles = st.tiles.get();
     s->spawner.solverDebug = st.solverDebug.get();
     s->spawner.extraBackgroundSize = st.settings->ExtraBackgroundSize;
-    s->spawner.balls = {st.options, &st.skins, s->feedback, Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
+    s->spawner.balls = {st.options, c.Resolve<Screen::IBallSkins>().get(), s->feedback, Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
     auto ballMaterial = std::make_shared<engine::Material>();
     ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
     // A soft glow lying on the floor; the shine flares it to ten times this size.
@@ -406,7 +500,14 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     };
     return s;
   });
+  g.Bind<Analytics::CoinAnalyticsService>().FromFactory([](Container& c) {
+    return std::make_shared<Analytics::CoinAnalyticsService>(c.Resolve<Economy::IWalletService>(),
+                                                             c.Resolve<Analytics::FirebaseService>());
+  });
   g.Initialize();
+  // A scheme asked for by the launch wins over the one the player's field skin brought.
+  if (platform_.colorScheme) st.ApplyScheme();
+  g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
 
   templates.Register(Ui::UiSpawn::UiSpawnConstants::ScreenPath(Screen::GameScreen::kName),
@@ -430,6 +531,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   st.connections += Progress().LevelCompleted.Connect([showSaveProblem](Gameplay::LevelCategory) { showSaveProblem(); });
   engine::Node& start = scene.CreateNode("Game Start");
   engine::AddComponentFromContainer<Screen::GameStart>(start, g);
+  start.AddComponent<HideSplashOnStart>(g.TryResolve<BW::Boot::ISplashScreenController>());
 }
 
 Screen::GameScreen* GameRoot::CurrentGameScreen() const {

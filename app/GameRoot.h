@@ -11,21 +11,30 @@
 #include <string>
 
 #include "core/ISaveService.h"
+#include "analytics/AnalyticsInstaller.h"
+#include "engine/app/AppLifecycle.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/IPreferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "gameplay/IUserProgressService.h"
+#include "remote/RemoteConfigInstaller.h"
 #include "screen/style/WallMeshType.h"
 #include "screen/theme/ColorScheme.h"
 
 namespace engine {
 class Camera;
-}
+class DeepLinks;
+class Node;
+class SceneLoader;
+class TweenManager;
+class UrlRegistry;
+}  // namespace engine
 namespace BW::Screen {
 class GameScreen;
 class LevelObjects;
@@ -42,10 +51,27 @@ struct GamePlatform {
   std::filesystem::path assets;                // the assets/ folder
   std::filesystem::path levelsRoot;            // empty: assets/levels
   std::shared_ptr<BW::Core::ISaveService> saves;  // null: progress for this run only
+  std::shared_ptr<engine::IPreferences> store;    // the store under `saves`; null: one for this run
+  engine::AppLifecycle* lifecycle = nullptr;      // pauses and focus; null: none
+  // The player's data folder, for the event log and the activated remote values; empty: nothing kept.
+  std::filesystem::path dataDirectory;
   std::function<std::string()> saveProblem;    // why progress cannot be saved; null: the store's answer
   engine::DebugOptions* debugPanel = nullptr;  // the F1 options; null: none
   std::optional<BW::Screen::ColorScheme> colorScheme;  // none: the game settings' default
   std::optional<BW::Screen::WallMeshType> walls;
+  // Where remote values come from (its data directory is the one above).
+  BW::Remote::RemoteConfigOptions remoteConfig;
+};
+
+// What the boot drives on the running engine; every pointer must outlive the root.
+struct BootPlatform {
+  engine::SceneLoader* scenes = nullptr;
+  engine::DeepLinks* links = nullptr;
+  engine::Input* input = nullptr;
+  engine::AppLifecycle* lifecycle = nullptr;
+  engine::TweenManager* tweens = nullptr;
+  engine::UrlRegistry* urls = nullptr;  // null: the terms' links open nowhere
+  std::optional<int> fps;               // set: this frame rate instead of the display's
 };
 
 class GameRoot {
@@ -55,6 +81,13 @@ class GameRoot {
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
 
+  // Starts the app as a player launches it: the project container gets the boot's bindings and is
+  // initialised, the persistent scene gets the overlays for the splash and the privacy popups, and
+  // the "Boot" scene is loaded; the boot ends by loading "Gameplay", built by BuildGameplayScene.
+  void Boot(const BootPlatform& boot);
+  // The splash and the boot's popups; null before Boot.
+  engine::Node* Overlays() const { return overlays_; }
+
   // Builds the "Gameplay" scene into `scene`: its container, the scene objects, the UI and
   // GameStart. The scene must be attached to the platform's loop; it must go before the root.
   void BuildGameplayScene(engine::Scene& scene);
@@ -63,6 +96,8 @@ class GameRoot {
   // Null before the scene is built.
   engine::Container* Gameplay() { return gameplay_.get(); }
   BW::Gameplay::IUserProgressService& Progress();
+  // The analytics events as logged, for the debug page and checks.
+  const BW::Analytics::AnalyticsStack& Analytics() const { return *analytics_; }
 
   // The game screen on top, or null.
   BW::Screen::GameScreen* CurrentGameScreen() const;
@@ -83,8 +118,11 @@ class GameRoot {
  private:
   GamePlatform platform_;
   std::shared_ptr<engine::Container> project_;
+  std::shared_ptr<BW::Analytics::AnalyticsStack> analytics_;
   std::shared_ptr<engine::Container> gameplay_;
   std::shared_ptr<SceneState> scene_;
+  engine::Node* overlays_ = nullptr;
+  bool initialized_ = false;
   int completed_ = 0;
   engine::ScopedConnection completedConnection_;
 };

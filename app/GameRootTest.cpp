@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/IPiggyBankService.h"
+#include "economy/IWalletService.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/scene/Node.h"
@@ -94,6 +96,23 @@ TEST(GameRoot, BallSlidesBetweenCellsAndStopsOnTheCellTheModelPainted) {
   for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_LE(xs[i], xs[i - 1]);
   EXPECT_FLOAT_EQ(xs.back(), start - 1);
   EXPECT_EQ(play->MovesDone(), 1);
+}
+
+// The economy is the real one: the wallet starts with the shipped coins, and a solved level pays
+// into the piggy bank of the same store.
+TEST(GameRoot, ASolvedLevelPaysIntoThePiggyBank) {
+  PlayFixture f;
+  auto& gameplay = *f.play->Gameplay();
+  const auto piggy = gameplay.Resolve<BW::Economy::IPiggyBankService>();
+  EXPECT_GT(gameplay.Resolve<BW::Economy::IWalletService>()->Coins()->Count(), 0);
+  const int before = piggy->Model().Coins();
+  for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 40; ++i) f.Frame();
+  }
+  f.UntilNextLevel();
+  EXPECT_EQ(f.play->LevelIndex(), 1);
+  EXPECT_GT(piggy->Model().Coins(), before);
 }
 
 TEST(GameRoot, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {

@@ -4,6 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "core/PrefsSaveService.h"
+#include "core/SaveKeys.h"
+#include "engine/prefs/MemoryPreferences.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +79,11 @@ struct GameInWindow {
     platform.levelsRoot = levels;
     platform.assets = BW_ASSETS_DIR;
     if (look) platform.colorScheme = look->colorScheme, platform.walls = look->walls;
+    // A red ball the player owns and has picked, so ball, trail and floor differ in every scheme.
+    auto saves = std::make_shared<BW::Core::PrefsSaveService>(std::make_shared<engine::MemoryPreferences>());
+    saves->Save("com.bw.wallet_ball_skin_2", 1);
+    saves->Save(BW::Core::SaveKeys::SKIN_CATEGORY_BALL, "ball_skin_2");
+    platform.saves = saves;
     play = std::make_unique<app::GameRoot>(std::move(platform));
     scene.Attach(loop);
     play->BuildGameplayScene(scene);

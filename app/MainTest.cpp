@@ -16,6 +16,7 @@
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/SingleInstance.h"
 #include "engine/testing/TempDirectory.h"
+#include "ProgramRun.h"
 
 namespace {
 
@@ -26,30 +27,9 @@ struct Finished {
 
 // Starts the program with the data folder and umask given and waits for it.
 Finished RunGame(std::vector<std::string> args, const std::filesystem::path& dataFolder, mode_t mask = 022) {
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::umask(mask);
-    ::setenv("SLIDEPAINT_DATA_DIR", dataFolder.c_str(), 1);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    ::close(out[0]);
-    args.insert(args.begin(), SLIDEPAINT_PROGRAM);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(SLIDEPAINT_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
   Finished run;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.code = app::testing::RunProgram(SLIDEPAINT_PROGRAM, std::move(args), dataFolder, mask,
+                                      [&run](std::string_view text) { run.output += text; });
   return run;
 }
 
@@ -78,6 +58,40 @@ TEST_F(ProgramTest, TheFirstRunKeepsTheFolderAndItsFilesToThePlayer) {
   }
 }
 
+// The boot as the player meets it: the terms and the consent form on the first launch only, the
+// level behind them until both are answered, and the consent answer kept for the ads.
+TEST_F(ProgramTest, TheFirstLaunchAsksForTheTermsAndConsentAndLaterLaunchesKeepTheAnswer) {
+  constexpr const char* kTerms = "Boot: the terms of use are shown";
+  constexpr const char* kConsent = "Boot: the consent form is shown";
+  constexpr const char* kLevel = "Boot: the level is up";
+  struct Case {
+    const char* script;
+    const char* flag;  // the ads' consent flag after the first launch; null: the level never came up
+  };
+  for (const Case c : {Case{"Agree,Accept", "Ad consent flag: consent\n"}, Case{"Agree,Decline", "Ad consent flag: no consent\n"},
+                       Case{"Agree", nullptr}, Case{"A", nullptr}}) {
+    SCOPED_TRACE(c.script);
+    const auto folder = root / c.script;
+    const Finished first = RunGame({"--headless", "--frames", "60", "--script", c.script}, folder);
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find(kTerms), std::string::npos) << first.output;
+    if (!c.flag) {
+      EXPECT_EQ(first.output.find(kLevel), std::string::npos) << "the level came up before the popups were answered:\n"
+                                                              << first.output;
+      continue;
+    }
+    EXPECT_NE(first.output.find(kConsent), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(kLevel), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(c.flag), std::string::npos) << first.output;
+    const Finished second = RunGame({"--headless", "--frames", "120"}, folder);
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_EQ(second.output.find(kTerms), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find(kConsent), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(kLevel), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(c.flag), std::string::npos) << "the answer is kept:\n" << second.output;
+  }
+}
+
 TEST_F(ProgramTest, AnUnsafeFolderOfThePlayersIsNamedOnceAndKeepsTheProgress) {
   std::filesystem::create_directories(root / "open");
   std::filesystem::permissions(root / "open", std::filesystem::perms::all);
@@ -85,14 +99,14 @@ TEST_F(ProgramTest, AnUnsafeFolderOfThePlayersIsNamedOnceAndKeepsTheProgress) {
   std::filesystem::permissions(root / "real", std::filesystem::perms::owner_all);
   std::filesystem::create_directory_symlink(root / "real", root / "link");
   for (const char* name : {"open", "link"}) {
-    const Finished run = RunGame({"--headless", "--frames", "100", "--script", "A,S,D"}, root / name);
+    const Finished run = RunGame({"--headless", "--frames", "100", "--script", "Agree,Accept,A,S,D"}, root / name);
     ASSERT_EQ(run.code, 0) << run.output;
     const auto said = run.output.find("is unsafe");
     EXPECT_NE(said, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("is unsafe", said + 1), std::string::npos) << "said more than once:\n" << run.output;
     EXPECT_EQ(run.output.find("Link socket"), std::string::npos) << run.output;
     // The solved first level was kept: the next start opens the second.
-    const Finished next = RunGame({"--headless", "--frames", "1"}, root / name);
+    const Finished next = RunGame({"--headless", "--frames", "120"}, root / name);
     EXPECT_NE(next.output.find("Level 2 of"), std::string::npos) << next.output;
   }
 }

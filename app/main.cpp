@@ -17,6 +17,10 @@
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "backends/sdl_gl/SystemUrlOpener.h"
 #include "core/PrefsSaveService.h"
+#include "ads/NullAds.h"
+#include "boot/ConsentFormPopup.h"
+#include "boot/SplashScreenController.h"
+#include "boot/TermOfUsePopup.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/DeepLinkSocket.h"
 #include "engine/app/DeepLinks.h"
@@ -31,6 +35,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "remote/RemoteConfigInstaller.h"
 #include "screen/gamescreen/GameScreen.h"
 #include "screen/hud/HudSprites.h"
 #include "utilities/EnumUtils.h"
@@ -39,9 +44,9 @@ namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr long kDefaultHeadlessFrames = 60;
-// Room the boot reserves up front so the first busy screens do not grow the tween lists.
-constexpr std::size_t kTweenCapacity = 1500;
-constexpr std::size_t kSequenceCapacity = 50;
+// A scripted run waits this long at most for the boot to put the level up (the boot's own waits are
+// 3 s each).
+constexpr long kBootFrameLimit = 900;
 
 void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loop, engine::AppLifecycle& lifecycle,
                            const engine::DeepLinks& links) {
@@ -54,25 +59,23 @@ void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loo
 }
 
 // Headless play for checks and trials: "--script A,S,D" presses one key per step, 40 frames apart
-// from frame 10 (a slide asked for while the balls move waits for them). Steps are W, A, S, D, Up,
-// Down, Left, Right, R (restart) and SwipeUp/SwipeDown/SwipeLeft/SwipeRight (a one-inch drag).
+// from 10 frames after the level comes up (--frames then counts from there too) (a slide asked for while the balls move waits for them).
+// Steps are W, A, S, D, Up, Down, Left, Right, R (restart) and SwipeUp/SwipeDown/SwipeLeft/SwipeRight
+// (a one-inch drag). Agree (the terms), Accept and Decline (the consent form) answer the boot's
+// popups as they come up, in the order given.
 constexpr long kScriptFirstFrame = 10;
 constexpr long kScriptSpacing = 40;
 
-bool QueueScript(const std::string& script, engine::ScriptedInputSource& source, const engine::Screen& screen,
-                 std::string& error) {
+bool QueueScript(const std::vector<std::string>& steps, long firstFrame, engine::ScriptedInputSource& source,
+                 const engine::Screen& screen, std::string& error) {
   using engine::KeyCode;
   const std::pair<const char*, KeyCode> keys[] = {{"W", KeyCode::W},   {"A", KeyCode::A},         {"S", KeyCode::S},
                                                   {"D", KeyCode::D},   {"Up", KeyCode::Up},       {"Down", KeyCode::Down},
                                                   {"Left", KeyCode::Left}, {"Right", KeyCode::Right}};
   const std::pair<const char*, glm::vec2> swipes[] = {
       {"SwipeUp", {0, 1}}, {"SwipeDown", {0, -1}}, {"SwipeLeft", {-1, 0}}, {"SwipeRight", {1, 0}}};
-  long frame = kScriptFirstFrame;
-  std::size_t begin = 0;
-  while (begin <= script.size()) {
-    const std::size_t end = std::min(script.find(',', begin), script.size());
-    const std::string step = script.substr(begin, end - begin);
-    begin = end + 1;
+  long frame = firstFrame;
+  for (const std::string& step : steps) {
     bool known = false;
     for (const auto& [name, key] : keys) {
       if (step == name) {
@@ -93,12 +96,46 @@ bool QueueScript(const std::string& script, engine::ScriptedInputSource& source,
     }
     if (!known) {
       error = "--script step \"" + step + "\" is not one of W, A, S, D, Up, Down, Left, Right, R, SwipeUp, SwipeDown, "
-              "SwipeLeft, SwipeRight";
+              "SwipeLeft, SwipeRight, Agree, Accept, Decline";
       return false;
     }
     frame += kScriptSpacing;
   }
   return true;
+}
+
+std::vector<std::string> SplitSteps(const std::string& script) {
+  std::vector<std::string> steps;
+  std::size_t begin = 0;
+  while (begin <= script.size()) {
+    const std::size_t end = std::min(script.find(',', begin), script.size());
+    steps.push_back(script.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return steps;
+}
+
+bool IsPopupStep(const std::string& step) { return step == "Agree" || step == "Accept" || step == "Decline"; }
+
+// Presses the button of the boot popup a step answers, once that popup is up; false while it is not.
+bool AnswerPopup(const std::string& step, engine::Node& overlays) {
+  if (step == "Agree") {
+    for (auto* terms : overlays.GetComponentsInChildren<BW::Boot::TermOfUsePopup>())
+      if (terms->agreeButton && !terms->Allowed()) {
+        std::printf("Script: agreed to the terms of use\n");
+        terms->agreeButton->Press();
+        return true;
+      }
+    return false;
+  }
+  for (auto* form : overlays.GetComponentsInChildren<BW::Boot::ConsentFormPopup>()) {
+    engine::Button* button = step == "Accept" ? form->acceptButton : form->declineButton;
+    if (!button) continue;
+    std::printf("Script: %s consent\n", step == "Accept" ? "accepted" : "declined");
+    button->Press();
+    return true;
+  }
+  return false;
 }
 
 // The player's store in the data folder, made private before SQLite first writes it; in memory
@@ -153,6 +190,11 @@ int main(int argc, char** argv) {
   std::optional<BW::Screen::ColorScheme> scheme;
   std::optional<BW::Screen::WallMeshType> walls;
   if (!TakeEnumOption(args, "--scheme", scheme) || !TakeEnumOption(args, "--walls", walls)) return 2;
+  BW::Remote::RemoteConfigOptions remoteConfig;
+  if (!BW::Remote::TakeRemoteConfigOption(args, remoteConfig, error)) {
+    std::fprintf(stderr, "slidepaint: %s\n", error.c_str());
+    return 2;
+  }
   const auto parsed = engine::AppOptions::Parse(args, error);
   if (!parsed) {
     std::fprintf(stderr, "slidepaint: %s\n%s\n", error.c_str(), engine::AppOptions::Usage());
@@ -185,49 +227,21 @@ int main(int argc, char** argv) {
 
   engine::FrameLoop loop;
   engine::TweenManager tweens(loop);
-  tweens.SetCapacity(kTweenCapacity, kSequenceCapacity);
   // Before the scenes: their views hold connections to its world pointer.
   engine::EventSystem events;
-  // The root outlives the scene it builds.
-  std::unique_ptr<app::GameRoot> root;
-  engine::ScopedConnection progressSaved;
   engine::SceneLoader scenes(loop);
   engine::Input input;
-  input.SetMultiTouchEnabled(false);  // the game is played with one finger
   engine::Screen screen;
   engine::AppLifecycle lifecycle;
   engine::UrlRegistry urls;
   auto debugOptions = std::make_shared<engine::DebugOptions>();
   AddEngineDebugEntries(*debugOptions, loop, lifecycle, links);
   const auto sprites = engine::SpriteLibrary::WithDefaults();
-
-  // The level reached survives a restart: it is kept in the preferences store of the data directory.
-  auto saves = std::make_shared<BW::Core::PrefsSaveService>(OpenStore(dataFolder));
   BW::Screen::RegisterHudSprites(*sprites);
 
-  // The gameplay scene is registered by name and loaded through the loader; the root composes it.
-  std::shared_ptr<engine::AudioSystem> audio;
-  scenes.Register("Gameplay", [&](engine::Scene& scene) {
-    app::GamePlatform platform;
-    platform.audio = audio;
-    platform.input = &input;
-    platform.events = &events;
-    platform.screen = &screen;
-    platform.loop = &loop;
-    platform.assets = BW_ASSETS_DIR;
-    platform.saves = saves;
-    platform.debugPanel = debugOptions.get();
-    platform.colorScheme = scheme;
-    platform.walls = walls;
-    root = std::make_unique<app::GameRoot>(std::move(platform));
-    // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
-    progressSaved = root->Progress().LevelCompleted.Connect([&](BW::Gameplay::LevelCategory category) {
-      if (!saves->SaveProblem().empty()) return;
-      std::printf("Progress saved: %d\n", root->Progress().GetCurrentProgressData(category));
-      std::fflush(stdout);
-    });
-    root->BuildGameplayScene(scene);
-  });
+  // The level reached survives a restart: it is kept in the preferences store of the data directory.
+  const auto store = OpenStore(dataFolder);
+  auto saves = std::make_shared<BW::Core::PrefsSaveService>(store);
 
   // Our own links open inside the game, whichever way they come.
   urls.RegisterScheme("slidepaint", [&links](const std::string& url) { return links.Deliver(url); });
@@ -242,26 +256,113 @@ int main(int argc, char** argv) {
     });
   }
 
+  // The front end first: the game's sounds play through its audio.
+  std::unique_ptr<engine::HeadlessPlatform> headless;
+  std::unique_ptr<engine::SdlPlatform> window;
+  std::shared_ptr<engine::AudioSystem> audio;
+  const std::vector<std::string> steps = script ? SplitSteps(*script) : std::vector<std::string>();
+  std::vector<std::string> popupSteps, playSteps;
+  for (const auto& step : steps) (IsPopupStep(step) ? popupSteps : playSteps).push_back(step);
   if (options.headless) {
-    engine::HeadlessPlatform platform(loop, input, lifecycle, screen);
-    audio = platform.Audio();
-    if (script && !QueueScript(*script, platform.Script(), screen, error)) {
+    headless = std::make_unique<engine::HeadlessPlatform>(loop, input, lifecycle, screen);
+    audio = headless->Audio();
+    engine::ScriptedInputSource check;
+    if (!QueueScript(playSteps, 0, check, screen, error)) {
       std::fprintf(stderr, "slidepaint: %s\n", error.c_str());
       return 2;
     }
-    scenes.LoadScene("Gameplay");
-    // No display to ask: the rule gives 60 for an unknown refresh rate, the rate the clock steps at.
-    const int fps = options.fps.value_or(lifecycle.ConfigureFrameRateFromDisplay());
-    lifecycle.SetTargetFrameRate(fps);
-    platform.Runner().SetEventSystem(&events);
-    platform.Runner().SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
-    const long ran = platform.Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
+  } else {
+    if (script) std::printf("--script plays only with --headless; the window takes the keyboard and mouse.\n");
+    engine::SystemUrlOpener::RegisterDefaults(urls);
+    window = engine::SdlPlatform::Create({"Slide Paint", options.width, options.height, false}, lifecycle, screen, debugOptions);
+    if (!window) {
+      std::fprintf(stderr, "slidepaint: no window could be opened; try --headless\n");
+      return 1;
+    }
+    audio = engine::AudioSystem::Create(window->AudioBackend());
+  }
+
+  app::GamePlatform platform;
+  platform.audio = audio;
+  platform.input = &input;
+  platform.events = &events;
+  platform.screen = &screen;
+  platform.loop = &loop;
+  platform.assets = BW_ASSETS_DIR;
+  platform.saves = saves;
+  platform.store = store;
+  platform.lifecycle = &lifecycle;
+  // The event log and the activated remote values stay with the progress.
+  if (dataFolder.keepsProgress) platform.dataDirectory = dataFolder.path;
+  platform.debugPanel = debugOptions.get();
+  platform.colorScheme = scheme;
+  platform.walls = walls;
+  platform.remoteConfig = remoteConfig;
+  // The root outlives the scenes it builds.
+  auto root = std::make_unique<app::GameRoot>(std::move(platform));
+  // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
+  engine::ScopedConnection progressSaved = root->Progress().LevelCompleted.Connect([&](BW::Gameplay::LevelCategory category) {
+    if (!saves->SaveProblem().empty()) return;
+    std::printf("Progress saved: %d\n", root->Progress().GetCurrentProgressData(category));
+    std::fflush(stdout);
+  });
+  // The boot sets the touch, the tween room and the frame rate (the display's, or --fps).
+  root->Boot({&scenes, &links, &input, &lifecycle, &tweens, &urls, options.fps});
+
+  // Says which of the boot's popups came up; the script answers them, then starts playing once the
+  // level is up.
+  bool termsShown = false, consentShown = false, playing = false;
+  std::size_t popupStep = 0;
+  engine::ScopedConnection bootWatch = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime& t) {
+    // Flushed at once: the start-up measurement times these lines as they come.
+    if (t.frameCount == 1) {
+      std::printf("Boot: the first frame is drawn\n");
+      std::fflush(stdout);
+    }
+    if (playing) return;
+    engine::Node& overlays = *root->Overlays();
+    if (!termsShown && !overlays.GetComponentsInChildren<BW::Boot::TermOfUsePopup>().empty()) {
+      termsShown = true;
+      std::printf("Boot: the terms of use are shown\n");
+    }
+    if (!consentShown && !overlays.GetComponentsInChildren<BW::Boot::ConsentFormPopup>().empty()) {
+      consentShown = true;
+      std::printf("Boot: the consent form is shown\n");
+    }
+    if (popupStep < popupSteps.size() && AnswerPopup(popupSteps[popupStep], overlays)) ++popupStep;
+    // Playable once the game screen is up and the splash over it has faded away.
+    if (!root->CurrentGameScreen()) return;
+    for (auto* splash : overlays.GetComponentsInChildren<BW::Boot::SplashScreenController>())
+      if (splash->Overlay()) return;
+    playing = true;
+    std::printf("Boot: the level is up on frame %llu\n", static_cast<unsigned long long>(loop.Time().frameCount));
+    std::fflush(stdout);
+    if (headless) QueueScript(playSteps, headless->Script().Frame() + kScriptFirstFrame, headless->Script(), screen, error);
+  });
+  const auto sayAdFlags = [&] {
+    auto ads = std::dynamic_pointer_cast<BW::Ads::NullAdsController>(root->Project().Resolve<BW::Ads::Setup::IAdsControllerSetup>());
+    if (!ads) return;
+    const auto consent = ads->HasUserConsent();
+    std::printf("Ad consent flag: %s\n", !consent ? "not given yet" : *consent ? "consent" : "no consent");
+  };
+
+  if (headless) {
+    headless->Runner().SetEventSystem(&events);
+    headless->Runner().SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
+    // A script plays a level: its frames count from the level coming up, however long the boot's
+    // worker threads took to answer, so scripted timings are exact.
+    long ran = 0;
+    if (script) {
+      while (ran < kBootFrameLimit && !playing && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
+    }
+    ran += headless->Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
     std::printf("Ran %ld headless frames (%.2f s of game time, target %d fps); last frame: %zu meshes, %zu trails, "
                 "%zu particle systems, %zu UI items.\n",
-                ran, loop.Time().time, lifecycle.TargetFrameRate(), platform.Renderer().LastMeshCount(),
-                platform.Renderer().LastTrailCount(), platform.Renderer().LastParticleSystemCount(),
-                platform.Renderer().LastUiCount());
-    if (root) {
+                ran, loop.Time().time, lifecycle.TargetFrameRate(), headless->Renderer().LastMeshCount(),
+                headless->Renderer().LastTrailCount(), headless->Renderer().LastParticleSystemCount(),
+                headless->Renderer().LastUiCount());
+    sayAdFlags();
+    if (root->CurrentGameScreen()) {
       std::printf("Level %d of %d: %d of %d floor cells painted in %d moves; %d levels completed.\n",
                   root->LevelIndex() + 1, root->LevelCount(), root->PaintedCells(), root->FloorCells(),
                   root->MovesDone(), root->LevelsCompleted());
@@ -269,20 +370,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (script) std::printf("--script plays only with --headless; the window takes the keyboard and mouse.\n");
-  engine::SystemUrlOpener::RegisterDefaults(urls);
-  auto window = engine::SdlPlatform::Create({"Slide Paint", options.width, options.height, false}, lifecycle, screen, debugOptions);
-  if (!window) {
-    std::fprintf(stderr, "slidepaint: no window could be opened; try --headless\n");
-    return 1;
-  }
-  // Vsync is off in the window; frames are paced to the display's rate (60 above 91 Hz).
-  if (options.fps) lifecycle.SetTargetFrameRate(*options.fps);
-  else lifecycle.ConfigureFrameRateFromDisplay();
-  std::printf("Display %.2f Hz: target %d fps.\n", lifecycle.RefreshRate(), lifecycle.TargetFrameRate());
-  audio = engine::AudioSystem::Create(window->AudioBackend());
   engine::AppRunner runner(loop, input, window->InputSource(), window->Renderer(), audio, lifecycle, screen);
-  scenes.LoadScene("Gameplay");
   runner.SetEventSystem(&events);
   runner.SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
   engine::ScopedConnection shotTicker;
@@ -293,6 +381,7 @@ int main(int argc, char** argv) {
     });
   }
   const long ran = window->Run(runner, loop, options.frames);
+  std::printf("Display %.2f Hz: target %d fps.\n", lifecycle.RefreshRate(), lifecycle.TargetFrameRate());
   if (options.screenshot) {
     if (auto shot = window->Renderer().Screenshot(); shot && engine::WritePng(*shot, *options.screenshot))
       std::printf("Saved a screenshot to %s\n", options.screenshot->c_str());

@@ -1,8 +1,9 @@
 #pragma once
 // Bound until the ads controller and the ad network SDK are built. Each says that it is not built;
 // the controller ignores the flags, never initialises and answers the overrides as an
-// uninitialised controller does.
+// uninitialised controller does. The privacy flags it is given are kept, so the app can show them.
 
+#include <optional>
 #include <string>
 
 #include "ads/IAdSdk.h"
@@ -15,9 +16,13 @@ class NullAdsController final : public Setup::IAdsControllerSetup {
  public:
   void SetRetentionDay(std::uint32_t) override {}
   void SetGameProgress(std::int32_t) override {}
-  void SetHasUserConsent(bool) override {}
-  void SetDoNotSell(bool) override {}
-  void SetIsAgeRestrictedUser(bool) override {}
+  void SetHasUserConsent(bool value) override { hasUserConsent_ = value; }
+  void SetDoNotSell(bool value) override { doNotSell_ = value; }
+  void SetIsAgeRestrictedUser(bool value) override { ageRestricted_ = value; }
+  // Unset until the boot has given them.
+  std::optional<bool> HasUserConsent() const { return hasUserConsent_; }
+  std::optional<bool> DoNotSell() const { return doNotSell_; }
+  std::optional<bool> IsAgeRestrictedUser() const { return ageRestricted_; }
   engine::Task<bool> InitializeAsync(Setup::AdsControllerConfig) override {
     Utilities::DevLog::Warn(Utilities::LogCategory::Ads, "IAdsController is not built yet");
     return engine::FromResult(false);
@@ -28,6 +33,11 @@ class NullAdsController final : public Setup::IAdsControllerSetup {
   void OverrideRetryDelay(float, float) override {
     Utilities::DevLog::Warn(Utilities::LogCategory::Ads, "Can't override retry delay before init.");
   }
+
+ private:
+  std::optional<bool> hasUserConsent_;
+  std::optional<bool> doNotSell_;
+  std::optional<bool> ageRestricted_;
 };
 
 // Keeps the verbose switch in memory and drops the user id; every launch is retention day 0.

@@ -144,6 +144,8 @@ engine::Task<> BootState::ShowPrivacyPopups() {
   // The result is for the settings screen; the boot only needs the popups done.
   auto popups = privacy_->ShowPopups();
   co_await popups;
+  // Analytics sends nothing the player has not consented to, from this launch's answer or a kept one.
+  analytics_->SetConsent(privacy_->HasConsent());
 }
 
 engine::Task<> BootState::RequestIdfa() {

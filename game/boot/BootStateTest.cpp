@@ -28,7 +28,8 @@ TEST(BootStateTest, RunsTheSixteenStepsInOrderAndEntersTheSceneLoading) {
       "Adjust.Initialize",                                                       // 6
       "Adjust.GetAdjustId", "AdSdk.SetUserId(adj-1)",                            // 7
       "LoadDefaultStringTable",                                                  // 8
-      "Ads.SetHasUserConsent(true)", "Ads.SetDoNotSell(false)", "Ads.SetIsAgeRestrictedUser(false)",  // 9
+      "Ads.SetHasUserConsent(true)", "Ads.SetDoNotSell(false)", "Ads.SetIsAgeRestrictedUser(false)",
+      "Analytics.SetConsent(true)",                                              // 9
       "Analytics.Initialize",                                                    // 10
       "RequestAdvertisingId",                                                    // 11
       "Firebase.CheckDependencies",                                              // 12

@@ -221,6 +221,7 @@ class RecordingAnalytics final : public Analytics::FakeAnalyticsService {
  public:
   explicit RecordingAnalytics(CallLog& log) : log_(log) {}
   void Initialize() override { log_.Add("Analytics.Initialize"); }
+  void SetConsent(bool consent) override { log_.Add(fmt::format("Analytics.SetConsent({})", consent)); }
 
  private:
   CallLog& log_;

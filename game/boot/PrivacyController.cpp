@@ -61,6 +61,8 @@ engine::Task<> PrivacyController::ShowTermsAndWaitForClose() {
   live->GetComponent<TermOfUsePopup>()->CloseImmediately();
 }
 
+bool PrivacyController::HasConsent() const { return consent_->CanRequestAds(); }
+
 void PrivacyController::SetAdsPolicyByGdprConsentStatus(bool gdprConsent) {
   DevLog::Info(AppLogCategory::Privacy, fmt::format("GDPR Consent: {0}", gdprConsent));
   adsController_->SetHasUserConsent(gdprConsent);

@@ -30,6 +30,8 @@ class PrivacyController {
   engine::Task<> ShowTermsAndWaitForClose();
   // The user-consent flag as given; do-not-sell and age-restricted are always false.
   void SetAdsPolicyByGdprConsentStatus(bool gdprConsent);
+  // The player's consent as the consent platform keeps it (given now or at an earlier launch).
+  bool HasConsent() const;
 
   AttController& Att() { return att_; }
 

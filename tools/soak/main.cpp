@@ -39,6 +39,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kProgressKey = "com.bw.user_progress";
 constexpr int kCrashesShown = 5;
 constexpr long kScriptFirstFrame = 10, kScriptSpacing = 40, kTailFrames = 120;  // as the game spaces --script
+// The answers to the boot's first-launch popups (a later start shows none, and they wait unused).
+// The game counts a script's frames from the level coming up.
+constexpr const char* kPopupAnswers = "Agree,Accept,";
 
 struct Options {
   int runs = 30;
@@ -116,7 +119,7 @@ std::string ScriptFrom(const Loop& loop, long long progress, int levels, long& s
       ++steps;
     }
   }
-  return script.empty() ? "Up" : script;
+  return kPopupAnswers + (script.empty() ? std::string("Up") : script);
 }
 
 struct RunResult {
