@@ -58,8 +58,14 @@
 #include "screen/vfx/VfxFactory.h"
 #include "servicemenu/AnalyticsDebugPage.h"
 #include "servicemenu/DebugOptions.h"
+#include "analytics/InputCrashlytics.h"
+#include "rating/RatingInstaller.h"
+#include "sdk/review/ReviewCard.h"
+#include "ui/GamePopupTemplates.h"
 #include "ui/UiInstaller.h"
 #include "ui/UiSpawnConstants.h"
+#include "ui/rateus/RateUsInstaller.h"
+#include "utilities/time/RealTimeSource.h"
 #include "utilities/EnumUtils.h"
 
 namespace app {
@@ -130,6 +136,7 @@ struct GameRoot::SceneState {
   std::unique_ptr<Screen::FieldSolverDebug> solverDebug;
   Screen::GameplayControls* controls = nullptr;
   std::shared_ptr<Ui::IUiController> ui;
+  std::unique_ptr<Analytics::InputCrashlytics> inputCrash;
   engine::Text* notice = nullptr;
   std::string shownProblem;
   engine::ConnectionBag connections;
@@ -415,12 +422,27 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   g.Bind<Screen::SoundLibrary>().FromFactory(
       [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
   Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
-  // League: not built yet.
-  g.Bind<NullOrvikRatingService>().As<Rating::IOrvikRatingService>();
-  // UI: the controller and spawn services, and the rate-us prompt (not built yet).
+  // League: the week on the real clock; "league" and "rating_place" reach the analytics.
+  {
+    Rating::RatingInstallArgs league;
+    league.settingsDirectory = platform_.assets / "settings";
+    league.loop = platform_.loop;
+    league.time = std::make_shared<Utilities::RealTimeSource>();
+    const std::weak_ptr<Analytics::FirebaseService> firebase = analytics_->firebaseService;
+    league.setUserProperty = [firebase](std::string_view name, std::string_view value) {
+      if (auto service = firebase.lock()) service->SetUserProperty(name, value);
+    };
+    Rating::InstallRating(g, league);
+  }
+  // UI: the controller and spawn services, the game's popups, and the rate-us prompt with the
+  // store's review card.
   Ui::RegisterUiTemplates(templates);
+  Ui::RegisterGamePopupTemplates(templates);
   Ui::InstallUi(gameplay_, scene, ui, {platform_.input, platform_.events, platform_.loop});
-  g.Bind<NullRateUsService>().As<Ui::IRateUsService>();
+  auto review = std::make_shared<sdk::review::ReviewManager>(
+      sdk::review::LoadScript((platform_.assets / "sdk" / "review.json").string()));
+  review->SetPresenter(std::make_shared<sdk::review::ReviewCardPresenter>(ui.popups));
+  Ui::RateUs::InstallRateUs(g, review);
   // The game screen, its HUD, the level flow and the level starter.
   g.Bind<Screen::IVfxFactory>().FromInstance(std::static_pointer_cast<Screen::IVfxFactory>(vfx));
   g.Bind<Gameplay::GameHintsService>();
@@ -509,6 +531,11 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   if (platform_.colorScheme) st.ApplyScheme();
   g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
+  // What the player touched last goes into crash reports.
+  st.inputCrash = std::make_unique<Analytics::InputCrashlytics>(
+      analytics_->crashlytics,
+      [events = platform_.events]() -> const engine::Node* { return events ? events->CurrentSelected() : nullptr; },
+      platform_.loop);
 
   templates.Register(Ui::UiSpawn::UiSpawnConstants::ScreenPath(Screen::GameScreen::kName),
                      [](engine::Node& root, const engine::InstantiateArgs&) {

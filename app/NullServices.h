@@ -8,8 +8,6 @@
 
 #include "ads/IAdsService.h"
 #include "engine/core/Log.h"
-#include "rating/IOrvikRatingService.h"
-#include "ui/rateus/IRateUsService.h"
 
 namespace app {
 
@@ -45,35 +43,6 @@ class NullAdsService final : public BW::Ads::IAdsService, NotBuiltYet {
     return result;
   }
   BW::Utilities::CompositeBool banner_;
-};
-
-class NullOrvikRatingService final : public BW::Rating::IOrvikRatingService, NotBuiltYet {
- public:
-  NullOrvikRatingService() : NotBuiltYet("IOrvikRatingService") {}
-  bool IsActive() const override {
-    Say();
-    return false;
-  }
-  void Init() override { Say(); }
-  void NotifyLevelCompleted() override { Say(); }
-  engine::Task<> ProcessRatingResults() override {
-    Say();
-    co_return;
-  }
-  engine::Task<> ProcessOnStart() override {
-    Say();
-    co_return;
-  }
-  void AddPlayerScore(std::int32_t, bool) override { Say(); }
-};
-
-class NullRateUsService final : public BW::Ui::IRateUsService, NotBuiltYet {
- public:
-  NullRateUsService() : NotBuiltYet("IRateUsService") {}
-  void TryShowRateUs(std::function<void()> onResult) override {
-    Say();
-    if (onResult) onResult();
-  }
 };
 
 }  // namespace app

@@ -233,7 +233,7 @@ std::vector<engine::Node*> Gift::GetVisibleAwards() const {
   return awards;
 }
 
-void AwardUI::Set(const Economy::PaymentValue& payment, const Rating::AwardViewSettings::AwardViewData& view) {
+void AwardUI::Set(const Economy::PaymentValue& payment, const Rating::AwardViewData& view) {
   if (engine::Image* image = icon.Get()) image->sprite = view.Icon;
   const engine::FormatArgument amount(payment.Amount);
   if (engine::Text* text = countText.Get()) text->SetPlainText(engine::FormatComposite(countFormat, {&amount, 1}));

@@ -28,7 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "rating/AwardViewSettings.h"
+#include "rating/OrvikRatingService.h"
 #include "screen/feedback/IFeedbackService.h"
 
 namespace BW::Ui::Gifts {
@@ -154,7 +154,7 @@ class AwardUI final : public engine::Component {
   engine::Ref<engine::Text> countText;
   std::string countFormat = "+{0}";
 
-  void Set(const Economy::PaymentValue& payment, const Rating::AwardViewSettings::AwardViewData& view);
+  void Set(const Economy::PaymentValue& payment, const Rating::AwardViewData& view);
   engine::RectTransform* UiRect();
 
  private:

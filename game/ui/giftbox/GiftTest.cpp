@@ -181,7 +181,7 @@ TEST(AwardUI, ShowsTheAmountInItsFormat) {
     award.icon = &node.AddComponent<engine::Image>();
     award.countText = &scene.CreateNode("Count", &node).AddComponent<engine::Text>();
     award.countFormat = format;
-    award.Set({"coins", 50}, {"coin_icon"});
+    award.Set({"coins", 50}, Rating::AwardViewData{"coins", "coin_icon"});
     EXPECT_EQ(award.countText->GetText(), shown);
     EXPECT_EQ(award.icon->sprite, "coin_icon");
   }

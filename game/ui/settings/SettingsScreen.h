@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "boot/LegalDocuments.h"
+#include "boot/PrivacyTypes.h"
 #include "core/IPlayerPreferences.h"
 #include "core/ISystemInfo.h"
 #include "engine/core/Signal.h"
