@@ -14,6 +14,10 @@
 #include "core/PrefsSaveService.h"
 #include "core/SystemInfo.h"
 #include "economy/EconomyInstaller.h"
+#include "economy/IKeyDeposit.h"
+#include "economy/IPiggyBankService.h"
+#include "economy/ISkinSelection.h"
+#include "economy/IWalletService.h"
 #include "core/localization/LocalizationSetup.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
@@ -58,6 +62,7 @@
 #include "screen/vfx/VfxFactory.h"
 #include "servicemenu/AnalyticsDebugPage.h"
 #include "servicemenu/DebugOptions.h"
+#include "servicemenu/EconomyDebugPage.h"
 #include "analytics/InputCrashlytics.h"
 #include "rating/RatingInstaller.h"
 #include "sdk/review/ReviewCard.h"
@@ -531,6 +536,10 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   if (platform_.colorScheme) st.ApplyScheme();
   g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
+  if (platform_.debugPanel)
+    ServiceMenu::EconomyDebugPage::Add(*platform_.debugPanel,
+                                       {g.TryResolve<Economy::IWalletService>(), g.TryResolve<Economy::IPiggyBankService>(),
+                                        g.TryResolve<Economy::IKeyDeposit>(), g.TryResolve<Economy::ISkinSelection>()});
   // What the player touched last goes into crash reports.
   st.inputCrash = std::make_unique<Analytics::InputCrashlytics>(
       analytics_->crashlytics,
