@@ -23,10 +23,10 @@ void LogAll(const std::vector<std::string>& errors, std::size_t from) {
 
 }  // namespace
 
-Config::AdsConfig AdsRemoteSettings::ReadAdsConfig(Remote::IRemoteConfigProvider& remote,
-                                                   std::string_view defaultAdsConfig, std::vector<std::string>& errors) {
+Config::AdsConfigOverrides AdsRemoteSettings::ReadOverrides(Remote::IRemoteConfigProvider& remote,
+                                                             const Config::AdsConfig& config,
+                                                             std::vector<std::string>& errors) {
   const std::size_t from = errors.size();
-  auto config = Config::AdsConfig::ParseWithFallback(remote.GetString("ads_config"), defaultAdsConfig, errors);
   Config::AdsConfigOverrides overrides;
   overrides.minimumInterval = Seconds(remote, "ads_minimum_interval", config.defaultMinimumDelay, errors);
   overrides.minimumRewardedInterval = Seconds(remote, "ads_minimum_rewarded_interval",
@@ -41,8 +41,16 @@ Config::AdsConfig AdsRemoteSettings::ReadAdsConfig(Remote::IRemoteConfigProvider
       Seconds(remote, "ads_skip_after_seconds_in_app", config.defaultSkipConfig.secondsInApp, errors);
   overrides.skipAfterSecondsInSession =
       Seconds(remote, "ads_skip_after_seconds_in_session", config.defaultSkipConfig.secondsInSession, errors);
-  config.ApplyOverrides(overrides);
   LogAll(errors, from);
+  return overrides;
+}
+
+Config::AdsConfig AdsRemoteSettings::ReadAdsConfig(Remote::IRemoteConfigProvider& remote,
+                                                   std::string_view defaultAdsConfig, std::vector<std::string>& errors) {
+  const std::size_t from = errors.size();
+  auto config = Config::AdsConfig::ParseWithFallback(remote.GetString("ads_config"), defaultAdsConfig, errors);
+  LogAll(errors, from);
+  config.ApplyOverrides(ReadOverrides(remote, config, errors));
   return config;
 }
 

@@ -29,6 +29,10 @@ class AdsRemoteSettings {
   // "ads_skip_after_seconds_in_app" and "ads_skip_after_seconds_in_session" over it.
   static Config::AdsConfig ReadAdsConfig(Remote::IRemoteConfigProvider& remote, std::string_view defaultAdsConfig,
                                          std::vector<std::string>& errors);
+  // The five overriding keys, each checked against `config`'s own value, which stands for one out
+  // of range; the record read from "ads_config" and the remote values' copy of it share them.
+  static Config::AdsConfigOverrides ReadOverrides(Remote::IRemoteConfigProvider& remote,
+                                                  const Config::AdsConfig& config, std::vector<std::string>& errors);
   // "ads_loading_auto_retry", "ads_loading_min_delay", "ads_loading_max_delay".
   static AdsRetrySettings ReadRetrySettings(Remote::IRemoteConfigProvider& remote, std::vector<std::string>& errors);
 };

@@ -1,15 +1,17 @@
 #include "remote/RemoteValues.h"
 
+#include <string>
+#include <vector>
+
+#include "ads/AdsRemoteSettings.h"
+
 namespace BW::Remote {
 
 void RemoteValues::Update() {
   auto config = std::make_shared<Ads::AdsConfigEx>(provider_->Get<Ads::AdsConfigEx>("ads_config"));
   config->Validate();
-  config->defaultMinimumDelay = provider_->GetFloat("ads_minimum_interval");
-  config->defaultRewardedMinimumDelay = provider_->GetFloat("ads_minimum_rewarded_interval");
-  config->defaultSkipConfig.firstSessionsCount = provider_->GetInt("ads_skip_after_sessions");
-  config->defaultSkipConfig.secondsInApp = provider_->GetFloat("ads_skip_after_seconds_in_app");
-  config->defaultSkipConfig.secondsInSession = provider_->GetFloat("ads_skip_after_seconds_in_session");
+  std::vector<std::string> errors;
+  config->ApplyOverrides(Ads::AdsRemoteSettings::ReadOverrides(*provider_, *config, errors));
   adsConfig_ = std::move(config);
 }
 
