@@ -12,7 +12,8 @@ namespace BW::Ads {
 using Tools::AdsDebug;
 
 struct PreloadAdsCommand::Run {
-  std::vector<std::pair<AdChannel, std::shared_ptr<Preloader::IAdsPreloader>>> sources;
+  // Each channel's initialisation starts as its source is made, without waiting for the others.
+  std::vector<engine::Task<bool>> initializations;
   std::vector<std::pair<Ad, std::shared_ptr<Preloader::IAdsPreloader>>> groups;
   // Set when the limit ended the command: a late initialisation then asks for no pre-bid.
   bool abandoned = false;
@@ -27,12 +28,8 @@ PreloadAdsCommand::PreloadAdsCommand(const IAdsController& adsController,
       runsInEditor_(runsInEditor) {}
 
 engine::Task<> PreloadAdsCommand::Preload(std::shared_ptr<Run> run) {
-  std::vector<engine::Task<bool>> initializations;
-  for (const auto& [channel, source] : run->sources) {
-    initializations.push_back(Preloader::InitializeAsync(source));
-  }
   // A source that reports a failed start still gets its preload requests.
-  auto initialized = engine::WhenAll(std::move(initializations));
+  auto initialized = engine::WhenAll(std::move(run->initializations));
   co_await initialized;
   if (run->abandoned) co_return;
   AdsDebug::Log("Ad preloaders initialized");
@@ -62,7 +59,7 @@ engine::Task<> PreloadAdsCommand::Execute() {
     if (preloaderFactory_ && !runsInEditor_) source = preloaderFactory_->CreateProvider(channel);
     if (!source) source = std::make_shared<Preloader::NoopAdsPreloader>();
     preloaders_[channel] = source;
-    run->sources.emplace_back(channel, source);
+    run->initializations.push_back(Preloader::InitializeAsync(source));
   }
   for (const auto& [format, channel] : AdUnits::ValidGroups) {
     if (config.IsAdChannelEnabled(channel)) run->groups.emplace_back(format, preloaders_.at(channel));
