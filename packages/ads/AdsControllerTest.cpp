@@ -224,6 +224,117 @@ TEST(AdsController, AnUnreportedStartIsAnsweredFalseAfterTheTimeLimit) {
   EXPECT_GT(rig.LoadsOf("im"), 0);
 }
 
+// A pre-bid that never answers must not keep the units from loading.
+TEST(AdsController, ThePreloadIsTimeLimited) {
+  AdsController::Options options;
+  options.preloadTimeLimit = 2;
+  Rig rig("{}", options, 0, std::make_shared<SilentPreloaderFactory>());
+  auto started = rig.Start();
+  rig.Run(1.5);
+  ASSERT_TRUE(started.IsCompleted() && started.Result());
+  EXPECT_EQ(rig.LoadsOf("im"), 0) << "loading waits for the preload";
+  rig.Run(1);
+  EXPECT_GT(rig.LoadsOf("im"), 0) << "loading starts once the preload's time is up";
+}
+
+TEST(AdsController, InterstitialRequestsThroughTheCommands) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool useReserve;
+    bool secondMainUnit;
+    AdCallbackResult expected;
+    const char* shownUnit;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"main shows", "{}", false, false, AdCallbackResult::Completed(), "im",
+       {"will show level_finish", "did show level_finish"}},
+      {"reserve after a failed display", R"({"units": {"im": {"shows": [{"kind": "display_fail"}]}}})", true, false,
+       AdCallbackResult::Completed(), "ir",
+       {"will show level_finish", "error level_finish interstitial im FailedToDisplay", "did show level_finish"}},
+      {"nothing filled", R"({"default": {"fill_rate": 0}})", false, false,
+       AdCallbackResult::Failed(AdFailureReason::NoFill), "",
+       {"will show level_finish", "error level_finish interstitial im NoFill", "did fail level_finish NoFill"}},
+      {"the better paying of two main units",
+       R"({"units": {"im": {"ecpm": [5, 5]}, "im2": {"ecpm": [20, 20]}}})", false, true,
+       AdCallbackResult::Completed(), "im2", {"will show level_finish", "did show level_finish"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.script);
+    auto config = Rig::Config();
+    config.useReserveAdChannel = c.useReserve;
+    if (c.secondMainUnit) config.adUnits.Interstitials->push_back(Unit("inter2", "im2", AdChannel::Main));
+    rig.Start(config).Forget();
+    rig.Run(7);  // past the reserve's and the second unit's start-up delays
+    rig.journal.clear();
+    auto shown = IAdsControllerExtensions::ShowInterstitialAsync(*rig.controller, "level_finish");
+    rig.Run(3);
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_EQ(shown.Result().Success, c.expected.Success);
+    EXPECT_EQ(shown.Result().Failure.Reason, c.expected.Failure.Reason);
+    std::vector<std::string> events;
+    for (const auto& line : rig.journal) {
+      if (line.starts_with("will show") || line.starts_with("did ") || line.starts_with("error")) events.push_back(line);
+    }
+    EXPECT_EQ(events, c.events);
+    std::string shownUnit;
+    for (const auto& show : rig.network->RecentShows()) {
+      if (show.family == sdk::mediation::Family::Interstitial) shownUnit = show.unitId;
+    }
+    EXPECT_EQ(shownUnit, c.shownUnit);
+    EXPECT_EQ(rig.controller->SessionValues().GetLastShownAdPlacement(Ad::Interstitial),
+              c.expected.Success ? "level_finish" : "");
+  }
+}
+
+TEST(AdsController, RewardedRequestsThroughTheCommands) {
+  {
+    SCOPED_TRACE("already loaded");
+    Rig rig;
+    rig.Start().Forget();
+    rig.Run(2);
+    auto shown = IAdsControllerExtensions::LoadAndShowRewardedAdAsync(*rig.controller, "hint_bulb", 10);
+    rig.Run(3);
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_EQ(shown.Result(), AdCallbackResult::Completed());
+    EXPECT_EQ(rig.Journal("rewarded"), std::vector<std::string>{"rewarded did show hint_bulb ok"});
+    EXPECT_EQ(rig.controller->SessionValues().GetLastShownAdPlacement(Ad::Rewarded), "hint_bulb");
+  }
+  {
+    SCOPED_TRACE("no fill within the limit");
+    Rig rig(R"({"units": {"rm": {"loads": [{"kind": "never"}]}}})");
+    rig.Start().Forget();
+    rig.Run(2);
+    std::vector<bool> loading;
+    auto connection = rig.controller->RewardLoadingAction.Connect([&](bool on) { loading.push_back(on); });
+    auto shown = IAdsControllerExtensions::LoadAndShowRewardedAdAsync(*rig.controller, "hint_bulb", 10);
+    rig.Run(9.9);
+    EXPECT_FALSE(shown.IsCompleted());
+    rig.Run(0.2);
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_EQ(shown.Result().Failure.Reason, AdFailureReason::Timeout);
+    EXPECT_EQ(loading, (std::vector<bool>{true, false}));
+    EXPECT_EQ(rig.Journal("rewarded did fail"), std::vector<std::string>{"rewarded did fail hint_bulb Timeout"});
+    EXPECT_EQ(rig.Journal("error"), std::vector<std::string>{"error hint_bulb rewarded rm Timeout"});
+  }
+  {
+    SCOPED_TRACE("a request from inside the callback");
+    Rig rig;
+    rig.Start().Forget();
+    rig.Run(2);
+    std::optional<AdCallbackResult> nested;
+    rig.controller->LoadAndShowRewardedAd("hint_bulb", 10, [&](const AdCallbackResult&) {
+      rig.controller->LoadAndShowRewardedAd("reward_multiply", 10,
+                                            [&](const AdCallbackResult& result) { nested = result; });
+    });
+    rig.Run(3);
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(*nested, AdCallbackResult::Busy());
+  }
+}
+
 // Before Initialize, or after it failed, there are no units: shows fail and the banner calls do
 // nothing.
 TEST(AdsController, WithoutUnitsShowsAnswerNotInitialized) {
