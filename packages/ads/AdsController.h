@@ -20,6 +20,7 @@
 #include "ads/AdUnitsInstaller.h"
 #include "ads/AdsConditions.h"
 #include "ads/AdsTimeoutSource.h"
+#include "ads/CheatController.h"
 #include "ads/DoubleInterstitialCommand.h"
 #include "ads/IAdsController.h"
 #include "ads/InterstitialCommand.h"
@@ -116,8 +117,6 @@ class AdsController final : public IAdsController,
   void LoadInterstitial(AdChannel channel);
   void LoadRewarded(AdChannel channel);
   void LoadBanner();
-  // Handed to the debug console; true when it took the command. Until one is set, Cheat only logs.
-  void SetCheatHandler(std::function<bool(const std::string&)> handler) { cheatHandler_ = std::move(handler); }
 
   // The start-up's parts, for the tests and the debug console; none before Initialize made them.
   Loader::IAdsLoader* AdsLoader() const { return parts_.loader.get(); }
@@ -202,7 +201,7 @@ class AdsController final : public IAdsController,
   std::unique_ptr<FirstSessionLockBannerCondition> firstSessionLock_;
   engine::ScopedConnection sessionChanged_;
   engine::ScopedConnection bannerVisibility_;
-  std::function<bool(const std::string&)> cheatHandler_;
+  std::unique_ptr<CheatController> cheats_;
   engine::CancellationTokenSource lifetime_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -206,6 +206,17 @@ TEST(AdsController, StartUpOutcomes) {
   }
 }
 
+TEST(AdsController, TheLoaderFollowsTheLoadingStrategy) {
+  for (const auto strategy : {AdsLoadingStrategy::Parallel, AdsLoadingStrategy::Sequential}) {
+    Rig rig;
+    auto config = Rig::Config();
+    config.loadingStrategy = strategy;
+    rig.Start(config).Forget();
+    ASSERT_NE(rig.controller->AdsLoader(), nullptr);
+    EXPECT_EQ(rig.controller->AdsLoader()->Type(), strategy);
+  }
+}
+
 // A start the network does not report in time must not hold the game; a late start is still used.
 TEST(AdsController, AnUnreportedStartIsAnsweredFalseAfterTheTimeLimit) {
   AdsController::Options options;
@@ -527,6 +538,16 @@ TEST(AdsController, GameProgressReachesThePluginsOnlyOnceInitialized) {
   rig.controller->SetGameProgress(5);
   EXPECT_EQ(rig.Journal("progress"), std::vector<std::string>{"progress 4->5"});
   EXPECT_EQ(rig.controller->SessionValues().GameProgress(), 5);
+}
+
+TEST(AdsController, TheDebugConsoleWorksOnTheUnitsOnceTheyExist) {
+  Rig rig;
+  rig.controller->Cheat("fail im no-fill");
+  rig.Start().Forget();
+  rig.Run(1);
+  EXPECT_TRUE(rig.Journal("plugin failed").empty());
+  rig.controller->Cheat("fail im no-fill");
+  EXPECT_EQ(rig.Journal("plugin failed"), std::vector<std::string>{"plugin failed im"});
 }
 
 // The session number arrives from the game's ads service after the ads have started; the
