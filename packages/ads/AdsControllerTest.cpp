@@ -600,6 +600,30 @@ TEST(AdsController, TheDebugConsoleWorksOnTheUnitsOnceTheyExist) {
   EXPECT_EQ(rig.Journal("plugin failed"), std::vector<std::string>{"plugin failed im"});
 }
 
+// Only units whose settings allow it take the remote auto-retry value, and only once started.
+TEST(AdsController, AutoRetryIsOverriddenForPermittedUnitsAfterStartUp) {
+  Utilities::ScopedLogRecording log;
+  Rig rig(R"({"default": {"fill_rate": 0}})");
+  auto config = Rig::Config();
+  (*config.adUnits.Interstitials)[0]->CanOverrideAutoRetry = true;
+  rig.controller->OverrideAutoRetry(false);
+  EXPECT_TRUE(Logged(log, "Can't override auto retry before init."));
+  rig.Start(config).Forget();
+  rig.Run(1);
+  const auto lastDisableFlag = [&](const std::string& unitId) {
+    std::optional<std::string> flag;
+    for (const auto& load : rig.network->RecentLoads()) {
+      if (load.unitId == unitId) flag = load.parameters.at("disable_auto_retries");
+    }
+    return flag;
+  };
+  EXPECT_EQ(lastDisableFlag("im"), "false");
+  rig.controller->OverrideAutoRetry(false);
+  rig.Run(10);  // the failed loads are retried
+  EXPECT_EQ(lastDisableFlag("im"), "true");
+  EXPECT_EQ(lastDisableFlag("rm"), "false");
+}
+
 // The session number arrives from the game's ads service after the ads have started; the
 // first-session banner lock must still take effect then.
 TEST(AdsController, TheFirstSessionBannerLockArmsWhenTheSessionBecomesKnown) {
