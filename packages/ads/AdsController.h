@@ -43,8 +43,10 @@ class AdsController final : public IAdsController,
     bool preloadAdsOnStart = true;
     std::uint32_t disableAdTypes = None;
     // Seconds of unscaled engine time the network may take to report its start before Initialize
-    // answers false; a late report is still used.
-    double startupTimeLimit = 15;
+    // answers false, so the boot goes on. A later report is still used: a start then runs the
+    // post-initialisation. Shorter than the mediation provider's own fallback, which reports a start
+    // after 10 s of silence.
+    double startupTimeLimit = 8;
     // Seconds of real time the pre-bid preload may take before the units start loading without it.
     double preloadTimeLimit = 5;
     // Whether the internet is reachable, for the rewarded commands; empty counts as reachable.
