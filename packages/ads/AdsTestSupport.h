@@ -32,7 +32,7 @@ inline Config::AdUnitSettingsPtr Unit(std::string name, std::string id, AdChanne
   return settings;
 }
 
-class FakeAdsController final : public IAdsController {
+class FakeAdsController : public IAdsController {
  public:
   explicit FakeAdsController(AdsControllerConfig config, AdsClocks clocks)
       : config_(std::move(config)), sessionValues_(std::move(clocks)) {}
