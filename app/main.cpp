@@ -313,12 +313,14 @@ int main(int argc, char** argv) {
   // level is up.
   bool termsShown = false, consentShown = false, playing = false;
   std::size_t popupStep = 0;
-  engine::ScopedConnection bootWatch = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime& t) {
-    // Flushed at once: the start-up measurement times these lines as they come.
-    if (t.frameCount == 1) {
-      std::printf("Boot: the first frame is drawn\n");
-      std::fflush(stdout);
-    }
+  // At the end of the first frame, once it has been presented. Flushed at once: the start-up
+  // measurement times these lines as they come.
+  engine::ScopedConnection firstFrameSaid = loop.AddTicker(engine::FramePhase::EndOfFrame, [&](const engine::FrameTime& t) {
+    if (t.frameCount != 0) return;
+    std::printf("Boot: the first frame is drawn\n");
+    std::fflush(stdout);
+  });
+  engine::ScopedConnection bootWatch = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime&) {
     if (playing) return;
     engine::Node& overlays = *root->Overlays();
     if (!termsShown && !overlays.GetComponentsInChildren<BW::Boot::TermOfUsePopup>().empty()) {
