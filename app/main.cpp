@@ -3,11 +3,13 @@
 // for deep links and runs the frame loop. The game itself is composed by the GameRoot: the
 // gameplay scene opens the game screen on the player's current level.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameRoot.h"
@@ -47,6 +49,9 @@ constexpr long kDefaultHeadlessFrames = 60;
 // A scripted run waits this long at most for the boot to put the level up (the boot's own waits are
 // 3 s each).
 constexpr long kBootFrameLimit = 900;
+// Those frames pass in milliseconds, while the stand-ins answer from threads of their own in real
+// time; past them, frames come a millisecond apart until this much real time has passed as well.
+constexpr auto kBootRealTimeLimit = std::chrono::seconds(3);
 
 void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loop, engine::AppLifecycle& lifecycle,
                            const engine::DeepLinks& links) {
@@ -226,6 +231,11 @@ int main(int argc, char** argv) {
   BW::Core::InstallDesktopShim(BW::Core::AppIdentity::FromBuild(), BW_ASSETS_DIR);
 
   engine::FrameLoop loop;
+  // Destroyed before the loop: a native answer still on its way reaches the loop's queue, never a
+  // program half torn down.
+  struct NativeAnswers {
+    ~NativeAnswers() { BW::Core::WaitForNativeAnswers(); }
+  } nativeAnswers;
   engine::TweenManager tweens(loop);
   // Before the scenes: their views hold connections to its world pointer.
   engine::EventSystem events;
@@ -355,7 +365,14 @@ int main(int argc, char** argv) {
     // worker threads took to answer, so scripted timings are exact.
     long ran = 0;
     if (script) {
-      while (ran < kBootFrameLimit && !playing && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
+      const auto started = std::chrono::steady_clock::now();
+      while (!playing && !lifecycle.IsQuitRequested()) {
+        if (ran >= kBootFrameLimit) {
+          if (std::chrono::steady_clock::now() - started >= kBootRealTimeLimit) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ran += headless->Run(1, kHeadlessStep);
+      }
     }
     ran += headless->Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
     std::printf("Ran %ld headless frames (%.2f s of game time, target %d fps); last frame: %zu meshes, %zu trails, "
