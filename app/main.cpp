@@ -308,6 +308,7 @@ int main(int argc, char** argv) {
   platform.colorScheme = scheme;
   platform.walls = walls;
   platform.remoteConfig = remoteConfig;
+  platform.soundsInBackground = true;
   // The root outlives the scenes it builds.
   auto root = std::make_unique<app::GameRoot>(std::move(platform));
   // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
