@@ -61,6 +61,8 @@ struct GamePlatform {
   std::optional<BW::Screen::WallMeshType> walls;
   // Where remote values come from (its data directory is the one above).
   BW::Remote::RemoteConfigOptions remoteConfig;
+  // The game's sounds are synthesised on a worker while the game starts (see BW::Screen::SoundSynthesis).
+  bool soundsInBackground = false;
 };
 
 // What the boot drives on the running engine; every pointer must outlive the root.

@@ -25,11 +25,14 @@ void InstallFeelServices(engine::Container& project, const FeelPlatform& platfor
       .AsSelf()
       .As<ISoundService>()
       .FromFactory([platform](engine::Container& c) {
-        auto sound = std::make_shared<SoundService>(platform.audio, SoundLibrary::Load(platform.assets / FeelAssets::SoundLibrary),
-                                                    c.Resolve<Core::IPlayerPreferences>(), *platform.loop);
+        auto sound = std::make_shared<SoundService>(
+            platform.audio,
+            SoundLibrary::Load(platform.assets / FeelAssets::SoundLibrary, platform.synthesiseInBackground ? platform.loop : nullptr),
+            c.Resolve<Core::IPlayerPreferences>(), *platform.loop);
         sound->Start();
         return sound;
-      });
+      })
+      .NonLazy();
   project.Bind<FeedbackService>()
       .As<IFeedbackService>()
       .FromFactory([platform](engine::Container& c) {

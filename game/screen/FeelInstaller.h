@@ -19,11 +19,14 @@ struct FeelPlatform {
   std::shared_ptr<sdk::haptics::HapticController> haptics;
   engine::FrameLoop* loop = nullptr;
   std::filesystem::path assets;  // the assets/ folder
+  // The sound library's clips are made on a worker and reach the loop's thread as they are done
+  // (start-up does not wait for them); otherwise they are all made when the library is read.
+  bool synthesiseInBackground = false;
 };
 
 // In this order: the feedback library as itself; VibrationService as IVibrationService, made at
 // once with the haptics library read and handed over (the library itself is not bound); SoundService
-// as itself and ISoundService, started when made; FeedbackService as IFeedbackService, made at once.
+// as itself and ISoundService, made at once and started; FeedbackService as IFeedbackService, made at once.
 void InstallFeelServices(engine::Container& project, const FeelPlatform& platform);
 
 // The Gameplay scene's: the game settings as an instance, their default style as the style model's
