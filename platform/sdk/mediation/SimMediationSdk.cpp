@@ -220,6 +220,10 @@ void SimMediationSdk::SetUserId(const std::string& userId) {
   std::lock_guard lock(mutex_);
   userId_ = userId;
 }
+std::string SimMediationSdk::UserId() const {
+  std::lock_guard lock(mutex_);
+  return userId_;
+}
 
 std::vector<LoadRecord> SimMediationSdk::RecentLoads() const {
   std::lock_guard lock(mutex_);

@@ -145,6 +145,7 @@ class SimMediationSdk {
   void SetVerboseLogging(bool enabled);
   bool IsVerboseLoggingEnabled() const;
   void SetUserId(const std::string& userId);
+  std::string UserId() const;
 
   FullscreenAds Interstitials;
   FullscreenAds RewardedAds;
