@@ -61,6 +61,10 @@ struct GamePlatform {
   std::optional<BW::Screen::WallMeshType> walls;
   // Where remote values come from (its data directory is the one above).
   BW::Remote::RemoteConfigOptions remoteConfig;
+  // What the simulated ad network does; empty: assets/sdk/mediation.json.
+  std::filesystem::path adsScript;
+  // A real window: the ad network draws its own ads over the game and the player watches them.
+  bool window = false;
 };
 
 // What the boot drives on the running engine; every pointer must outlive the root.
