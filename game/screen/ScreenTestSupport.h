@@ -30,6 +30,7 @@ inline std::shared_ptr<Core::PlayerPreferences> MemoryPlayerPreferences() {
 class FakeSystemInfo final : public Core::ISystemInfo {
  public:
   bool vibroAllowed = true;
+  bool internet = false;
   std::string appVersion = "0";
   std::string Platform() const override { return "test"; }
   std::string AppVersion() const override { return appVersion; }
@@ -41,7 +42,7 @@ class FakeSystemInfo final : public Core::ISystemInfo {
   std::string DeviceType() const override { return "test"; }
   std::string AppName() const override { return "test"; }
   std::string Language() const override { return "en"; }
-  bool HasInternetConnection() const override { return false; }
+  bool HasInternetConnection() const override { return internet; }
   std::string Culture() const override { return "en"; }
   bool IsVibroAllowed() const override { return vibroAllowed; }
 

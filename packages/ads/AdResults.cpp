@@ -34,6 +34,15 @@ std::string ToLogString(AdFailureReason reason) {
   }
 }
 
+std::string_view EnumName(Ad type) {
+  switch (type) {
+    case Ad::Banner: return "Banner";
+    case Ad::Interstitial: return "Interstitial";
+    case Ad::Rewarded: return "Rewarded";
+  }
+  return "Unknown";
+}
+
 std::string_view EnumName(AdChannel channel) {
   switch (channel) {
     case AdChannel::Main: return "Main";

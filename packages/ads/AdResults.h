@@ -36,6 +36,7 @@ std::string ToLogString(AdChannel channel);
 // "Unknown".
 std::string ToLogString(AdFailureReason reason);
 // The enumeration names, for log lines that name the value itself ("Main", "NoFill").
+std::string_view EnumName(Ad type);
 std::string_view EnumName(AdChannel channel);
 std::string_view EnumName(AdFailureReason reason);
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ads/AdUnitsInstaller.h"
+#include "ads/AdsConditions.h"
+#include "ads/MonetizationAreaHandling.h"
 #include "ads/ApplovinAdsProvider.h"
 #include "ads/IAdsController.h"
 #include "engine/core/FrameLoop.h"
@@ -30,7 +32,7 @@ inline Config::AdUnitSettingsPtr Unit(std::string name, std::string id, AdChanne
   return settings;
 }
 
-class FakeAdsController final : public IAdsController {
+class FakeAdsController : public IAdsController {
  public:
   explicit FakeAdsController(AdsControllerConfig config, AdsClocks clocks)
       : config_(std::move(config)), sessionValues_(std::move(clocks)) {}
@@ -38,8 +40,47 @@ class FakeAdsController final : public IAdsController {
   AdUnits& MutableUnits() { return units_; }
   AdsControllerConfig& MutableConfig() { return config_; }
   const AdUnits& Units() const override { return units_; }
+  Conditions::IAdsConditions& AdsConditions() override { return conditions_; }
   const AdsControllerConfig& Config() const override { return config_; }
   IAdsSessionValues& SessionValues() override { return sessionValues_; }
+  IMonetizationAreaHandling& MonetizationAreaHandling() override { return busyArea_; }
+  Tools::AdsLoadingObserver* LoadingObserver() override { return nullptr; }
+  void RegisterPlugin(std::shared_ptr<IAdsPlugin> plugin) override { plugins.push_back(std::move(plugin)); }
+  void UnregisterPlugin(const std::shared_ptr<IAdsPlugin>& plugin) override { std::erase(plugins, plugin); }
+  bool IsInitialized() const override { return initialized; }
+  bool IsAdsEnabled() const override { return adsEnabled; }
+  void SetIsAdsEnabled(bool enabled) override { adsEnabled = enabled; }
+  bool IsAdFormatEnabled(Ad) const override { return adsEnabled; }
+  void ResetSessionValues() override { sessionValues_.Reset(); }
+  void Initialize(AdsControllerConfig config, InitializeCallback callback) override {
+    config_ = std::move(config);
+    if (callback) callback(initialized);
+  }
+  void ShowBanner(const std::string&) override {}
+  void HideBanner() override {}
+  void SetBannerRefreshRate(double) override {}
+  bool IsInterstitialReady() override { return false; }
+  bool IsInterstitialPossibleToShow(const std::string&) override { return false; }
+  // Answers every show with the result the test sets.
+  void ShowInterstitial(const std::string&, ShowCallback callback) override {
+    if (callback) callback(showResult);
+  }
+  bool IsRewardedAdReady() override { return false; }
+  void LoadAndShowRewardedAd(const std::string&, float, ShowCallback callback) override {
+    if (callback) callback(showResult);
+  }
+  void OpenDebugMenu() override {}
+  void Cheat(const std::string&) override {}
+  void SetHasUserConsent(bool) override {}
+  void SetDoNotSell(bool) override {}
+  void EnableAd(Ad, bool) override {}
+  void SyncConditions() override {}
+  void SetIsAgeRestrictedUser(bool) override {}
+  void SetRetentionDay(std::int32_t day) override { sessionValues_.SetRetentionDay(day); }
+  void SetGameProgress(std::int32_t progress) override { sessionValues_.SetGameProgress(progress); }
+  void OverrideAutoRetry(bool) override {}
+  void OverrideRetryDelay(float, float) override {}
+  bool IsAdsBusy() const override { return busyArea_.IsInArea(); }
   std::pair<bool, std::string> CanLoadAdUnit(const Providers::IAdUnit& unit) override {
     if (refusedLoads.contains(unit.AdUnitId())) return {false, "Refused by the test."};
     if (!config_.IsAdChannelEnabled(unit.Channel())) return {false, "Channel is disabled."};
@@ -56,11 +97,17 @@ class FakeAdsController final : public IAdsController {
 
   std::set<std::string> refusedLoads;
   std::set<std::string> refusedShows;
+  std::vector<std::shared_ptr<IAdsPlugin>> plugins;
+  bool initialized = true;
+  bool adsEnabled = true;
+  AdCallbackResult showResult = AdCallbackResult::Completed();
 
  private:
   AdsControllerConfig config_;
   AdsSessionValues sessionValues_;
   AdUnits units_;
+  Conditions::CompositeAdsConditions conditions_;
+  Ads::MonetizationAreaHandling busyArea_;
   Utilities::CompositeBool banner_;
 };
 
