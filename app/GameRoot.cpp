@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "AdsWiring.h"
 #include "AnalyticsAdapters.h"
 #include "NullServices.h"
 #include "boot/BootInstaller.h"
@@ -291,7 +292,8 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
       std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(std::make_shared<SdkUserProperties>(analytics_->firebase)));
   p.Bind<Analytics::IEventTracker>().FromInstance(
       std::static_pointer_cast<Analytics::IEventTracker>(std::make_shared<TrackerEvents>(analytics_->tracker)));
-  // Ads: not built yet.
+  // Ads: the simulated networks and the boot's ad SDK; the game's ads service is not built yet.
+  InstallAdNetworks(p, platform_);
   p.Bind<NullAdsService>().As<Ads::IAdsService>();
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
@@ -379,6 +381,14 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   Ui::UiRoot ui = Ui::BuildUiRoot(scene);
   if (auto* scaler = ui.mainCanvas->GetNode().GetComponent<engine::CanvasScaler>())
     ui.mainCanvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
+  {
+    auto network = project_->Resolve<sdk::mediation::SimMediationSdk>();
+    const AdsSceneParts ads = InstallAdsScene(scene, *project_, platform_, *st.camera, *ui.mainCanvas,
+                                              [network] { return network->VisibleBanner().has_value(); });
+    if (ads.canvas)
+      if (auto* scaler = ads.canvas->GetNode().GetComponent<engine::CanvasScaler>())
+        ads.canvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
+  }
   engine::Node& noticeNode = scene.CreateNode("Notice", &ui.mainCanvas->GetNode());
   auto& noticeRect = noticeNode.AddComponent<engine::RectTransform>();
   noticeRect.SetAnchors({0.05f, 0.005f}, {0.95f, 0.04f});

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@
 #include "screen/field/LevelSpawner.h"
 #include "screen/gamescreen/GameScreen.h"
 #include "screen/hud/HudSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "sdk/mediation/SimAdOverlay.h"
 
 namespace {
 
@@ -65,7 +68,8 @@ class GameWindow : public ::testing::TestWithParam<Look> {};
 
 // The game in a 540 x 960 window on a levels folder of the test's own; null window: no display.
 struct GameInWindow {
-  explicit GameInWindow(const std::filesystem::path& levels, std::optional<Look> look = {}) {
+  explicit GameInWindow(const std::filesystem::path& levels, std::optional<Look> look = {},
+                        const std::function<void(app::GamePlatform&)>& adjust = {}) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
     if (!window) return;
@@ -84,6 +88,7 @@ struct GameInWindow {
     saves->Save("com.bw.wallet_ball_skin_2", 1);
     saves->Save(BW::Core::SaveKeys::SKIN_CATEGORY_BALL, "ball_skin_2");
     platform.saves = saves;
+    if (adjust) adjust(platform);
     play = std::make_unique<app::GameRoot>(std::move(platform));
     scene.Attach(loop);
     play->BuildGameplayScene(scene);
@@ -246,6 +251,90 @@ TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
   EXPECT_GT(restart.r, restart.b + 100) << "the orange restart button " << restart;
   const Rgb hint = at(hud.hintButton->GetNode(), {-32, 0});
   EXPECT_GT(hint.g, hint.r + 60) << "the green hint button, taking taps again " << hint;
+}
+
+// The ad network draws its own ads in the window: an interstitial is a card over the whole game that
+// the player's click on its close button takes away; a shown banner is a strip along the bottom, and
+// the field moves up above it and back down when it goes. Pictures: window-ad-card.png and
+// window-ad-banner.png.
+TEST(GameWindow, TheNetworksCardCoversTheGameAndItsBannerStripMovesTheFieldUp) {
+  engine::testing::TempDirectory levels{"window-ad-levels"};
+  std::ofstream(levels / "level.json")
+      << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"#####", "#S..#", "#.#.#", "#...#", "#####"}));
+  std::ofstream(levels / "levels_configs.json")
+      << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"level.json"}]}]})";
+  std::ofstream(levels / "ads.json") << R"({"default": {"fill_rate": 1, "latency_ms": 0, "show_ms": 5000,
+      "network": "SimVideo", "networks": ["SimVideo"], "display_failure_rate": 0}})";
+
+  GameInWindow g(levels.Path(), std::nullopt, [&](app::GamePlatform& platform) {
+    platform.window = true;
+    platform.adsScript = levels / "ads.json";
+  });
+  if (!g.window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
+  engine::AppRunner& runner = *g.runner;
+  const auto shoot = [&](const char* file) {
+    g.window->Renderer().RequestScreenshot();
+    runner.RunFrame(1.0 / 60);
+    auto shot = g.window->Renderer().Screenshot();
+    if (shot) engine::WritePng(*shot, file);
+    return shot.value_or(engine::RgbaImage{});
+  };
+  const auto at = [](const engine::RgbaImage& shot, glm::vec2 p) {
+    const auto c = shot.At(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
+    return Rgb{c[0], c[1], c[2]};
+  };
+  runner.RunFrames(30, 1.0 / 60);
+  const auto* level = g.play->Level();
+  ASSERT_TRUE(level);
+  const auto fieldOnScreen = [&] {
+    return glm::vec2(g.play->FieldCamera()->WorldToScreenPoint(level->Field().RootTransform().TransformPoint({2, 0, 2})));
+  };
+  const glm::vec2 fieldBefore = fieldOnScreen();
+  const engine::RgbaImage before = shoot("window-ad-before.png");
+
+  auto network = g.play->Project().Resolve<sdk::mediation::SimMediationSdk>();
+  network->Interstitials.Load("inter");
+  runner.RunFrames(2, 1.0 / 60);
+  network->Interstitials.Show("inter", "level_finish");
+  runner.RunFrames(60, 1.0 / 60);
+  const engine::RgbaImage card = shoot("window-ad-card.png");
+  engine::Node* cardNode = g.scene.Find("Ad Network/Ads/SimAdCard");
+  ASSERT_TRUE(cardNode) << "the card is up";
+  auto* overlay = g.scene.Find("Ad Network/Ads")->GetComponent<sdk::mediation::SimAdOverlay>();
+  EXPECT_EQ(overlay->CountdownText(), "Ad \u00b7 4 s");
+  const Rgb panel = at(card, glm::vec2(cardNode->Find("Creative/Stars")->Position()) + glm::vec2(0, 40));
+  EXPECT_GT(panel.r + panel.g + panel.b, 720) << "the creative's white panel " << panel;
+  const Rgb install = at(card, glm::vec2(cardNode->Find("Creative/Install")->Position()) + glm::vec2(-120, 0));
+  EXPECT_GT(install.g, install.r + 60) << "the green install button " << install;
+  EXPECT_GT(at(card, fieldBefore).DistanceTo(at(before, fieldBefore)), 60) << "the field is covered";
+  const glm::vec2 close = cardNode->Find("Close")->Position();
+  const Rgb closeButton = at(card, close + glm::vec2(0, 22));
+  EXPECT_GT(closeButton.r + closeButton.g + closeButton.b, 600) << "the round close button " << closeButton;
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(close.x), card.height - static_cast<int>(close.y));
+  runner.RunFrame(1.0 / 60);
+  PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(close.x), card.height - static_cast<int>(close.y));
+  runner.RunFrames(3, 1.0 / 60);
+  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdCard")) << "the close button took the card away";
+  EXPECT_FALSE(network->Showing());
+
+  network->Banners.CreateBanner("banner", sdk::mediation::BannerPosition::BottomCenter);
+  network->Banners.ShowBanner("banner");
+  runner.RunFrames(30, 1.0 / 60);
+  const engine::RgbaImage banner = shoot("window-ad-banner.png");
+  engine::Node* strip = g.scene.Find("Ad Network/Ads/SimAdBanner");
+  ASSERT_TRUE(strip);
+  const Rgb bottom = at(banner, {banner.width * 0.4f, 3});
+  EXPECT_GT(bottom.r + bottom.g + bottom.b, 700) << "the light strip along the bottom " << bottom;
+  const Rgb open = at(banner, glm::vec2(strip->Find("Open")->Position()) + glm::vec2(-30, 0));
+  EXPECT_GT(open.g, open.r + 60) << "the strip's green open button " << open;
+  EXPECT_NEAR(fieldOnScreen().y - fieldBefore.y, strip->GetComponent<engine::RectTransform>()->Size().y * 0.5f, 2)
+      << "the field moved up by the strip's height (the canvas is drawn at half size)";
+
+  network->Banners.HideBanner("banner");
+  runner.RunFrames(3, 1.0 / 60);
+  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdBanner"));
+  EXPECT_NEAR(fieldOnScreen().y, fieldBefore.y, 0.5f) << "and back down when it went";
 }
 
 }  // namespace
