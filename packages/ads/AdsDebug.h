@@ -26,6 +26,9 @@ inline void AppendReport(std::string* report, const std::string& text) {
   if (report) *report += text;
 }
 
+// "True" or "False", as the log lines write a flag.
+inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+
 // Ordinal comparison ignoring letter case, as ids, names and settings are compared.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

@@ -23,7 +23,7 @@ void AdsPluginBase::Disable() {
 void AdsPluginBase::SetMute(bool mute) {
   if (mute == mute_) return;
   mute_ = mute;
-  AdsDebug::Log(std::string(PluginName()) + " Mute=" + (mute ? "True" : "False"));
+  AdsDebug::Log(std::string(PluginName()) + " Mute=" + Tools::BoolText(mute));
   OnMuteChanged();
 }
 

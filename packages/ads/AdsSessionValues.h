@@ -11,6 +11,7 @@
 
 #include "ads/AdResults.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Signal.h"
 
 namespace BW::Ads {
 
@@ -29,6 +30,7 @@ class IAdsSessionValues {
   virtual ~IAdsSessionValues() = default;
 
   virtual std::int32_t Session() const = 0;
+  // Raises SessionChanged when the number changes.
   virtual void SetSession(std::int32_t session) = 0;
   virtual std::int32_t TriggerCount() const = 0;
   virtual std::int32_t TotalConsecutiveSkips() const = 0;
@@ -58,6 +60,8 @@ class IAdsSessionValues {
   virtual void DoubleInterstitialShown(const std::string& placement) = 0;
 
   bool IsFirstSession() const { return Session() == FIRST_SESSION; }
+  // The session number is 0 until the game's ads service sets it, after the ads have started.
+  engine::Signal<std::int32_t> SessionChanged;
   // Rewarded or Interstitial; std::out_of_range naming "type" otherwise.
   std::int32_t GetPostbidConsecutiveShows(Ad type) const;
 };
@@ -67,7 +71,11 @@ class AdsSessionValues final : public IAdsSessionValues {
   explicit AdsSessionValues(AdsClocks clocks) : clocks_(std::move(clocks)) {}
 
   std::int32_t Session() const override { return session_; }
-  void SetSession(std::int32_t session) override { session_ = session; }
+  void SetSession(std::int32_t session) override {
+    if (session_ == session) return;
+    session_ = session;
+    SessionChanged.Raise(session);
+  }
   std::int32_t TriggerCount() const override { return triggerCount_; }
   std::int32_t TotalConsecutiveSkips() const override { return totalConsecutiveSkips_; }
   std::int32_t InterstitialsSinceLastDouble() const override { return interstitialsSinceLastDouble_; }

@@ -3,11 +3,13 @@
 // record, and a controller stand-in that answers the parts' questions the simple way (a unit loads
 // while its channel is enabled and it is empty, unless the test refuses it; every unit may show).
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ads/AdUnitsInstaller.h"
@@ -111,9 +113,10 @@ class FakeAdsController : public IAdsController {
   Utilities::CompositeBool banner_;
 };
 
-// A unit whose state the test sets directly; it records what it was asked.
+// A unit whose state the test sets directly; it records what it was asked. A show answers the next
+// queued result (Completed when none is queued) at once, and a shown ad leaves the unit empty.
 template <class Interface, Ad Format>
-class FakeUnit final : public Providers::AdUnitImpl<Interface> {
+class FakeUnit : public Providers::AdUnitImpl<Interface> {
  public:
   explicit FakeUnit(const Config::AdUnitSettingsPtr& settings) : Providers::AdUnitImpl<Interface>(settings) {
     this->SetSettings(settings);
@@ -121,8 +124,15 @@ class FakeUnit final : public Providers::AdUnitImpl<Interface> {
   Ad Type() const override { return Format; }
   void Load() override { ++loads; }
   void ScheduleLoad(double) override { ++loads; }
-  void Show(const std::string&, Providers::IFullscreenAdUnit::ShowCallback callback) override {
-    if (callback) callback(AdCallbackResult::Completed());
+  void Show(const std::string& placement, Providers::IFullscreenAdUnit::ShowCallback callback) override {
+    shows.push_back(placement);
+    AdCallbackResult result = AdCallbackResult::Completed();
+    if (!showResults.empty()) {
+      result = showResults.front();
+      showResults.pop_front();
+    }
+    Empty();
+    if (callback) callback(result);
   }
   bool SetPriceFloor(std::optional<double> cpi) override {
     floors.push_back(cpi);
@@ -141,11 +151,46 @@ class FakeUnit final : public Providers::AdUnitImpl<Interface> {
 
   int loads = 0;
   std::vector<std::optional<double>> floors;
+  std::deque<AdCallbackResult> showResults;
+  std::vector<std::string> shows;
 
  protected:
   const char* ClassName() const override { return "FakeUnit"; }
 };
 using FakeInterstitial = FakeUnit<Providers::IInterstitialAdUnit, Ad::Interstitial>;
+
+// A rewarded unit as the real one behaves: a load callback is answered only by the next fill
+// (Completed) or by StopLoading (Timeout), and the debug switch makes a filled unit not ready.
+class FakeRewarded final : public FakeUnit<Providers::IRewardedAdUnit, Ad::Rewarded> {
+ public:
+  using FakeUnit::FakeUnit;
+  using FakeUnit::Load;
+  bool IsReady() const override { return FakeUnit::IsReady() && !notReadyDebug; }
+  void Load(LoadCallback callback) override {
+    ++loads;
+    if (callback) waiting.push_back(std::move(callback));
+  }
+  void StopLoading() override {
+    ++stopLoadings;
+    Answer(AdCallbackResult::FromFailure(AdFailure::Timeout()));
+  }
+  bool IsNotReadyDebug() const override { return notReadyDebug; }
+  void SetNotReadyDebug(bool value) override { notReadyDebug = value; }
+  // Fills and answers the waiting load callbacks.
+  void Fill(std::optional<double> revenue, std::string currency = "USD") {
+    FakeUnit::Fill(revenue, std::move(currency));
+    Answer(AdCallbackResult::Completed());
+  }
+
+  int stopLoadings = 0;
+  bool notReadyDebug = false;
+  std::vector<LoadCallback> waiting;
+
+ private:
+  void Answer(const AdCallbackResult& result) {
+    for (auto& callback : std::exchange(waiting, {})) callback(result);
+  }
+};
 
 // The whole loading rig over the simulated network: provider, units from the config, the installed
 // parts, on a stepped loop.

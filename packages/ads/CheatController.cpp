@@ -1,6 +1,7 @@
 #include "ads/CheatController.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
@@ -21,7 +22,7 @@ const std::string& Argument(const std::vector<std::string>& args, std::size_t in
 double ParseNumber(const std::string& word) {
   double value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (word.empty() || error != std::errc() || end != word.data() + word.size()) {
+  if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
     throw std::invalid_argument("Not a number: \"" + word + "\"");
   }
   return value;

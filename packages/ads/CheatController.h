@@ -2,9 +2,6 @@
 // A text console for testing ads by hand: unload a unit's ad, override its price floor, fake a load
 // failure, list the commands. Units are named by a group alias ("mi" = the first main interstitial)
 // or by their id.
-//
-// Reachable only from the debug service menu. It can change price floors and fake failures, so no
-// deep link, remote value or other outside text may ever be routed into Handle.
 
 #include <functional>
 #include <string>
@@ -26,6 +23,8 @@ class CheatController {
   explicit CheatController(const AdUnits& units);
 
   // Runs one command line; false for an unknown command, a failed one or a malformed one (logged).
+  // Only the debug service menu may call this. It changes price floors and fakes failures, so no
+  // deep link, remote value or other outside text is ever routed here.
   bool Handle(std::string_view text);
   const std::vector<CheatCode>& Commands() const { return commands_; }
 

@@ -74,7 +74,7 @@ TEST(CheatController, AMalformedCommandIsLoggedAndFailsAnUnknownOneOnlyFails) {
     const char* text;
     bool logged;
   } cases[] = {
-      {"cpi pr abc", true}, {"cpi pr", true}, {"burn", true}, {"fail nobody", true}, {"dance mi", false}, {"", false},
+      {"cpi pr abc", true}, {"cpi pr 0.5x", true}, {"cpi pr inf", true}, {"cpi pr", true}, {"burn", true}, {"fail nobody", true}, {"dance mi", false}, {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

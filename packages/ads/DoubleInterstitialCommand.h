@@ -71,4 +71,11 @@ class DoubleInterstitialCommand final : public IShowAdsCommand {
   StrategyFlags strategy_;
 };
 
+namespace Commands {
+// The summary line after a pair: one for both shown, one naming what worked when only one did
+// (`onlyOneDetails` follows the time), nothing when both failed.
+void LogDoubleInterstitialOutcome(const AdCallbackResult& first, const AdCallbackResult& second,
+                                  const std::string& onlyOneDetails);
+}  // namespace Commands
+
 }  // namespace BW::Ads

@@ -19,7 +19,6 @@ FirstSessionPerformancePlugin::FirstSessionPerformancePlugin(IAdsController& ads
 
 FirstSessionPerformancePlugin::~FirstSessionPerformancePlugin() {
   *alive_ = false;
-  waits_.Cancel();
 }
 
 void FirstSessionPerformancePlugin::OnEnabled() {
@@ -34,17 +33,17 @@ engine::Task<> FirstSessionPerformancePlugin::TrackFirstInterstitial(std::shared
     AdsDebug::LogError("No loading observer: the ads controller has not started");
     co_return;
   }
-  engine::CancellationTokenSource source = engine::CancellationTokenSource::CreateLinked(waits_.Token());
+  engine::CancellationTokenSource source;
   std::vector<engine::Task<AdCallbackResult>> waits;
   for (const AdChannel channel : AdUnits::SingleInterstitialChannels) {
     waits.push_back(observer->WhenLoaded(Ad::Interstitial, channel, source.Token()));
   }
   auto first = engine::WhenAny(std::move(waits));
   co_await first;
-  if (!*alive) co_return;
   // Ends the other two waits.
   source.Cancel();
   source.Dispose();
+  if (!*alive) co_return;
   AdsDebug::Log("First interstitial loaded!");
 
   const auto unit = FindFilledInterstitial();

@@ -30,9 +30,9 @@ class FirstSessionPerformancePlugin : public AdsPluginBase {
   AdUnits::UnitPtr FindFilledInterstitial() const;
 
   Analytics::IAnalyticsTracker& analyticsTracker_;
-  // Lets a wait still running when the plugin goes end without touching it.
+  // A wait still running when the plugin goes ends at the next fill without touching it. (Cancelling
+  // it here instead would call into the loading observer, which may be gone first.)
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  engine::CancellationTokenSource waits_;
 };
 
 }  // namespace BW::Ads::PerformanceTracking

@@ -75,14 +75,14 @@ TEST(FirstSessionPerformancePlugin, LaterSessionsWaitForNothing) {
   }
 }
 
-TEST(FirstSessionPerformancePlugin, APluginGoneBeforeAnyFillLeavesNoWaitBehind) {
+TEST(FirstSessionPerformancePlugin, APluginGoneBeforeAnyFillSendsNothingAndItsWaitsEndAtTheFill) {
   PluginRig rig(1);
   rig.host.UnregisterPlugin(rig.plugin);
   rig.plugin.reset();
-  EXPECT_EQ(rig.host.LoadingObserver()->SubscriptionCount(), 0u);
   rig.main->Fill(0.01);
   rig.host.Filled(*rig.main);
   EXPECT_TRUE(rig.Events().empty());
+  EXPECT_EQ(rig.host.LoadingObserver()->SubscriptionCount(), 0u);
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ std::string PlacementOrNull(const std::string& placement);
 std::string UnitIdOr(const Providers::IAdUnit* unit, const char* none);
 // The engine's unscaled seconds since start-up; 0 without a frame loop.
 double UnscaledNow();
+// The first unit of a registry group, none when the group is empty.
+template <class Group>
+typename Group::value_type FirstOf(const Group& group) {
+  if (group.empty()) return nullptr;
+  return group.front();
+}
 }  // namespace Commands
 
 }  // namespace BW::Ads

@@ -71,8 +71,9 @@ class MultiUnitRewardedCommand : public IShowAdsCommand {
 
 // A multi-unit rewarded command whose interstitial fallbacks are replaced by a double interstitial
 // when both FallbackToInterstitials and UseDoubleInterstitials are set. Nothing in the game builds it.
-class MultiUnitRewardedWithDoubleInterstitialFallbackCommand final : public MultiUnitRewardedCommand,
-                                                                     public DoubleInterstitialCommand::IListener {
+class MultiUnitRewardedWithDoubleInterstitialFallbackCommand final
+    : public MultiUnitRewardedCommand,
+      public Commands::DoubleInterstitialFallbackRelay {
  public:
   MultiUnitRewardedWithDoubleInterstitialFallbackCommand(
       const AdUnits& adUnits, Tools::MultiUnitSelection& multiUnits, Tools::AdsLoadingObserver& loadingObserver,
@@ -84,20 +85,8 @@ class MultiUnitRewardedWithDoubleInterstitialFallbackCommand final : public Mult
 
   engine::Task<> FallBackToDoubleInterstitial() override;
 
-  void SetCurtain(bool enable) override;
-  void OnStepStarted(DoubleInterstitialCommand::Step step, Providers::IAdUnit* unit) override;
-  void OnStepCompleted(DoubleInterstitialCommand::Step step, Providers::IAdUnit* unit,
-                       const AdCallbackResult& result) override;
-  void OnError(const std::string& placement, Providers::IAdUnit* unit, const AdFailure& failure) override;
-  void OnComplete(const std::string& placement, const AdCallbackResult& first, const AdCallbackResult& second) override;
-
  private:
-  void OnDoubleInterstitialComplete(const AdCallbackResult& result);
-
-  RewardedCommand::IListener& rewardedListener_;
-  DoubleInterstitialCommand::IListener& doubleInterstitialListener_;
   std::unique_ptr<IShowAdsCommand> doubleInterstitialCommand_;
-  Providers::IAdUnit* lastAttemptedInterUnit_ = nullptr;
 };
 
 }  // namespace BW::Ads

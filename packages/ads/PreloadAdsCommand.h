@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ads/IAdUnit.h"
 #include "ads/IAdsController.h"
@@ -28,7 +30,9 @@ class PreloadAdsCommand {
   const std::map<AdChannel, std::shared_ptr<Preloader::IAdsPreloader>>& Preloaders() const { return preloaders_; }
 
  private:
-  engine::Task<> Run();
+  struct Run;
+  // Keeps to `run` after its first await, so a run cut short by the limit may outlive the command.
+  static engine::Task<> Preload(std::shared_ptr<Run> run);
 
   const IAdsController& adsController_;
   Preloader::IAdsPreloaderFactory* preloaderFactory_;

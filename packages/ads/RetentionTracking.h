@@ -53,7 +53,10 @@ class FirstSessionLockBannerCondition {
   FirstSessionLockBannerCondition(IAdsSessionValues& sessionValues, const AdsControllerConfig& adsConfig,
                                   IAdsController& adsController)
       : sessionValues_(sessionValues), adsConfig_(adsConfig), adsController_(adsController) {}
+  // Does nothing outside the first session.
   void Enable();
+  // Whether Enable has taken the banner's dependency.
+  bool IsArmed() const { return dependency_ != nullptr; }
 
  private:
   IAdsSessionValues& sessionValues_;

@@ -96,7 +96,8 @@ class RewardedCommand : public IShowAdsCommand {
   engine::Task<AdCallbackResult> Load(std::shared_ptr<Providers::IRewardedAdUnit> unit);
   engine::Task<> MainShow(std::shared_ptr<Providers::IRewardedAdUnit> unit);
   engine::Task<AdCallbackResult> Show(std::shared_ptr<Providers::IFullscreenAdUnit> unit);
-  engine::Task<> FallBackTo(std::shared_ptr<Providers::IFullscreenAdUnit> unit);
+  // Announces the step and shows the unit as a recovery.
+  engine::Task<> FallBackStep(Step step, std::shared_ptr<Providers::IFullscreenAdUnit> unit);
 
   const AdUnits& adUnits_;
   IListener& listener_;
@@ -115,10 +116,49 @@ class RewardedCommand : public IShowAdsCommand {
 template <>
 inline constexpr bool kIsCommandFlags<RewardedCommand::StrategyFlags> = true;
 
+namespace Commands {
+
+// The end of every rewarded command: its log line and OnSuccess for a successful show, else OnFail.
+void ReportRewardedEnd(RewardedCommand::IListener& listener, const std::string& placement, Providers::IAdUnit* unit,
+                       const AdCallbackResult& result);
+// The recovery log line; true when the recovery counts as a successful show.
+bool ReportRecovery(const AdCallbackResult& recovery, const std::string& placement, const Providers::IAdUnit* unit);
+
+// What a rewarded command with a double-interstitial fallback does as the inner double command's
+// listener: the curtain goes to the controller, the steps and errors to the rewarded listener, and
+// the unit of the last completed step is kept for the recovery.
+class DoubleInterstitialFallbackRelay : public DoubleInterstitialCommand::IListener {
+ public:
+  DoubleInterstitialFallbackRelay(RewardedCommand::IListener& rewardedListener,
+                                  DoubleInterstitialCommand::IListener& doubleInterstitialListener)
+      : rewardedListener_(rewardedListener), doubleInterstitialListener_(doubleInterstitialListener) {}
+
+  void SetCurtain(bool enable) override;
+  void OnStepStarted(DoubleInterstitialCommand::Step step, Providers::IAdUnit* unit) override;
+  void OnStepCompleted(DoubleInterstitialCommand::Step step, Providers::IAdUnit* unit,
+                       const AdCallbackResult& result) override;
+  void OnError(const std::string& placement, Providers::IAdUnit* unit, const AdFailure& failure) override;
+  void OnComplete(const std::string& placement, const AdCallbackResult& first, const AdCallbackResult& second) override;
+
+ protected:
+  // The single-unit double command while every group it reads holds at most one candidate, else the
+  // multi-unit one (for a rewarded request).
+  std::unique_ptr<IShowAdsCommand> BuildDoubleInterstitialCommand(
+      const AdUnits& adUnits, Tools::MultiUnitSelection& multiUnits, IMonetizationAreaHandling& monetizationAreaHandling,
+      const std::string& placement, RewardedCommand::StrategyFlags strategy,
+      InterstitialCommand::StrategyFlags doubleInterstitialStrategy, ShowAdsCallback callback);
+
+  RewardedCommand::IListener& rewardedListener_;
+  DoubleInterstitialCommand::IListener& doubleInterstitialListener_;
+  Providers::IAdUnit* lastAttemptedInterUnit_ = nullptr;
+};
+
+}  // namespace Commands
+
 // A rewarded command whose main interstitial fallback is a double interstitial. Nothing in the game
 // builds it; the controller never sets UseDoubleInterstitials.
 class RewardedWithDoubleInterstitialFallbackCommand final : public RewardedCommand,
-                                                            public DoubleInterstitialCommand::IListener {
+                                                            public Commands::DoubleInterstitialFallbackRelay {
  public:
   RewardedWithDoubleInterstitialFallbackCommand(const AdUnits& adUnits, Tools::MultiUnitSelection& multiUnits,
                                                 RewardedCommand::IListener& listener,
@@ -133,20 +173,8 @@ class RewardedWithDoubleInterstitialFallbackCommand final : public RewardedComma
   engine::Task<> FallBackToDoubleInterstitial() override;
   bool CanFallbackToInterstitial(AdChannel channel) const override;
 
-  void SetCurtain(bool enable) override;
-  void OnStepStarted(DoubleInterstitialCommand::Step step, Providers::IAdUnit* unit) override;
-  void OnStepCompleted(DoubleInterstitialCommand::Step step, Providers::IAdUnit* unit,
-                       const AdCallbackResult& result) override;
-  void OnError(const std::string& placement, Providers::IAdUnit* unit, const AdFailure& failure) override;
-  void OnComplete(const std::string& placement, const AdCallbackResult& first, const AdCallbackResult& second) override;
-
  private:
-  void OnDoubleInterstitialComplete(const AdCallbackResult& result);
-
-  RewardedCommand::IListener& rewardedListener_;
-  DoubleInterstitialCommand::IListener& doubleInterstitialListener_;
   std::unique_ptr<IShowAdsCommand> doubleInterstitialCommand_;
-  Providers::IAdUnit* lastAttemptedInterUnit_ = nullptr;
 };
 
 }  // namespace BW::Ads
