@@ -366,7 +366,7 @@ int main(int argc, char** argv) {
     if (headless) QueueScript(playSteps, headless->Script().Frame() + kScriptFirstFrame, headless->Script(), screen, error);
   });
   const auto sayAdFlags = [&] {
-    auto ads = std::dynamic_pointer_cast<BW::Ads::NullAdsController>(root->Project().Resolve<BW::Ads::Setup::IAdsControllerSetup>());
+    auto ads = std::dynamic_pointer_cast<BW::Ads::NullAdsController>(root->Project().Resolve<BW::Ads::IAdsController>());
     if (!ads) return;
     const auto consent = ads->HasUserConsent();
     std::printf("Ad consent flag: %s\n", !consent ? "not given yet" : *consent ? "consent" : "no consent");

@@ -1,12 +1,23 @@
 #pragma once
 // For the game's ads tests: a settable player progress, a remote configuration whose "ads_config"
-// a test writes as JSON text, and a clock the test moves by hand.
+// a test writes as JSON text, a clock the test moves by hand, a controller that records what the
+// game sets on it and can hold a show until the test ends it, an analytics service that records the
+// ad records, a haptics counter and a level adapter with a settable last model.
 
 #include <memory>
 #include <string>
 
+#include "ads/AdsTestSupport.h"
+#include "analytics/AdInfos.h"
+#include "analytics/AnalyticsSession.h"
+#include "analytics/AnalyticsTestBackends.h"
+#include "analytics/FakeAnalyticsService.h"
+#include "core/PrefsSaveService.h"
+#include "engine/prefs/MemoryPreferences.h"
+#include "gameplay/ILevelDataAdapter.h"
 #include "gameplay/IUserProgressService.h"
 #include "remote/FakeRemoteConfigProvider.h"
+#include "screen/feedback/IVibrationService.h"
 
 namespace BW::Ads::Testing {
 
@@ -46,6 +57,83 @@ struct ManualClock {
   std::function<double()> Function() const {
     return [now = now] { return *now; };
   }
+};
+
+// Answers at once with showResult, or, with holdShows, keeps the callback until Finish.
+class RecordingController final : public FakeAdsController {
+ public:
+  RecordingController(AdsClocks clocks) : FakeAdsController(AdsControllerConfig{}, std::move(clocks)) {}
+
+  std::vector<std::int32_t> gameProgress;
+  std::vector<bool> autoRetry;
+  std::vector<std::pair<float, float>> retryDelay;
+  std::vector<float> rewardedTimeouts;
+  bool holdShows = false;
+  std::vector<ShowCallback> held;
+
+  void SetGameProgress(std::int32_t progress) override {
+    gameProgress.push_back(progress);
+    FakeAdsController::SetGameProgress(progress);
+  }
+  void OverrideAutoRetry(bool value) override { autoRetry.push_back(value); }
+  void OverrideRetryDelay(float min, float max) override { retryDelay.emplace_back(min, max); }
+  void ShowInterstitial(const std::string& placement, ShowCallback callback) override {
+    if (holdShows) return held.push_back(std::move(callback));
+    FakeAdsController::ShowInterstitial(placement, std::move(callback));
+  }
+  void LoadAndShowRewardedAd(const std::string& placement, float timeout, ShowCallback callback) override {
+    rewardedTimeouts.push_back(timeout);
+    if (holdShows) return held.push_back(std::move(callback));
+    FakeAdsController::LoadAndShowRewardedAd(placement, timeout, std::move(callback));
+  }
+  void Finish(const AdCallbackResult& result) {
+    auto callback = std::move(held.front());
+    held.erase(held.begin());
+    callback(result);
+  }
+};
+
+class RecordingAnalytics final : public Analytics::FakeAnalyticsService {
+ public:
+  engine::FrameLoop& loop;
+  Analytics::AnalyticsSession session{
+      std::make_shared<Core::PrefsSaveService>(std::make_shared<engine::MemoryPreferences>()), &loop, nullptr};
+  std::shared_ptr<Analytics::IAnalyticsTracker> tracker;
+  std::vector<Analytics::AdShowInfo> revenues;
+  std::vector<Analytics::AdFailInfo> notShown;
+
+  // The session's clock is the scene's loop.
+  explicit RecordingAnalytics(engine::FrameLoop& sceneLoop) : loop(sceneLoop) { session.Initialize(); }
+  std::shared_ptr<Analytics::IAnalyticsTracker> Tracker() override { return tracker; }
+  Analytics::AnalyticsSession& Session() override { return session; }
+  void TrackRevenue(const Analytics::AdShowInfo& info) override { revenues.push_back(info); }
+  void TrackAdNotShown(const Analytics::AdFailInfo& info) override { notShown.push_back(info); }
+  // Away long enough for the analytics to count a new session.
+  void NewSession() {
+    session.OnApplicationPause(true);
+    loop.Step(Analytics::AnalyticsSession::NEW_SESSION_PAUSE_DURATION_SEC + 1);
+    session.OnApplicationFocus(true);
+  }
+};
+
+class CountingVibration final : public Screen::IVibrationService {
+ public:
+  int stops = 0;
+  bool IsOn() const override { return true; }
+  void SetIsOn(bool) override {}
+  bool IsSupport() const override { return true; }
+  void Vibrate(Screen::HapticPreset) override {}
+  void Vibrate(Screen::FeedbackType, engine::CancellationToken, Screen::HapticPreset) override {}
+  void VibrateConstant(float, float, float) override {}
+  void Stop() override { ++stops; }
+};
+
+class LastModelAdapter final : public Gameplay::ILevelDataAdapter {
+ public:
+  std::shared_ptr<Gameplay::IGameModel> model;
+  std::shared_ptr<Gameplay::IGameModel> LastLoadedGameModel() const override { return model; }
+  std::shared_ptr<Gameplay::IGameModel> Open(Gameplay::LevelCategory) override { return nullptr; }
+  std::shared_ptr<Gameplay::IGameModel> Debug_Open(Gameplay::Level) override { return nullptr; }
 };
 
 }  // namespace BW::Ads::Testing

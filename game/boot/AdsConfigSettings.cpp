@@ -2,12 +2,15 @@
 
 namespace BW::Boot {
 
-const Ads::Setup::AdsControllerConfig& AdsConfigSettings::Prepare(bool enableBackToBackLoading,
-                                                          std::int32_t minProgressToLoadInterstitials) {
+const Ads::AdsControllerConfig& AdsConfigSettings::Prepare(bool enableBackToBackLoading,
+                                                           std::int32_t minProgressToLoadInterstitials) {
   settings.ResetPlatformDefaultValues();
-  Ads::Setup::AdUnitsConfig units = settings.GetAdUnits();
-  units.Interstitials.insert(units.Interstitials.end(), interstitialMultiUnits.begin(), interstitialMultiUnits.end());
-  units.RewardedAds.insert(units.RewardedAds.end(), rewardedAdMultiUnits.begin(), rewardedAdMultiUnits.end());
+  Ads::Config::AdUnitsConfig units = settings.GetAdUnits();
+  // The default units always come as two lists, possibly empty.
+  auto& interstitials = *units.Interstitials;
+  interstitials.insert(interstitials.end(), interstitialMultiUnits.begin(), interstitialMultiUnits.end());
+  auto& rewarded = *units.RewardedAds;
+  rewarded.insert(rewarded.end(), rewardedAdMultiUnits.begin(), rewardedAdMultiUnits.end());
   SetMinProgressToLoadInterstitials(units, minProgressToLoadInterstitials);
   config.adUnits = std::move(units);
   config.bannerInitialPlacement = "gameplay_bottom";
@@ -15,9 +18,11 @@ const Ads::Setup::AdsControllerConfig& AdsConfigSettings::Prepare(bool enableBac
   return config;
 }
 
-void AdsConfigSettings::SetMinProgressToLoadInterstitials(Ads::Setup::AdUnitsConfig& units,
+void AdsConfigSettings::SetMinProgressToLoadInterstitials(Ads::Config::AdUnitsConfig& units,
                                                           std::int32_t minProgressToLoadInterstitials) {
-  for (auto& unit : units.Interstitials) unit.ProgressToLoad = {minProgressToLoadInterstitials, std::nullopt};
+  if (!units.Interstitials) return;
+  for (const auto& unit : *units.Interstitials)
+    if (unit) unit->ProgressToLoad = Ads::Tools::RangeFilter(minProgressToLoadInterstitials, std::nullopt);
 }
 
 bool AdsConfigSettings::MultiUnitsBlock::IsDayWithinRange(std::uint32_t retentionDay) const {
@@ -25,10 +30,10 @@ bool AdsConfigSettings::MultiUnitsBlock::IsDayWithinRange(std::uint32_t retentio
   return retentionDay <= endDay || ignoreEndDay;
 }
 
-const std::string& AdsConfigSettings::MultiUnitsBlock::GetUnitId(Ad type) const {
+const std::string& AdsConfigSettings::MultiUnitsBlock::GetUnitId(Ads::Ad type) const {
   switch (type) {
-    case Ad::Rewarded: return rewardedAdUnitId;
-    case Ad::Interstitial: return interstitialAdUnitId;
+    case Ads::Ad::Rewarded: return rewardedAdUnitId;
+    case Ads::Ad::Interstitial: return interstitialAdUnitId;
     default: throw std::out_of_range("type");
   }
 }

@@ -8,19 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsControllerSetup.h"
+#include "ads/AdsControllerConfig.h"
+#include "ads/ApplovinStaticAdsSettings.h"
 
 namespace BW::Boot {
 
-enum class Ad : std::int32_t { Banner = 0, Interstitial = 1, Rewarded = 2 };
-
 class AdsConfigSettings {
  public:
-  Ads::Setup::ApplovinStaticAdsSettings settings;
+  Ads::ApplovinStaticAdsSettings settings;
   // Kept here and completed by Prepare; its other fields are the asset's.
-  Ads::Setup::AdsControllerConfig config;
-  std::vector<Ads::Setup::AdUnitSettings> interstitialMultiUnits;
-  std::vector<Ads::Setup::AdUnitSettings> rewardedAdMultiUnits;
+  Ads::AdsControllerConfig config;
+  std::vector<Ads::Config::AdUnitSettingsPtr> interstitialMultiUnits;
+  std::vector<Ads::Config::AdUnitSettingsPtr> rewardedAdMultiUnits;
 
   // A day window with its own units; kept for the editor data, nothing at run time uses it.
   struct MultiUnitsBlock {
@@ -33,12 +32,13 @@ class AdsConfigSettings {
 
     bool IsDayWithinRange(std::uint32_t retentionDay) const;
     // Throws std::out_of_range naming "type" for a format other than rewarded or interstitial.
-    const std::string& GetUnitId(Ad type) const;
+    const std::string& GetUnitId(Ads::Ad type) const;
   };
 
   // The same record at every call, completed with the units, the banner placement and the flag.
-  const Ads::Setup::AdsControllerConfig& Prepare(bool enableBackToBackLoading, std::int32_t minProgressToLoadInterstitials);
-  static void SetMinProgressToLoadInterstitials(Ads::Setup::AdUnitsConfig& units, std::int32_t minProgressToLoadInterstitials);
+  const Ads::AdsControllerConfig& Prepare(bool enableBackToBackLoading, std::int32_t minProgressToLoadInterstitials);
+  static void SetMinProgressToLoadInterstitials(Ads::Config::AdUnitsConfig& units,
+                                                std::int32_t minProgressToLoadInterstitials);
 };
 
 }  // namespace BW::Boot

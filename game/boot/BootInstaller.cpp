@@ -41,7 +41,7 @@ void InstallBoot(engine::Container& container, const BootInstallOptions& options
     throw std::invalid_argument("InstallBoot: the overlay root's scene has no templates; the splash and the popups come from them");
 
   BindUnlessBound<ServiceMenu::IServiceMenu, ServiceMenu::NullServiceMenu>(container);
-  BindUnlessBound<Ads::Setup::IAdsControllerSetup, Ads::NullAdsController>(container);
+  BindUnlessBound<Ads::IAdsController, Ads::NullAdsController>(container);
   BindUnlessBound<Ads::IAdSdk, Ads::NullAdSdk>(container);
   BindUnlessBound<Analytics::IAdjustService, Analytics::NullAdjustService>(container);
   BindUnlessBound<Analytics::IAnalyticsUserProperties, Analytics::NullAnalyticsUserProperties>(container);

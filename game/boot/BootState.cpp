@@ -26,7 +26,7 @@ BootState::BootState(std::shared_ptr<GameStateMachine> stateMachine, std::shared
                      std::shared_ptr<Remote::IRemoteConfigService> remoteConfig, std::shared_ptr<Core::ISaveService> saveService,
                      std::shared_ptr<Boot::PrivacyController> privacy, std::shared_ptr<Boot::FirebaseService> firebase,
                      std::shared_ptr<Core::ISystemInfo> systemInfo, std::shared_ptr<Analytics::IAnalyticsService> analytics,
-                     std::shared_ptr<Analytics::IAdjustService> adjust, std::shared_ptr<Ads::Setup::IAdsControllerSetup> adsController,
+                     std::shared_ptr<Analytics::IAdjustService> adjust, std::shared_ptr<Ads::IAdsController> adsController,
                      std::shared_ptr<Boot::AdsConfigSettings> adsConfig, std::shared_ptr<Gameplay::IUserProgressService> progress,
                      std::shared_ptr<Boot::IBootPlatform> platform, std::shared_ptr<Ads::IAdSdk> adSdk)
     : stateMachine_(stateMachine.get()),
@@ -158,12 +158,12 @@ engine::Task<> BootState::RequestIdfa() {
 }
 
 engine::Task<> BootState::InitializeAds() {
-  adsController_->SetRetentionDay(adSdk_->UpdateRetentionDay(engine::DateTime::Now()));
+  adsController_->SetRetentionDay(static_cast<std::int32_t>(adSdk_->UpdateRetentionDay(engine::DateTime::Now())));
   adsController_->SetGameProgress(progress_->GetAllCompletedLevelsCount());
   const Remote::RemoteValues& values = remoteConfig_->GetRemoteValues();
-  const Ads::Setup::AdsControllerConfig& config =
+  const Ads::AdsControllerConfig& config =
       adsConfig_->Prepare(values.EnableBackToBackLoading(), values.MinProgressToLoadInterstitial());
-  auto initialized = adsController_->InitializeAsync(config);
+  auto initialized = Ads::IAdsControllerExtensions::InitializeAsync(*adsController_, config);
   co_await initialized;
   adsController_->OverrideAutoRetry(values.AdsOverrideAutoRetry());
   adsController_->OverrideRetryDelay(values.AdsLoadingMinDelay(), values.AdsLoadingMaxDelay());

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ads/IAdSdk.h"
-#include "ads/AdsControllerSetup.h"
+#include "ads/IAdsController.h"
 #include "analytics/IAdjustService.h"
 #include "analytics/IAnalyticsService.h"
 #include "boot/AdsConfigSettings.h"
@@ -44,7 +44,7 @@ class BootState final : public IState {
             std::shared_ptr<Remote::IRemoteConfigService> remoteConfig, std::shared_ptr<Core::ISaveService> saveService,
             std::shared_ptr<Boot::PrivacyController> privacy, std::shared_ptr<Boot::FirebaseService> firebase,
             std::shared_ptr<Core::ISystemInfo> systemInfo, std::shared_ptr<Analytics::IAnalyticsService> analytics,
-            std::shared_ptr<Analytics::IAdjustService> adjust, std::shared_ptr<Ads::Setup::IAdsControllerSetup> adsController,
+            std::shared_ptr<Analytics::IAdjustService> adjust, std::shared_ptr<Ads::IAdsController> adsController,
             std::shared_ptr<Boot::AdsConfigSettings> adsConfig, std::shared_ptr<Gameplay::IUserProgressService> progress,
             std::shared_ptr<Boot::IBootPlatform> platform, std::shared_ptr<Ads::IAdSdk> adSdk);
 
@@ -91,7 +91,7 @@ class BootState final : public IState {
   std::shared_ptr<Core::ISystemInfo> systemInfo_;
   std::shared_ptr<Analytics::IAnalyticsService> analytics_;
   std::shared_ptr<Analytics::IAdjustService> adjust_;
-  std::shared_ptr<Ads::Setup::IAdsControllerSetup> adsController_;
+  std::shared_ptr<Ads::IAdsController> adsController_;
   std::shared_ptr<Boot::AdsConfigSettings> adsConfig_;
   std::shared_ptr<Gameplay::IUserProgressService> progress_;
   std::shared_ptr<Boot::IBootPlatform> platform_;

@@ -44,9 +44,9 @@ TEST(BootStateTest, RunsTheSixteenStepsInOrderAndEntersTheSceneLoading) {
   EXPECT_EQ(bench.feedback->raised, std::vector<Screen::FeedbackType>{Screen::FeedbackType::AppStart});
   EXPECT_EQ(bench.systemInfo->Idfa(), "idfa-1");
 
-  const Ads::Setup::AdsControllerConfig& config = *bench.ads->initializedWith;
+  const Ads::AdsControllerConfig& config = *bench.ads->initializedWith;
   EXPECT_TRUE(config.enableBackToBackLoading);
-  for (const auto& unit : config.adUnits.Interstitials) EXPECT_EQ(unit.ProgressToLoad.min, 4);
+  for (const auto& unit : config.adUnits.Interstitials.value()) EXPECT_EQ(unit->ProgressToLoad.Min(), 4);
 }
 
 TEST(BootStateTest, ALateAdjustIdHoldsTheBootForThreeSecondsAndIsStillSetWhenItArrives) {

@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "ads/IAdSdk.h"
-#include "ads/AdsControllerSetup.h"
+#include "ads/AdsTestSupport.h"
 #include "analytics/FakeAnalyticsService.h"
 #include "analytics/IAdjustService.h"
 #include "boot/BootInstaller.h"
@@ -143,12 +143,13 @@ class RecordingAdSdk final : public Ads::IAdSdk {
   CallLog& log_;
 };
 
-class RecordingAdsController final : public Ads::Setup::IAdsControllerSetup {
+class RecordingAdsController final : public Ads::Testing::FakeAdsController {
  public:
-  explicit RecordingAdsController(CallLog& log) : log_(log) {}
-  std::optional<Ads::Setup::AdsControllerConfig> initializedWith;
+  explicit RecordingAdsController(CallLog& log)
+      : FakeAdsController({}, {[] { return 0.0; }, [] { return 0.0; }}), log_(log) {}
+  std::optional<Ads::AdsControllerConfig> initializedWith;
   bool hasUserConsent = false;
-  void SetRetentionDay(std::uint32_t day) override { log_.Add(fmt::format("Ads.SetRetentionDay({})", day)); }
+  void SetRetentionDay(std::int32_t day) override { log_.Add(fmt::format("Ads.SetRetentionDay({})", day)); }
   void SetGameProgress(std::int32_t progress) override { log_.Add(fmt::format("Ads.SetGameProgress({})", progress)); }
   void SetHasUserConsent(bool consent) override {
     log_.Add(fmt::format("Ads.SetHasUserConsent({})", consent));
@@ -156,10 +157,10 @@ class RecordingAdsController final : public Ads::Setup::IAdsControllerSetup {
   }
   void SetDoNotSell(bool value) override { log_.Add(fmt::format("Ads.SetDoNotSell({})", value)); }
   void SetIsAgeRestrictedUser(bool value) override { log_.Add(fmt::format("Ads.SetIsAgeRestrictedUser({})", value)); }
-  engine::Task<bool> InitializeAsync(Ads::Setup::AdsControllerConfig config) override {
-    log_.Add("Ads.InitializeAsync(" + config.bannerInitialPlacement + ")");
+  void Initialize(Ads::AdsControllerConfig config, InitializeCallback callback) override {
+    log_.Add("Ads.InitializeAsync(" + config.bannerInitialPlacement.value_or("") + ")");
     initializedWith = std::move(config);
-    return engine::FromResult(true);
+    callback(true);
   }
   void OverrideAutoRetry(bool value) override { log_.Add(fmt::format("Ads.OverrideAutoRetry({})", value)); }
   void OverrideRetryDelay(float min, float max) override { log_.Add(fmt::format("Ads.OverrideRetryDelay({}, {})", min, max)); }
@@ -311,7 +312,7 @@ struct BootBench {
     c.Bind<ServiceMenu::IServiceMenu>().FromInstance(std::static_pointer_cast<ServiceMenu::IServiceMenu>(serviceMenu));
     c.Bind<Analytics::IAdjustService>().FromInstance(std::static_pointer_cast<Analytics::IAdjustService>(adjust));
     c.Bind<Ads::IAdSdk>().FromInstance(std::static_pointer_cast<Ads::IAdSdk>(adSdk));
-    c.Bind<Ads::Setup::IAdsControllerSetup>().FromInstance(std::static_pointer_cast<Ads::Setup::IAdsControllerSetup>(ads));
+    c.Bind<Ads::IAdsController>().FromInstance(std::static_pointer_cast<Ads::IAdsController>(ads));
     c.Bind<Analytics::IAnalyticsUserProperties>().FromInstance(
         std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(userProperties));
     if (options.recordSplash) c.Bind<ISplashScreenController>().FromInstance(std::static_pointer_cast<ISplashScreenController>(splash));

@@ -14,7 +14,7 @@ using Utilities::AppLogCategory;
 using Utilities::DevLog;
 
 PrivacyController::PrivacyController(std::shared_ptr<Core::ISaveService> saveService,
-                                     std::shared_ptr<Ads::Setup::IAdsControllerSetup> adsController,
+                                     std::shared_ptr<Ads::IAdsController> adsController,
                                      std::shared_ptr<BootPopupLayer> popups,
                                      std::shared_ptr<sdk::consent::IConsentPlatform> consent,
                                      std::shared_ptr<sdk::tracking::ITrackingAuthorization> tracking)

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ads/AdsControllerSetup.h"
+#include "ads/IAdsController.h"
 #include "boot/AttController.h"
 #include "boot/BootPopupLayer.h"
 #include "boot/PrivacyTypes.h"
@@ -20,7 +20,7 @@ class PrivacyController {
  public:
   static constexpr const char* kTermsOfUsePopupPath = "Privacy/TermsOfUsePopup";
 
-  PrivacyController(std::shared_ptr<Core::ISaveService> saveService, std::shared_ptr<Ads::Setup::IAdsControllerSetup> adsController,
+  PrivacyController(std::shared_ptr<Core::ISaveService> saveService, std::shared_ptr<Ads::IAdsController> adsController,
                     std::shared_ptr<BootPopupLayer> popups, std::shared_ptr<sdk::consent::IConsentPlatform> consent,
                     std::shared_ptr<sdk::tracking::ITrackingAuthorization> tracking);
 
@@ -37,7 +37,7 @@ class PrivacyController {
 
  private:
   std::shared_ptr<Core::ISaveService> saveService_;
-  std::shared_ptr<Ads::Setup::IAdsControllerSetup> adsController_;
+  std::shared_ptr<Ads::IAdsController> adsController_;
   std::shared_ptr<BootPopupLayer> popups_;
   std::shared_ptr<sdk::consent::IConsentPlatform> consent_;
   AttController att_;
