@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -125,6 +126,7 @@ class FakeUnit : public Providers::AdUnitImpl<Interface> {
   void Load() override { ++loads; }
   void ScheduleLoad(double) override { ++loads; }
   void Show(const std::string& placement, Providers::IFullscreenAdUnit::ShowCallback callback) override {
+    if (throwOnShow) throw std::runtime_error("show broke");
     shows.push_back(placement);
     AdCallbackResult result = AdCallbackResult::Completed();
     if (!showResults.empty()) {
@@ -153,6 +155,7 @@ class FakeUnit : public Providers::AdUnitImpl<Interface> {
   std::vector<std::optional<double>> floors;
   std::deque<AdCallbackResult> showResults;
   std::vector<std::string> shows;
+  bool throwOnShow = false;
 
  protected:
   const char* ClassName() const override { return "FakeUnit"; }

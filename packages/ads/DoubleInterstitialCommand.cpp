@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "ads/AdsDebug.h"
-#include "ads/ScheduleLoadUtility.h"
 
 namespace BW::Ads {
 
@@ -64,7 +63,7 @@ engine::Task<AdCallbackResult> DoubleInterstitialCommand::ShowAndReport(
     std::shared_ptr<Providers::IInterstitialAdUnit> unit, Step step) {
   AdCallbackResult result;
   if (unit && unit->IsReady()) {
-    auto show = Providers::ShowAsync(unit, placement_);
+    auto show = Commands::ShowUnit(unit, placement_);
     result = co_await show;
   } else {
     AdsDebug::Log(std::string(GetStepName(step)) + " interstitial not ready");

@@ -120,5 +120,19 @@ TEST(DoubleInterstitialCommands, AFailedFirstAdFallsBackToAReadyReserveOnlyWhenF
   }
 }
 
+TEST(DoubleInterstitialCommands, AStartedCommandLivesUntilItsRunEnds) {
+  CommandRig rig;
+  rig.Interstitial("m", AdChannel::Main);
+  rig.Interstitial("s", AdChannel::SecondInter);
+  auto command = std::make_shared<DoubleInterstitialCommand>(rig.controller.Units(), rig.listener, rig.area,
+                                                             "level_finish", rig.listener.Callback(), Flags::None);
+  std::weak_ptr<DoubleInterstitialCommand> watch = command;
+  StartShowAdsCommand(std::move(command));
+  EXPECT_FALSE(watch.expired()) << "held while it waits for the frame";
+  rig.loop.Step(0.1);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(rig.listener.calls.back(), "curtain down");
+}
+
 }  // namespace
 }  // namespace BW::Ads

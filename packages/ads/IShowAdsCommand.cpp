@@ -1,6 +1,8 @@
 #include "ads/IShowAdsCommand.h"
 
+#include "ads/AdsDebug.h"
 #include "ads/IAdUnit.h"
+#include "ads/ScheduleLoadUtility.h"
 #include "engine/core/FrameLoop.h"
 
 namespace BW::Ads {
@@ -19,6 +21,26 @@ std::string PlacementOrNull(const std::string& placement) { return placement.emp
 std::string UnitIdOr(const Providers::IAdUnit* unit, const char* none) {
   if (!unit || unit->AdUnitId().empty()) return none;
   return unit->AdUnitId();
+}
+
+namespace {
+template <class Operation>
+engine::Task<AdCallbackResult> Guarded(Operation operation, AdFailureReason failure) {
+  try {
+    return operation();
+  } catch (const std::exception& error) {
+    Tools::AdsDebug::LogException(error);
+    return engine::FromResult(AdCallbackResult::Failed(failure));
+  }
+}
+}  // namespace
+
+engine::Task<AdCallbackResult> ShowUnit(std::shared_ptr<Providers::IFullscreenAdUnit> unit, std::string placement) {
+  return Guarded([&] { return Providers::ShowAsync(unit, placement); }, AdFailureReason::FailedToDisplay);
+}
+
+engine::Task<AdCallbackResult> LoadUnit(std::shared_ptr<Providers::IRewardedAdUnit> unit) {
+  return Guarded([&] { return Providers::LoadAsync(unit); }, AdFailureReason::FailedToLoad);
 }
 
 double UnscaledNow() {

@@ -16,6 +16,8 @@ namespace BW::Ads {
 
 namespace Providers {
 class IAdUnit;
+class IFullscreenAdUnit;
+class IRewardedAdUnit;
 }
 
 // The requester's callback; none is allowed.
@@ -62,6 +64,11 @@ std::string PlacementOrNull(const std::string& placement);
 std::string UnitIdOr(const Providers::IAdUnit* unit, const char* none);
 // The engine's unscaled seconds since start-up; 0 without a frame loop.
 double UnscaledNow();
+// The unit's show or load as a task. A unit operation that throws is logged and answers as a failed
+// show (FailedToDisplay) or load (FailedToLoad), so the waterfall goes on and the requester still
+// gets its one result.
+engine::Task<AdCallbackResult> ShowUnit(std::shared_ptr<Providers::IFullscreenAdUnit> unit, std::string placement);
+engine::Task<AdCallbackResult> LoadUnit(std::shared_ptr<Providers::IRewardedAdUnit> unit);
 // The first unit of a registry group, none when the group is empty.
 template <class Group>
 typename Group::value_type FirstOf(const Group& group) {

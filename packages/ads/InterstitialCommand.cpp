@@ -1,7 +1,6 @@
 #include "ads/InterstitialCommand.h"
 
 #include "ads/AdsDebug.h"
-#include "ads/ScheduleLoadUtility.h"
 
 namespace BW::Ads {
 
@@ -37,7 +36,7 @@ engine::Task<> InterstitialCommand::ShowStep(Step step, std::shared_ptr<Provider
     co_return;
   }
   listener_.OnStepStarted(step, unit.get());
-  auto show = Providers::ShowAsync(unit, placement_);
+  auto show = Commands::ShowUnit(unit, placement_);
   result_ = co_await show;
   resultUnit_ = unit.get();
 }
@@ -55,7 +54,7 @@ engine::Task<> InterstitialCommand::Execute() {
     listener_.OnStepStarted(Step::ShowReserve, reserve.get());
     AdsDebug::Log("interstitial failed on main channel, switching to reserve channel");
     AdsDebug::Log("show interstitial, placement=" + PlacementOrNull(placement_) + ", unit=" + reserve->AdUnitId());
-    auto show = Providers::ShowAsync(reserve, placement_);
+    auto show = Commands::ShowUnit(reserve, placement_);
     const AdCallbackResult recovery = co_await show;
     if (recovery.Success) {
       result_ = recovery;

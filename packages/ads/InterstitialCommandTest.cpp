@@ -59,6 +59,13 @@ TEST(InterstitialCommands, WalkTheirUnitsAndReportEachStepAndFailureThenLeaveThe
        },
        {"step ShowMain m", "error m FailedToDisplay", "step ShowReserve r", "complete r Completed",
         "callback Completed free"}},
+      {"a show that throws is a failed show", false, Flags::FallbackToReserve,
+       [](CommandRig& rig) {
+         rig.Interstitial("m", AdChannel::Main)->throwOnShow = true;
+         rig.Interstitial("r", AdChannel::Reserve);
+       },
+       {"step ShowMain m", "error m FailedToDisplay", "step ShowReserve r", "complete r Completed",
+        "callback Completed free"}},
       {"a ready reserve without the flag is not tried", false, Flags::None,
        [](CommandRig& rig) {
          FailingMain(rig);

@@ -1,7 +1,6 @@
 #include "ads/MultiUnitDoubleInterstitialCommand.h"
 
 #include "ads/AdsDebug.h"
-#include "ads/ScheduleLoadUtility.h"
 
 namespace BW::Ads {
 
@@ -38,7 +37,7 @@ engine::Task<AdCallbackResult> MultiUnitDoubleInterstitialCommand::ShowAndReport
   listener_.OnStepStarted(step, unit.get());
   AdCallbackResult result;
   if (unit->IsReady()) {
-    auto show = Providers::ShowAsync(unit, placement_);
+    auto show = Commands::ShowUnit(unit, placement_);
     result = co_await show;
   } else {
     AdsDebug::Log(stepName + " interstitial not ready");

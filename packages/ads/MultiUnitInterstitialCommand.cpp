@@ -1,7 +1,6 @@
 #include "ads/MultiUnitInterstitialCommand.h"
 
 #include "ads/AdsDebug.h"
-#include "ads/ScheduleLoadUtility.h"
 
 namespace BW::Ads {
 
@@ -34,7 +33,7 @@ engine::Task<> MultiUnitInterstitialCommand::Execute() {
     listener_.OnStepStarted(InterstitialCommand::Step::ShowMain, unit.get());
     AdsDebug::Log("show interstitial, placement=" + PlacementOrNull(placement_) + ", channel=" +
                   ToLogString(unit->Channel()) + ", unit=" + unit->AdUnitId());
-    auto show = Providers::ShowAsync(unit, placement_);
+    auto show = Commands::ShowUnit(unit, placement_);
     result_ = co_await show;
   }
   resultUnit_ = unit.get();
@@ -47,7 +46,7 @@ engine::Task<> MultiUnitInterstitialCommand::Execute() {
       AdsDebug::Log("show reserve interstitial, placement=" + PlacementOrNull(placement_) +
                     ", unit=" + Commands::UnitIdOr(reserve.get(), "null"));
       listener_.OnStepStarted(InterstitialCommand::Step::ShowReserve, reserve.get());
-      auto show = Providers::ShowAsync(reserve, placement_);
+      auto show = Commands::ShowUnit(reserve, placement_);
       const AdCallbackResult recovery = co_await show;
       if (recovery.Success) {
         result_ = recovery;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ads/AdsDebug.h"
-#include "ads/ScheduleLoadUtility.h"
 
 namespace BW::Ads {
 
@@ -100,7 +99,7 @@ engine::Task<> MultiUnitRewardedCommand::Show(std::shared_ptr<Providers::IFullsc
   ReportWillShow();
   AdsDebug::Log("show " + ToLogString(unit->Type()) + ", placement=" + PlacementOrNull(placement_) +
                 ", unit=" + unit->AdUnitId());
-  auto show = Providers::ShowAsync(unit, placement_);
+  auto show = Commands::ShowUnit(unit, placement_);
   const AdCallbackResult result = co_await show;
   const bool successful = IsSuccessfulShow(result);
   if (successful || !isFallback) SetResult(result, unit.get());

@@ -14,7 +14,9 @@ using Tools::AdsDebug;
 struct PreloadAdsCommand::Run {
   // Each channel's initialisation starts as its source is made, without waiting for the others.
   std::vector<engine::Task<bool>> initializations;
-  std::vector<std::pair<Ad, std::shared_ptr<Preloader::IAdsPreloader>>> groups;
+  // Weak: the command owns the sources. A source that never answers holds the completion this run
+  // waits on, so a strong reference here would keep the run, and the source, alive for good.
+  std::vector<std::pair<Ad, std::weak_ptr<Preloader::IAdsPreloader>>> groups;
   // Set when the limit ended the command: a late initialisation then asks for no pre-bid.
   bool abandoned = false;
 };
@@ -36,7 +38,9 @@ engine::Task<> PreloadAdsCommand::Preload(std::shared_ptr<Run> run) {
   AdsDebug::Log("Starting ad preloading");
 
   std::vector<engine::Task<>> preloads;
-  for (const auto& [format, source] : run->groups) {
+  for (const auto& [format, weakSource] : run->groups) {
+    const auto source = weakSource.lock();
+    if (!source) continue;
     switch (format) {
       case Ad::Banner: preloads.push_back(Preloader::PreloadBannerAsync(source)); break;
       case Ad::Interstitial: preloads.push_back(Preloader::PreloadInterstitialAsync(source)); break;

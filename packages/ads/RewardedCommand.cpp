@@ -2,7 +2,6 @@
 
 #include "ads/AdsDebug.h"
 #include "ads/MultiUnitDoubleInterstitialCommand.h"
-#include "ads/ScheduleLoadUtility.h"
 
 namespace BW::Ads {
 
@@ -55,7 +54,7 @@ engine::Task<AdCallbackResult> RewardedCommand::Show(std::shared_ptr<Providers::
   ReportWillShow();
   AdsDebug::Log("show " + ToLogString(unit->Type()) + ", placement=" + PlacementOrNull(placement_) +
                 ", channel=" + ToLogString(unit->Channel()));
-  auto show = Providers::ShowAsync(unit, placement_);
+  auto show = Commands::ShowUnit(unit, placement_);
   co_return co_await show;
 }
 
@@ -88,7 +87,7 @@ engine::Task<AdCallbackResult> RewardedCommand::Load(std::shared_ptr<Providers::
   if (timeoutSpan_) token = timeoutController_.Token(*timeoutSpan_);
   // The unit answers its load callbacks only on a fill or StopLoading, so only the limit ends a wait
   // without a fill.
-  auto load = engine::SuppressCancellationThrow(engine::AttachExternalCancellation(Providers::LoadAsync(unit), token));
+  auto load = engine::SuppressCancellationThrow(engine::AttachExternalCancellation(Commands::LoadUnit(unit), token));
   const auto [canceled, result] = co_await load;
   const bool timedOut = timeoutController_.IsTimedOut();
   timeoutController_.Reset();
