@@ -1,7 +1,23 @@
 #include "AdsWiring.h"
 
+#include "ads/AdsAnalytics.h"
 #include "ads/AdsBannerPanel.h"
+#include "ads/AdsController.h"
+#include "ads/AdsService.h"
+#include "ads/AdsSettingsAsset.h"
+#include "ads/AdsValues.h"
+#include "ads/GameAdPopupsController.h"
+#include "ads/GameAdsConditions.h"
+#include "ads/InterstitialReturnFromBackground.h"
 #include "ads/NetworkAdSdk.h"
+#include "analytics/IAnalyticsService.h"
+#include "boot/AdsConfigSettings.h"
+#include "core/SystemInfo.h"
+#include "gameplay/ILevelDataAdapter.h"
+#include "gameplay/IUserProgressService.h"
+#include "remote/IRemoteConfigService.h"
+#include "screen/feedback/IVibrationService.h"
+#include "ui/IUiController.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -49,7 +65,90 @@ class BannerClearance : public engine::Component {
   float applied_ = 0;
 };
 
+class ProviderFactory final : public BW::Ads::Providers::IAdsProviderFactory {
+ public:
+  explicit ProviderFactory(std::function<std::shared_ptr<BW::Ads::Providers::IAdsProvider>()> make) : make_(std::move(make)) {}
+  std::shared_ptr<BW::Ads::Providers::IAdsProvider> CreateProvider() override { return make_(); }
+
+ private:
+  std::function<std::shared_ptr<BW::Ads::Providers::IAdsProvider>()> make_;
+};
+
 }  // namespace
+
+std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, const GamePlatform& platform,
+                                                 SimulatedAdNetworks networks) {
+  using namespace BW::Ads;
+  auto runtime = std::make_shared<AdsRuntime>();
+  runtime->networks = networks;
+  engine::FrameLoop& loop = *platform.loop;
+  std::vector<std::string> errors;
+  auto settings = std::make_shared<AdsSettingsAsset>(
+      AdsSettingsAsset::FromFile(platform.assets / "settings" / "ads_settings.json", errors));
+  for (const auto& error : errors) engine::LogError(error);
+  settings->applovin->ResetPlatformDefaultValues();
+  // The boot prepares the controller's settings from the same asset.
+  auto boot = std::make_shared<BW::Boot::AdsConfigSettings>();
+  boot->settings = *settings->applovin;
+  boot->config = settings->controller;
+  boot->interstitialMultiUnits = settings->extraInterstitials;
+  boot->rewardedAdMultiUnits = settings->extraRewarded;
+  project.Bind<BW::Boot::AdsConfigSettings>().FromInstance(boot);
+
+  runtime->values = std::make_shared<AdsValues>([&loop] { return loop.Now(engine::Clock::Unscaled); });
+  project.Bind<AdsValues>().FromInstance(runtime->values);
+  auto conditions = std::make_shared<AdsConditions>(project.Resolve<BW::Remote::IRemoteConfigService>(),
+                                                    project.Resolve<BW::Gameplay::IUserProgressService>(), runtime->values);
+  AdsController::Options options;
+  auto system = project.Resolve<BW::Core::ISystemInfo>();
+  options.internetReachable = [system] { return system->HasInternetConnection(); };
+  AdsController::SceneParts parts;
+  parts.conditions = conditions;
+  parts.sessionValues = std::make_shared<AdsSessionValues>(AdsClocks::Of(loop));
+  parts.providerFactory = std::make_shared<ProviderFactory>([settings, networks, &loop] {
+    return std::static_pointer_cast<Providers::IAdsProvider>(AdUnitsInstaller::CreateProvider(*settings, networks, loop));
+  });
+  parts.preloaderFactory = AdUnitsInstaller::CreatePreloaderFactory(*settings, networks, loop);
+  runtime->controller = std::make_shared<AdsController>(AdsClocks::Of(loop), std::move(options), std::move(parts));
+  conditions->SetController(*runtime->controller);
+  runtime->controller->Start();
+  runtime->ticker = loop.AddTicker(engine::FramePhase::Components, [controller = runtime->controller.get()](
+                                                                       const engine::FrameTime& time) { controller->Tick(time.deltaTime); });
+  project.Bind<IAdsController>().FromInstance(std::static_pointer_cast<IAdsController>(runtime->controller));
+  runtime->bannerLoaded = runtime->controller->BannerLoaded.Connect([self = runtime.get()] { self->bannerHasAd = true; });
+  runtime->returnFromBackground = std::make_shared<InterstitialReturnFromBackground>(
+      runtime->controller, kReturnFromBackgroundPlacement, platform.lifecycle);
+  return runtime;
+}
+
+bool AdsRuntime::BannerShown() const { return controller && controller->IsBannerEnabled().Value() && bannerHasAd; }
+
+void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime) {
+  using namespace BW::Ads;
+  const std::shared_ptr<IAdsController> controller = runtime.controller;
+  const auto network = runtime.networks.mediation;
+  const auto values = runtime.values;
+  gameplay.Bind<AdsService>().As<IAdsService>().FromFactory([controller, network, values](engine::Container& c) {
+    AdsService::Services s;
+    s.popups = std::make_shared<GameAdPopupsController>(c.Resolve<BW::Ui::IUiController>(), c.Resolve<BW::Core::ISystemInfo>());
+    s.vibration = c.Resolve<BW::Screen::IVibrationService>();
+    s.controller = controller;
+    s.analytics = c.Resolve<BW::Analytics::IAnalyticsService>();
+    s.adsAnalytics = std::make_shared<AdsAnalytics>(controller, s.analytics, c.Resolve<BW::Gameplay::ILevelDataAdapter>());
+    s.values = values;
+    s.progress = c.Resolve<BW::Gameplay::IUserProgressService>();
+    s.remote = c.Resolve<BW::Remote::IRemoteConfigService>();
+    s.adaptiveBannerHeight = [network] { return network->GetAdaptiveBannerHeight(-1); };
+    return std::make_shared<AdsService>(std::move(s));
+  });
+}
+
+void AddBannerPanel(engine::Node& screens, engine::Container& gameplay, const GamePlatform& platform) {
+  auto& panel = screens.AddComponent<BW::Ads::AdsBannerPanel>();
+  panel.screen = platform.screen;
+  panel.backgroundColor = {0.97f, 0.97f, 0.98f, 1};
+  panel.Construct(gameplay.Resolve<BW::Ads::IAdsService>());
+}
 
 SimulatedAdNetworks InstallAdNetworks(engine::Container& project, const GamePlatform& platform) {
   std::vector<std::string> errors;

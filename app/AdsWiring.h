@@ -13,6 +13,12 @@
 
 namespace engine {
 class Canvas;
+class Node;
+}
+namespace BW::Ads {
+class AdsController;
+class AdsValues;
+class InterstitialReturnFromBackground;
 }
 namespace BW::Screen {
 class GameCamera;
@@ -23,6 +29,34 @@ namespace app {
 // The networks on the platform's loop, the mediation one from `platform.adsScript` (else
 // assets/sdk/mediation.json); bound in `project` as themselves, with the boot's IAdSdk over them.
 BW::Ads::SimulatedAdNetworks InstallAdNetworks(engine::Container& project, const GamePlatform& platform);
+
+// What the ads keep for the whole run.
+struct AdsRuntime {
+  BW::Ads::SimulatedAdNetworks networks;
+  std::shared_ptr<BW::Ads::AdsController> controller;
+  std::shared_ptr<BW::Ads::AdsValues> values;
+  std::shared_ptr<BW::Ads::InterstitialReturnFromBackground> returnFromBackground;
+  engine::ScopedConnection ticker;
+  engine::ScopedConnection bannerLoaded;
+  bool bannerHasAd = false;
+  // The banner is on screen: the controller lets it show and the network has filled it.
+  bool BannerShown() const;
+};
+
+// The placement of the interstitial asked for when the app comes back from the background.
+inline constexpr const char* kReturnFromBackgroundPlacement = "return_from_background";
+
+// The ads controller over the networks, with the game's show conditions, started and ticked on the
+// platform's loop; bound in `project` as IAdsController (the boot starts it) with the boot's settings
+// from assets/settings/ads_settings.json; and the interstitial on return from the background.
+std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, const GamePlatform& platform,
+                                                 BW::Ads::SimulatedAdNetworks networks);
+
+// In the gameplay scene's container: the game's ads service (IAdsService) with its popups and its
+// analytics.
+void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime);
+// Once the container is initialised: `screens` (the UI's screens node) ends above the banner's band.
+void AddBannerPanel(engine::Node& screens, engine::Container& gameplay, const GamePlatform& platform);
 
 struct AdsSceneParts {
   engine::Canvas* canvas = nullptr;  // the ads' own canvas, above the game's UI; null headless

@@ -6,7 +6,6 @@
 
 #include "AdsWiring.h"
 #include "AnalyticsAdapters.h"
-#include "NullServices.h"
 #include "boot/BootInstaller.h"
 #include "boot/EngineBootPlatform.h"
 #include "boot/ISplashScreenController.h"
@@ -292,9 +291,9 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
       std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(std::make_shared<SdkUserProperties>(analytics_->firebase)));
   p.Bind<Analytics::IEventTracker>().FromInstance(
       std::static_pointer_cast<Analytics::IEventTracker>(std::make_shared<TrackerEvents>(analytics_->tracker)));
-  // Ads: the simulated networks and the boot's ad SDK; the game's ads service is not built yet.
-  InstallAdNetworks(p, platform_);
-  p.Bind<NullAdsService>().As<Ads::IAdsService>();
+  // Ads: the simulated networks, the boot's ad SDK and the controller the boot starts; the game's
+  // ads service comes with the gameplay scene.
+  ads_ = InstallAdsController(p, platform_, InstallAdNetworks(p, platform_));
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
 
@@ -382,9 +381,8 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   if (auto* scaler = ui.mainCanvas->GetNode().GetComponent<engine::CanvasScaler>())
     ui.mainCanvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
   {
-    auto network = project_->Resolve<sdk::mediation::SimMediationSdk>();
     const AdsSceneParts ads = InstallAdsScene(scene, *project_, platform_, *st.camera, *ui.mainCanvas,
-                                              [network] { return network->VisibleBanner().has_value(); });
+                                              [runtime = ads_] { return runtime->BannerShown(); });
     if (ads.canvas)
       if (auto* scaler = ads.canvas->GetNode().GetComponent<engine::CanvasScaler>())
         ads.canvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
@@ -537,6 +535,8 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     };
     return s;
   });
+  // Ads: the game's ads service over the controller.
+  InstallAdsService(g, *ads_);
   g.Bind<Analytics::CoinAnalyticsService>().FromFactory([](Container& c) {
     return std::make_shared<Analytics::CoinAnalyticsService>(c.Resolve<Economy::IWalletService>(),
                                                              c.Resolve<Analytics::FirebaseService>());
@@ -546,6 +546,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   if (platform_.colorScheme) st.ApplyScheme();
   g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
+  AddBannerPanel(*ui.screens, g, platform_);
   if (platform_.debugPanel)
     ServiceMenu::EconomyDebugPage::Add(*platform_.debugPanel,
                                        {g.TryResolve<Economy::IWalletService>(), g.TryResolve<Economy::IPiggyBankService>(),

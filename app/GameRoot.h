@@ -1,7 +1,7 @@
 #pragma once
 // The composition root: the project container (services for the whole run) and the gameplay scene's
 // container (its services, the UI, the game screen and the level flow), bound area by area, one
-// line per interface. Services whose areas are not built yet are the stand-ins of NullServices.h.
+// line per interface; the ads are bound in AdsWiring.
 // Loading the scene runs GameStart, which puts the player's current level on the game screen.
 
 #include <filesystem>
@@ -41,6 +41,8 @@ class LevelObjects;
 }  // namespace BW::Screen
 
 namespace app {
+
+struct AdsRuntime;
 
 struct GamePlatform {
   std::shared_ptr<engine::AudioSystem> audio;  // null: silent
@@ -102,6 +104,8 @@ class GameRoot {
   BW::Gameplay::IUserProgressService& Progress();
   // The analytics events as logged, for the debug page and checks.
   const BW::Analytics::AnalyticsStack& Analytics() const { return *analytics_; }
+  // The ads controller and the simulated networks under it.
+  const AdsRuntime& Ads() const { return *ads_; }
 
   // The game screen on top, or null.
   BW::Screen::GameScreen* CurrentGameScreen() const;
@@ -123,6 +127,7 @@ class GameRoot {
   GamePlatform platform_;
   std::shared_ptr<engine::Container> project_;
   std::shared_ptr<BW::Analytics::AnalyticsStack> analytics_;
+  std::shared_ptr<AdsRuntime> ads_;
   std::shared_ptr<engine::Container> gameplay_;
   std::shared_ptr<SceneState> scene_;
   engine::Node* overlays_ = nullptr;

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "AdsWiring.h"
+#include "ads/AdsController.h"
+#include "ads/AdsService.h"
+#include "boot/AdsConfigSettings.h"
 #include "economy/IPiggyBankService.h"
 #include "economy/IWalletService.h"
 #include "engine/core/FrameLoop.h"
@@ -113,6 +117,32 @@ TEST(GameRoot, ASolvedLevelPaysIntoThePiggyBank) {
   f.UntilNextLevel();
   EXPECT_EQ(f.play->LevelIndex(), 1);
   EXPECT_GT(piggy->Model().Coins(), before);
+}
+
+// The ads are the real ones: the game's ads service over the controller the boot starts, and a
+// solved level asks the controller for the "level_finish" interstitial once.
+TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
+  PlayFixture f;
+  EXPECT_TRUE(std::dynamic_pointer_cast<BW::Ads::AdsService>(f.play->Gameplay()->Resolve<BW::Ads::IAdsService>()));
+  const auto controller = f.play->Project().Resolve<BW::Ads::IAdsController>();
+  EXPECT_EQ(controller.get(), f.play->Ads().controller.get());
+  // What the boot's ads step does.
+  controller->SetRetentionDay(0);
+  controller->SetGameProgress(0);
+  auto started = BW::Ads::IAdsControllerExtensions::InitializeAsync(
+      *controller, f.play->Project().Resolve<BW::Boot::AdsConfigSettings>()->Prepare(false, 0));
+  for (int i = 0; i < 120 && !started.IsCompleted(); ++i) f.Frame();
+  ASSERT_TRUE(started.IsCompleted() && started.Result()) << "the controller started over the network";
+  std::vector<std::string> asked;
+  engine::ScopedConnection watch =
+      controller->InterstitialWillShow.Connect([&](const std::string& placement) { asked.push_back(placement); });
+  for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 40; ++i) f.Frame();
+  }
+  f.UntilNextLevel();
+  ASSERT_EQ(f.play->LevelIndex(), 1);
+  EXPECT_EQ(asked, std::vector<std::string>{"level_finish"});
 }
 
 TEST(GameRoot, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {

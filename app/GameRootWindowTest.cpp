@@ -26,6 +26,10 @@
 #include "screen/field/LevelSpawner.h"
 #include "screen/gamescreen/GameScreen.h"
 #include "screen/hud/HudSprites.h"
+#include "AdsWiring.h"
+#include "ads/AdsController.h"
+#include "ads/IAdsService.h"
+#include "boot/AdsConfigSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/mediation/SimAdOverlay.h"
 
@@ -253,22 +257,30 @@ TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
   EXPECT_GT(hint.g, hint.r + 60) << "the green hint button, taking taps again " << hint;
 }
 
-// The ad network draws its own ads in the window: an interstitial is a card over the whole game that
-// the player's click on its close button takes away; a shown banner is a strip along the bottom, and
-// the field moves up above it and back down when it goes. Pictures: window-ad-card.png and
+// The game's ads in the window, through its ads service and the controller over the simulated
+// network: the level-finish interstitial is the network's card over the whole game, which the
+// player's click on its close button takes away; once the first session's lock is over the banner
+// is a strip along the bottom, the field moves up by its band and the HUD keeps clear of it, and the
+// field moves back down when a screen hides the banner. Pictures: window-ad-card.png and
 // window-ad-banner.png.
-TEST(GameWindow, TheNetworksCardCoversTheGameAndItsBannerStripMovesTheFieldUp) {
+TEST(GameWindow, TheInterstitialIsACardOverTheGameAndTheBannerStripMovesTheFieldUp) {
   engine::testing::TempDirectory levels{"window-ad-levels"};
   std::ofstream(levels / "level.json")
       << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"#####", "#S..#", "#.#.#", "#...#", "#####"}));
   std::ofstream(levels / "levels_configs.json")
       << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"level.json"}]}]})";
   std::ofstream(levels / "ads.json") << R"({"default": {"fill_rate": 1, "latency_ms": 0, "show_ms": 5000,
-      "network": "SimVideo", "networks": ["SimVideo"], "display_failure_rate": 0}})";
+      "network": "SimVideo", "networks": ["SimVideo"], "display_failure_rate": 0, "creative_id_ms": -1}})";
+  // Interstitials from the first level on.
+  std::ofstream(levels / "remote.json") << R"({"ads_config": {"interstitial_pass_levels": 0, "minimum_interval": 0,
+      "skip": {"first_sessions": 0, "seconds_from_app_install": 0, "seconds_from_session_start": 0, "triggers_count": 0},
+      "placements": {"level_finish": {"show_every": 1, "self_interval": 0}}},
+      "ads_minimum_interval": 0, "ads_skip_after_seconds_in_app": 0, "ads_skip_after_seconds_in_session": 0})";
 
   GameInWindow g(levels.Path(), std::nullopt, [&](app::GamePlatform& platform) {
     platform.window = true;
     platform.adsScript = levels / "ads.json";
+    platform.remoteConfig.source = (levels / "remote.json").string();
   });
   if (!g.window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
   engine::AppRunner& runner = *g.runner;
@@ -292,14 +304,20 @@ TEST(GameWindow, TheNetworksCardCoversTheGameAndItsBannerStripMovesTheFieldUp) {
   const glm::vec2 fieldBefore = fieldOnScreen();
   const engine::RgbaImage before = shoot("window-ad-before.png");
 
-  auto network = g.play->Project().Resolve<sdk::mediation::SimMediationSdk>();
-  network->Interstitials.Load("inter");
-  runner.RunFrames(2, 1.0 / 60);
-  network->Interstitials.Show("inter", "level_finish");
+  // What the boot's ads step does, then a finished level's request.
+  const app::AdsRuntime& ads = g.play->Ads();
+  ads.controller->SetRetentionDay(0);
+  ads.controller->SetGameProgress(0);
+  auto config = g.play->Project().Resolve<BW::Boot::AdsConfigSettings>()->Prepare(false, 0);
+  auto started = BW::Ads::IAdsControllerExtensions::InitializeAsync(*ads.controller, config);
+  for (int i = 0; i < 900 && !(started.IsCompleted() && ads.controller->IsInterstitialReady()); ++i) runner.RunFrame(1.0 / 60);
+  ASSERT_TRUE(started.IsCompleted() && started.Result());
+  auto service = g.play->Gameplay()->Resolve<BW::Ads::IAdsService>();
+  auto shown = service->ShowInterstitial("level_finish");
   runner.RunFrames(60, 1.0 / 60);
   const engine::RgbaImage card = shoot("window-ad-card.png");
   engine::Node* cardNode = g.scene.Find("Ad Network/Ads/SimAdCard");
-  ASSERT_TRUE(cardNode) << "the card is up";
+  ASSERT_TRUE(cardNode) << "the card is up" << (shown.IsCompleted() ? " done: reason " + std::to_string(static_cast<int>(shown.Result().Failure.Reason)) : std::string(" waiting"));
   auto* overlay = g.scene.Find("Ad Network/Ads")->GetComponent<sdk::mediation::SimAdOverlay>();
   EXPECT_EQ(overlay->CountdownText(), "Ad \u00b7 4 s");
   const Rgb panel = at(card, glm::vec2(cardNode->Find("Creative/Stars")->Position()) + glm::vec2(0, 40));
@@ -310,31 +328,40 @@ TEST(GameWindow, TheNetworksCardCoversTheGameAndItsBannerStripMovesTheFieldUp) {
   const glm::vec2 close = cardNode->Find("Close")->Position();
   const Rgb closeButton = at(card, close + glm::vec2(0, 22));
   EXPECT_GT(closeButton.r + closeButton.g + closeButton.b, 600) << "the round close button " << closeButton;
+  EXPECT_FALSE(shown.IsCompleted()) << "the game waits for the ad";
 
   PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(close.x), card.height - static_cast<int>(close.y));
   runner.RunFrame(1.0 / 60);
   PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(close.x), card.height - static_cast<int>(close.y));
-  runner.RunFrames(3, 1.0 / 60);
+  runner.RunFrames(5, 1.0 / 60);
   EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdCard")) << "the close button took the card away";
-  EXPECT_FALSE(network->Showing());
+  ASSERT_TRUE(shown.IsCompleted());
+  EXPECT_TRUE(shown.Result().Success) << "an interstitial closed early was still shown";
 
-  network->Banners.CreateBanner("banner", sdk::mediation::BannerPosition::BottomCenter);
-  network->Banners.ShowBanner("banner");
-  runner.RunFrames(30, 1.0 / 60);
+  // The first session keeps the banner back for a minute of play.
+  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdBanner"));
+  runner.RunFrames(62, 1.0);
+  runner.RunFrames(5, 1.0 / 60);
   const engine::RgbaImage banner = shoot("window-ad-banner.png");
   engine::Node* strip = g.scene.Find("Ad Network/Ads/SimAdBanner");
-  ASSERT_TRUE(strip);
+  ASSERT_TRUE(strip) << "the banner shows after the lock";
   const Rgb bottom = at(banner, {banner.width * 0.4f, 3});
   EXPECT_GT(bottom.r + bottom.g + bottom.b, 700) << "the light strip along the bottom " << bottom;
   const Rgb open = at(banner, glm::vec2(strip->Find("Open")->Position()) + glm::vec2(-30, 0));
   EXPECT_GT(open.g, open.r + 60) << "the strip's green open button " << open;
-  EXPECT_NEAR(fieldOnScreen().y - fieldBefore.y, strip->GetComponent<engine::RectTransform>()->Size().y * 0.5f, 2)
-      << "the field moved up by the strip's height (the canvas is drawn at half size)";
+  const float band = strip->GetComponent<engine::RectTransform>()->Size().y * 0.5f;  // drawn at half size
+  EXPECT_NEAR(fieldOnScreen().y - fieldBefore.y, band, 2) << "the field moved up by the strip's height";
+  BW::Screen::GameScreen* game = g.play->CurrentGameScreen();
+  ASSERT_TRUE(game);
+  const Rgb restart = at(banner, glm::vec2(game->Hud().navigation->RestartButton()->GetNode().Position()) + glm::vec2(0, 40));
+  EXPECT_GT(restart.r, restart.b + 100) << "the orange restart button above the strip " << restart;
 
-  network->Banners.HideBanner("banner");
-  runner.RunFrames(3, 1.0 / 60);
-  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdBanner"));
-  EXPECT_NEAR(fieldOnScreen().y, fieldBefore.y, 0.5f) << "and back down when it went";
+  const int key = 0;
+  service->BannerVisibility().GetDependency(&key, false);
+  runner.RunFrames(5, 1.0 / 60);
+  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdBanner")) << "a screen hid the banner";
+  EXPECT_NEAR(fieldOnScreen().y, fieldBefore.y, 0.5f) << "and the field went back down";
+  service->BannerVisibility().Release(&key);
 }
 
 }  // namespace

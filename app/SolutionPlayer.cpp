@@ -31,7 +31,7 @@ std::vector<std::string> SolutionPlayer::ReadSolutions(const std::filesystem::pa
 }
 
 void SolutionPlayer::Tick() {
-  if (Done() || input_.Frame() < nextFrame_) return;
+  if (input_.Frame() < nextFrame_) return;
   auto ui = root_.Gameplay() ? root_.Gameplay()->TryResolve<BW::Ui::IUiController>() : nullptr;
   if (auto* popup = dynamic_cast<BW::Ui::Multiply::RewardMultiplierPopup*>(ui ? ui->TopPopup() : nullptr)) {
     if (popup != popup_) {
@@ -46,6 +46,7 @@ void SolutionPlayer::Tick() {
     return;
   }
   popup_ = nullptr;
+  if (Done()) return;
   BW::Screen::GameScreen* screen = root_.CurrentGameScreen();
   const auto* model = screen ? screen->GameModel().get() : nullptr;
   if (!model || model->IsAnyBallMoving()) return;

@@ -24,7 +24,7 @@ class SolutionPlayer {
   SolutionPlayer(GameRoot& root, engine::ScriptedInputSource& input, std::vector<std::string> solutions, int levels)
       : root_(root), input_(input), solutions_(std::move(solutions)), left_(levels) {}
 
-  // Once a frame while playing.
+  // Once a frame while playing; once the levels are done it still answers the reward multiplier.
   void Tick();
   bool Done() const { return left_ <= 0; }
   int LevelsLeft() const { return left_; }

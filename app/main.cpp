@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "AdsWiring.h"
 #include "GameRoot.h"
+#include "ads/AdsController.h"
 #include "SolutionPlayer.h"
 #include "core/AppIdentity.h"
 #include "core/DesktopNative.h"
@@ -18,7 +20,6 @@
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "backends/sdl_gl/SystemUrlOpener.h"
 #include "core/PrefsSaveService.h"
-#include "ads/NullAds.h"
 #include "boot/ConsentFormPopup.h"
 #include "boot/SplashScreenController.h"
 #include "boot/TermOfUsePopup.h"
@@ -365,10 +366,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (headless) QueueScript(playSteps, headless->Script().Frame() + kScriptFirstFrame, headless->Script(), screen, error);
   });
+  // The consent the boot gave the ads controller (the network gets it when the controller starts).
   const auto sayAdFlags = [&] {
-    auto ads = std::dynamic_pointer_cast<BW::Ads::NullAdsController>(root->Project().Resolve<BW::Ads::IAdsController>());
-    if (!ads) return;
-    const auto consent = ads->HasUserConsent();
+    const auto consent = root->Ads().controller->HasUserConsent();
     std::printf("Ad consent flag: %s\n", !consent ? "not given yet" : *consent ? "consent" : "no consent");
   };
 
@@ -381,16 +381,18 @@ int main(int argc, char** argv) {
     if (script) {
       while (ran < kBootFrameLimit && !playing && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
     }
+    // The timed steps first, then the Solve steps; the player keeps answering popups in the frames
+    // after the last one. A level the solutions cannot finish stops the run at the limit.
+    std::unique_ptr<app::SolutionPlayer> solver;
+    engine::ScopedConnection solverTicker;
     if (solves > 0 && playing) {
-      app::SolutionPlayer solver(*root, headless->Script(), app::SolutionPlayer::ReadSolutions(std::filesystem::path(BW_ASSETS_DIR) / "levels"), solves);
-      // The timed steps first; a level the solutions cannot finish stops the run at the limit.
-      const long limit = ran + kSolveFrameLimit * solves;
       while (!headless->Script().Finished() && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
-      while (!solver.Done() && ran < limit && !lifecycle.IsQuitRequested()) {
-        solver.Tick();
-        ran += headless->Run(1, kHeadlessStep);
-      }
-      if (!solver.Done()) std::printf("Script: %d levels were left unsolved\n", solver.LevelsLeft());
+      solver = std::make_unique<app::SolutionPlayer>(
+          *root, headless->Script(), app::SolutionPlayer::ReadSolutions(std::filesystem::path(BW_ASSETS_DIR) / "levels"), solves);
+      solverTicker = loop.AddTicker(engine::FramePhase::LateUpdate, [&solver](const engine::FrameTime&) { solver->Tick(); });
+      const long limit = ran + kSolveFrameLimit * solves;
+      while (!solver->Done() && ran < limit && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
+      if (!solver->Done()) std::printf("Script: %d levels were left unsolved\n", solver->LevelsLeft());
     }
     ran += headless->Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
     std::printf("Ran %ld headless frames (%.2f s of game time, target %d fps); last frame: %zu meshes, %zu trails, "

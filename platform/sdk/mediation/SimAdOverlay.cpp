@@ -218,8 +218,9 @@ void SimAdOverlay::BuildBanner(const SimMediationSdk::VisibleBannerAd& banner) {
     return node;
   };
   Shape(part("Edge", {0, 0.97f}, {1, 1}), {0.82f, 0.83f, 0.86f, 1});
-  Shape(part("Icon", {0.03f, 0.14f}, {0.1f, 0.86f}), kWhite, engine::Image::Shape::RoundedRectangle, 12).gradient =
-      Vertical(creative.top, creative.bottom);
+  engine::Node& icon = part("Icon", {0.03f, 0.14f}, {0.1f, 0.86f});
+  Shape(icon, kWhite, engine::Image::Shape::RoundedRectangle, 12).gradient = Vertical(creative.top, creative.bottom);
+  Caption(icon, std::string(1, creative.product[0]), 40, kWhite);
   Caption(part("Product", {0.13f, 0.48f}, {0.66f, 0.92f}), creative.product, 40, kInk, engine::TextAlignment::Left);
   Caption(part("Tagline", {0.13f, 0.1f}, {0.66f, 0.5f}), creative.tagline, 30, kGrey, engine::TextAlignment::Left);
   engine::Node& badge = part("AdBadge", {0.68f, 0.3f}, {0.74f, 0.7f});
