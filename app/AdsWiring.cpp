@@ -6,6 +6,7 @@
 #include "ads/AdsService.h"
 #include "ads/AdsSettingsAsset.h"
 #include "ads/AdsValues.h"
+#include "ads/CheatController.h"
 #include "ads/GameAdPopupsController.h"
 #include "ads/GameAdsConditions.h"
 #include "ads/InterstitialReturnFromBackground.h"
@@ -19,6 +20,7 @@
 #include "screen/feedback/IVibrationService.h"
 #include "ui/IUiController.h"
 #include "engine/core/Log.h"
+#include "engine/debug/DebugOptions.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -119,6 +121,46 @@ std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, con
   runtime->returnFromBackground = std::make_shared<InterstitialReturnFromBackground>(
       runtime->controller, kReturnFromBackgroundPlacement, platform.lifecycle);
   return runtime;
+}
+
+void AddAdsDebugPage(engine::DebugOptions& panel, const std::shared_ptr<AdsRuntime>& runtime) {
+  using namespace BW::Ads;
+  const std::weak_ptr<AdsRuntime> weak = runtime;
+  const auto on = [](bool value) { return std::string(value ? "yes" : "no"); };
+  panel.AddInfo("Ads", "Started", [weak, on] {
+    auto r = weak.lock();
+    return r && r->controller ? on(r->controller->IsInitialized()) : std::string("-");
+  });
+  panel.AddInfo("Ads", "Busy", [weak, on] {
+    auto r = weak.lock();
+    return r && r->controller ? on(r->controller->IsAdsBusy()) : std::string("-");
+  });
+  panel.AddInfo("Ads", "Banner shown", [weak, on] {
+    auto r = weak.lock();
+    return r ? on(r->BannerShown()) : std::string("-");
+  });
+  panel.AddInfo("Ads", "Units", [weak] {
+    auto r = weak.lock();
+    if (!r || !r->controller) return std::string("-");
+    std::string units;
+    for (const auto& unit : r->controller->Units().AllUnits())
+      if (unit) units += (units.empty() ? "" : ", ") + unit->AdUnitId() + " " + Providers::EnumName(unit->Status());
+    return units.empty() ? std::string("none yet") : units;
+  });
+  // The console reads the registry as it is when a command runs: the units exist only after start-up.
+  auto answer = std::make_shared<std::string>("help lists the commands");
+  runtime->controller->SetCheatHandler([weak, answer](const std::string& text) {
+    auto r = weak.lock();
+    if (!r || !r->controller) return false;
+    const bool ok = CheatController(r->controller->Units()).Handle(text);
+    *answer = (ok ? "done: " : "refused: ") + text;
+    return ok;
+  });
+  auto& command = panel.AddText("Ads", "Console", "help");
+  panel.AddButton("Ads", "Run console command", [weak, &command] {
+    if (auto r = weak.lock(); r && r->controller) r->controller->Cheat(command.Value());
+  });
+  panel.AddInfo("Ads", "Console answer", [answer] { return *answer; });
 }
 
 bool AdsRuntime::BannerShown() const { return controller && controller->IsBannerEnabled().Value() && bannerHasAd; }

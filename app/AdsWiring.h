@@ -13,6 +13,7 @@
 
 namespace engine {
 class Canvas;
+class DebugOptions;
 class Node;
 }
 namespace BW::Ads {
@@ -57,6 +58,11 @@ std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, con
 void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime);
 // Once the container is initialised: `screens` (the UI's screens node) ends above the banner's band.
 void AddBannerPanel(engine::Node& screens, engine::Container& gameplay, const GamePlatform& platform);
+
+// The F1 panel's "Ads" page: the controller's state, each unit's, the banner, and the hand-testing
+// console. The console's only door is this page: the controller's Cheat goes to it and nothing else
+// (no deep link or remote value) ever reaches the console.
+void AddAdsDebugPage(engine::DebugOptions& panel, const std::shared_ptr<AdsRuntime>& runtime);
 
 struct AdsSceneParts {
   engine::Canvas* canvas = nullptr;  // the ads' own canvas, above the game's UI; null headless

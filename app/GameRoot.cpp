@@ -294,6 +294,7 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
   // Ads: the simulated networks, the boot's ad SDK and the controller the boot starts; the game's
   // ads service comes with the gameplay scene.
   ads_ = InstallAdsController(p, platform_, InstallAdNetworks(p, platform_));
+  if (platform_.debugPanel) AddAdsDebugPage(*platform_.debugPanel, ads_);
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
 

@@ -122,7 +122,8 @@ TEST(GameRoot, ASolvedLevelPaysIntoThePiggyBank) {
 // The ads are the real ones: the game's ads service over the controller the boot starts, and a
 // solved level asks the controller for the "level_finish" interstitial once.
 TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
-  PlayFixture f;
+  engine::DebugOptions panel;
+  PlayFixture f([&](app::GamePlatform& platform) { platform.debugPanel = &panel; });
   EXPECT_TRUE(std::dynamic_pointer_cast<BW::Ads::AdsService>(f.play->Gameplay()->Resolve<BW::Ads::IAdsService>()));
   const auto controller = f.play->Project().Resolve<BW::Ads::IAdsController>();
   EXPECT_EQ(controller.get(), f.play->Ads().controller.get());
@@ -143,6 +144,17 @@ TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
   f.UntilNextLevel();
   ASSERT_EQ(f.play->LevelIndex(), 1);
   EXPECT_EQ(asked, std::vector<std::string>{"level_finish"});
+
+  // The debug panel's page shows the units and is the console's one door.
+  const auto info = [&](const char* name) { return panel.Find("Ads", name)->info(); };
+  EXPECT_EQ(info("Started"), "yes");
+  EXPECT_NE(info("Units").find("sp_inter_main"), std::string::npos) << info("Units");
+  for (const auto& [command, answer] : std::vector<std::pair<std::string, std::string>>{
+           {"help", "done: help"}, {"jump", "refused: jump"}}) {
+    std::get<std::shared_ptr<engine::DebugOption<std::string>>>(panel.Find("Ads", "Console")->option)->Set(command);
+    ASSERT_TRUE(panel.Press("Ads", "Run console command"));
+    EXPECT_EQ(info("Console answer"), answer);
+  }
 }
 
 TEST(GameRoot, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {
