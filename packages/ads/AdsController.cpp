@@ -124,6 +124,7 @@ void AdsController::CreateUnitsAndParts() {
   // postbid floors, loader and observer, and the controller's own events come last.
   ConnectPluginRelays();
   parts_ = AdUnitsInstaller::Install(*this, *sessionValues_);
+  cheats_ = std::make_unique<CheatController>(*registry_);
   ConnectEventRelays();
 }
 
@@ -647,12 +648,13 @@ void AdsController::OpenDebugMenu() {
   if (provider_) provider_->OpenDebugMenu();
 }
 
+// Reached only from the debug service menu.
 void AdsController::Cheat(const std::string& text) {
-  if (!cheatHandler_) {
-    AdsDebug::LogWarning("No ads debug console to take \"" + text + "\"");
+  if (!cheats_) {
+    AdsDebug::LogWarning("The ads debug console needs the ad units; they are not made yet");
     return;
   }
-  cheatHandler_(text);
+  cheats_->Handle(text);
 }
 
 }  // namespace BW::Ads

@@ -20,6 +20,7 @@
 #include "ads/AdUnitsInstaller.h"
 #include "ads/AdsConditions.h"
 #include "ads/AdsTimeoutSource.h"
+#include "ads/CheatController.h"
 #include "ads/DoubleInterstitialCommand.h"
 #include "ads/IAdsController.h"
 #include "ads/InterstitialCommand.h"
@@ -42,8 +43,10 @@ class AdsController final : public IAdsController,
     bool preloadAdsOnStart = true;
     std::uint32_t disableAdTypes = None;
     // Seconds of unscaled engine time the network may take to report its start before Initialize
-    // answers false; a late report is still used.
-    double startupTimeLimit = 15;
+    // answers false, so the boot goes on. A later report is still used: a start then runs the
+    // post-initialisation. Shorter than the mediation provider's own fallback, which reports a start
+    // after 10 s of silence.
+    double startupTimeLimit = 8;
     // Seconds of real time the pre-bid preload may take before the units start loading without it.
     double preloadTimeLimit = 5;
     // Whether the internet is reachable, for the rewarded commands; empty counts as reachable.
@@ -116,8 +119,6 @@ class AdsController final : public IAdsController,
   void LoadInterstitial(AdChannel channel);
   void LoadRewarded(AdChannel channel);
   void LoadBanner();
-  // Handed to the debug console; true when it took the command. Until one is set, Cheat only logs.
-  void SetCheatHandler(std::function<bool(const std::string&)> handler) { cheatHandler_ = std::move(handler); }
 
   // The start-up's parts, for the tests and the debug console; none before Initialize made them.
   Loader::IAdsLoader* AdsLoader() const { return parts_.loader.get(); }
@@ -204,7 +205,7 @@ class AdsController final : public IAdsController,
   std::unique_ptr<FirstSessionLockBannerCondition> firstSessionLock_;
   engine::ScopedConnection sessionChanged_;
   engine::ScopedConnection bannerVisibility_;
-  std::function<bool(const std::string&)> cheatHandler_;
+  std::unique_ptr<CheatController> cheats_;
   engine::CancellationTokenSource lifetime_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

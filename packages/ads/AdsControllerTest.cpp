@@ -30,7 +30,7 @@ class ProviderFactory final : public Providers::IAdsProviderFactory {
 class JournalPlugin final : public IAdsPlugin {
  public:
   explicit JournalPlugin(std::vector<std::string>& journal) : journal_(journal) {}
-  std::shared_ptr<Conditions::IAdsConditions> ExtraConditions() override { return nullptr; }
+  std::shared_ptr<Conditions::IAdsConditions> ExtraConditions() override { return extra; }
   bool IsEnabled() const override { return enabled; }
   void Enable() override { enabled = true; }
   void Disable() override { enabled = false; }
@@ -45,6 +45,7 @@ class JournalPlugin final : public IAdsPlugin {
     journal_.push_back("progress " + std::to_string(oldProgress) + "->" + std::to_string(newProgress));
   }
   bool enabled = false;
+  std::shared_ptr<Conditions::IAdsConditions> extra;
 
  private:
   std::vector<std::string>& journal_;
@@ -56,12 +57,13 @@ class TestConditions final : public Conditions::IAdsConditions {
   bool CanShowInterstitial(const std::string& placement) override {
     return !refuseAll && (!showEvery || showEvery->IsMet(placement));
   }
-  bool CanShowDoubleInterstitial(const std::string&) override { return false; }
+  bool CanShowDoubleInterstitial(const std::string&) override { return doubles; }
   bool CanShowAdUnit(const std::string& adUnitId, const AdShowContext&) override { return adUnitId != refusedId; }
   bool CanAutoloadAdUnit(const std::string& adUnitId) override { return adUnitId != refusedId; }
   void Configure() override { ++configured; }
 
   bool refuseAll = false;
+  bool doubles = false;
   std::string refusedId;
   std::unique_ptr<Conditions::ShowEveryAdCondition> showEvery;
   int configured = 0;
@@ -206,6 +208,17 @@ TEST(AdsController, StartUpOutcomes) {
   }
 }
 
+TEST(AdsController, TheLoaderFollowsTheLoadingStrategy) {
+  for (const auto strategy : {AdsLoadingStrategy::Parallel, AdsLoadingStrategy::Sequential}) {
+    Rig rig;
+    auto config = Rig::Config();
+    config.loadingStrategy = strategy;
+    rig.Start(config).Forget();
+    ASSERT_NE(rig.controller->AdsLoader(), nullptr);
+    EXPECT_EQ(rig.controller->AdsLoader()->Type(), strategy);
+  }
+}
+
 // A start the network does not report in time must not hold the game; a late start is still used.
 TEST(AdsController, AnUnreportedStartIsAnsweredFalseAfterTheTimeLimit) {
   AdsController::Options options;
@@ -335,6 +348,50 @@ TEST(AdsController, RewardedRequestsThroughTheCommands) {
   }
 }
 
+TEST(AdsController, ADoubleInterstitialShowsBothAdsAndReportsEachStep) {
+  Rig rig;
+  auto config = Rig::Config();
+  config.useDoubleInterstitials = true;
+  config.adUnits.Interstitials->push_back(Unit("inter_s", "is", AdChannel::SecondInter));
+  rig.conditions->doubles = true;
+  rig.Start(config).Forget();
+  rig.Run(5);
+  std::vector<bool> curtain;
+  int pairs = 0;
+  auto curtainSeen = rig.controller->DoubleInterstitialCurtainAction.Connect([&](bool up) { curtain.push_back(up); });
+  auto pairSeen = rig.controller->DoubleInterstitialsDidShow.Connect([&](const std::string&) { ++pairs; });
+  rig.journal.clear();
+  auto shown = IAdsControllerExtensions::ShowInterstitialAsync(*rig.controller, "level_finish");
+  rig.Run(4);
+  ASSERT_TRUE(shown.IsCompleted());
+  EXPECT_TRUE(shown.Result().Success);
+  EXPECT_EQ(rig.Journal("did show"), (std::vector<std::string>{"did show level_finish", "did show level_finish"}));
+  EXPECT_EQ(curtain, (std::vector<bool>{true, false}));
+  EXPECT_EQ(pairs, 1);
+}
+
+// A plugin's own conditions count while it is registered; unregistering switches it off.
+TEST(AdsController, APluginsConditionsLeaveWithIt) {
+  Rig rig;
+  auto refusing = std::make_shared<TestConditions>();
+  refusing->refuseAll = true;
+  auto gate = std::make_shared<JournalPlugin>(rig.journal);
+  gate->extra = refusing;
+  rig.controller->RegisterPlugin(gate);
+  rig.Start().Forget();
+  rig.Run(2);
+  ASSERT_TRUE(gate->enabled);
+  auto refused = IAdsControllerExtensions::ShowInterstitialAsync(*rig.controller, "level_finish");
+  ASSERT_TRUE(refused.IsCompleted());
+  EXPECT_TRUE(refused.Result().IsSkipped());
+  rig.controller->UnregisterPlugin(gate);
+  EXPECT_FALSE(gate->enabled);
+  auto shown = IAdsControllerExtensions::ShowInterstitialAsync(*rig.controller, "level_finish");
+  rig.Run(3);
+  ASSERT_TRUE(shown.IsCompleted());
+  EXPECT_TRUE(shown.Result().Success);
+}
+
 // Before Initialize, or after it failed, there are no units: shows fail and the banner calls do
 // nothing.
 TEST(AdsController, WithoutUnitsShowsAnswerNotInitialized) {
@@ -373,11 +430,15 @@ TEST(AdsController, SwitchedOffFormatsCompleteAtOnceWithoutEvents) {
     rig.Run(1);
     rig.controller->SetIsAdsEnabled(false);
     auto shown = IAdsControllerExtensions::ShowInterstitialAsync(*rig.controller, "level_finish");
+    EXPECT_EQ(shown.IsCompleted(), disabled != 0) << "a format still on shows its ad";
     EXPECT_EQ(rig.Journal("will show").size(), disabled ? 0u : 1u);
-    if (disabled) {
-      ASSERT_TRUE(shown.IsCompleted());
-      EXPECT_EQ(shown.Result(), AdCallbackResult::Completed());
-    }
+    rig.Run(3);
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_EQ(shown.Result(), AdCallbackResult::Completed());
+    const auto shows = rig.network->RecentShows();
+    EXPECT_EQ(std::count_if(shows.begin(), shows.end(),
+                            [](const auto& show) { return show.family == sdk::mediation::Family::Interstitial; }),
+              disabled ? 0 : 1);
   }
 }
 
@@ -527,6 +588,40 @@ TEST(AdsController, GameProgressReachesThePluginsOnlyOnceInitialized) {
   rig.controller->SetGameProgress(5);
   EXPECT_EQ(rig.Journal("progress"), std::vector<std::string>{"progress 4->5"});
   EXPECT_EQ(rig.controller->SessionValues().GameProgress(), 5);
+}
+
+TEST(AdsController, TheDebugConsoleWorksOnTheUnitsOnceTheyExist) {
+  Rig rig;
+  rig.controller->Cheat("fail im no-fill");
+  rig.Start().Forget();
+  rig.Run(1);
+  EXPECT_TRUE(rig.Journal("plugin failed").empty());
+  rig.controller->Cheat("fail im no-fill");
+  EXPECT_EQ(rig.Journal("plugin failed"), std::vector<std::string>{"plugin failed im"});
+}
+
+// Only units whose settings allow it take the remote auto-retry value, and only once started.
+TEST(AdsController, AutoRetryIsOverriddenForPermittedUnitsAfterStartUp) {
+  Utilities::ScopedLogRecording log;
+  Rig rig(R"({"default": {"fill_rate": 0}})");
+  auto config = Rig::Config();
+  (*config.adUnits.Interstitials)[0]->CanOverrideAutoRetry = true;
+  rig.controller->OverrideAutoRetry(false);
+  EXPECT_TRUE(Logged(log, "Can't override auto retry before init."));
+  rig.Start(config).Forget();
+  rig.Run(1);
+  const auto lastDisableFlag = [&](const std::string& unitId) {
+    std::optional<std::string> flag;
+    for (const auto& load : rig.network->RecentLoads()) {
+      if (load.unitId == unitId) flag = load.parameters.at("disable_auto_retries");
+    }
+    return flag;
+  };
+  EXPECT_EQ(lastDisableFlag("im"), "false");
+  rig.controller->OverrideAutoRetry(false);
+  rig.Run(10);  // the failed loads are retried
+  EXPECT_EQ(lastDisableFlag("im"), "true");
+  EXPECT_EQ(lastDisableFlag("rm"), "false");
 }
 
 // The session number arrives from the game's ads service after the ads have started; the
