@@ -69,28 +69,33 @@ void AdsService::ApplyOverrides() {
   s_.controller->OverrideRetryDelay(values.AdsLoadingMinDelay(), values.AdsLoadingMaxDelay());
 }
 
+// The shows keep what they use after the ad in locals: the controller may answer after the game
+// scene, and this service with it, has gone.
 engine::Task<AdCallbackResult> AdsService::ShowInterstitial(std::string placement) {
+  const std::shared_ptr<AdsValues> values = s_.values;
   auto show = IAdsControllerExtensions::ShowInterstitialAsync(*s_.controller, placement);
   const AdCallbackResult result = co_await show;
-  if (result.Success) s_.values->UpdateLastAdTime(placement);
+  if (result.Success) values->UpdateLastAdTime(placement);
   co_return result;
 }
 
 engine::Task<AdCallbackResult> AdsService::ShowRewardedVideo(std::string placement) {
+  const std::shared_ptr<AdsValues> values = s_.values;
+  const std::shared_ptr<GameAdPopupsController> popups = s_.popups;
   auto show = IAdsControllerExtensions::LoadAndShowRewardedAdAsync(*s_.controller, placement, REWARDED_LOAD_TIMEOUT);
   const AdCallbackResult result = co_await show;
-  if (result.Success) s_.values->UpdateLastAdTime(placement);
-  ShowRewardedPopups(result);
+  if (result.Success) values->UpdateLastAdTime(placement);
+  ShowRewardedPopups(*popups, result);
   co_return result;
 }
 
-void AdsService::ShowRewardedPopups(const AdCallbackResult& result) {
+void AdsService::ShowRewardedPopups(GameAdPopupsController& popups, const AdCallbackResult& result) {
   if (result.Success) {
-    s_.popups->CloseRewardWaitPopup();
+    popups.CloseRewardWaitPopup();
   } else if (result.IsDismissed() || result.IsSkipped()) {
-    s_.popups->ShowErrorPopup(ErrorReason::Dismissed);
+    popups.ShowErrorPopup(ErrorReason::Dismissed);
   } else {
-    s_.popups->ShowErrorPopup(ErrorReason::NotAvailable);
+    popups.ShowErrorPopup(ErrorReason::NotAvailable);
   }
 }
 

@@ -61,7 +61,7 @@ class AdsService final : public IAdsService {
 
  private:
   void ApplyOverrides();
-  void ShowRewardedPopups(const AdCallbackResult& result);
+  static void ShowRewardedPopups(GameAdPopupsController& popups, const AdCallbackResult& result);
 
   Services s_;
   std::shared_ptr<IAdsPlugin> firstSessionPlugin_;

@@ -136,6 +136,20 @@ TEST(AdsService, AnInterstitialRecordsItsTimeOnlyWhenShownAndNeverShowsANotice) 
   EXPECT_EQ(f.vibration->stops, 1);
 }
 
+TEST(AdsService, AShowEndingAfterTheGameSceneHasGoneStillCountsAndTellsThePlayer) {
+  Fixture f;
+  f.controller->holdShows = true;
+  auto rewarded = f.service->ShowRewardedVideo("add_keys");
+  auto interstitial = f.service->ShowInterstitial("restart_use");
+  f.service.reset();
+  f.controller->Finish(AdCallbackResult::Dismissed());
+  f.controller->Finish(AdCallbackResult::Completed());
+  EXPECT_TRUE(rewarded.IsCompleted());
+  EXPECT_EQ(f.Notice(), Fixture::English("popup.ads.watch_full_video") + " [close]");
+  EXPECT_TRUE(Fixture::Result(interstitial).Success);
+  EXPECT_EQ(f.values->GetAdTime("restart_use"), 42.5);
+}
+
 TEST(AdsService, KeepsTheControllerInStepWithTheSessionProgressAndRemoteValues) {
   Fixture f(true);
   EXPECT_EQ(f.controller->SessionValues().Session(), f.analytics->session.Session());

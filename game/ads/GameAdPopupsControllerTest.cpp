@@ -82,5 +82,15 @@ TEST(GameAdPopupsController, ErrorNoticesCloseTheWaitAndNameTheReason) {
   }
 }
 
+TEST(GameAdPopupsController, TheCurtainOpensAndIsDestroyedWithoutClosing) {
+  Fixture f;
+  f.popups.ShowMate(false);  // nothing to drop yet
+  f.popups.ShowMate(true);
+  ASSERT_EQ(f.ui.scene.FindComponents<Ui::DoubleInterMatePopup>().size(), 1u);
+  f.popups.ShowMate(false);
+  f.ui.Frames(1);
+  EXPECT_TRUE(f.ui.scene.FindComponents<Ui::DoubleInterMatePopup>(true).empty());
+}
+
 }  // namespace
 }  // namespace BW::Ads
