@@ -6,7 +6,6 @@
 #include "ads/AdsService.h"
 #include "ads/AdsSettingsAsset.h"
 #include "ads/AdsValues.h"
-#include "ads/CheatController.h"
 #include "ads/GameAdPopupsController.h"
 #include "ads/GameAdsConditions.h"
 #include "ads/InterstitialReturnFromBackground.h"
@@ -147,20 +146,11 @@ void AddAdsDebugPage(engine::DebugOptions& panel, const std::shared_ptr<AdsRunti
       if (unit) units += (units.empty() ? "" : ", ") + unit->AdUnitId() + " " + Providers::EnumName(unit->Status());
     return units.empty() ? std::string("none yet") : units;
   });
-  // The console reads the registry as it is when a command runs: the units exist only after start-up.
-  auto answer = std::make_shared<std::string>("help lists the commands");
-  runtime->controller->SetCheatHandler([weak, answer](const std::string& text) {
-    auto r = weak.lock();
-    if (!r || !r->controller) return false;
-    const bool ok = CheatController(r->controller->Units()).Handle(text);
-    *answer = (ok ? "done: " : "refused: ") + text;
-    return ok;
-  });
+  // The console's answers go to the log.
   auto& command = panel.AddText("Ads", "Console", "help");
   panel.AddButton("Ads", "Run console command", [weak, &command] {
     if (auto r = weak.lock(); r && r->controller) r->controller->Cheat(command.Value());
   });
-  panel.AddInfo("Ads", "Console answer", [answer] { return *answer; });
 }
 
 bool AdsRuntime::BannerShown() const { return controller && controller->IsBannerEnabled().Value() && bannerHasAd; }

@@ -59,9 +59,9 @@ void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime);
 // Once the container is initialised: `screens` (the UI's screens node) ends above the banner's band.
 void AddBannerPanel(engine::Node& screens, engine::Container& gameplay, const GamePlatform& platform);
 
-// The F1 panel's "Ads" page: the controller's state, each unit's, the banner, and the hand-testing
-// console. The console's only door is this page: the controller's Cheat goes to it and nothing else
-// (no deep link or remote value) ever reaches the console.
+// The F1 panel's "Ads" page: the controller's state, each unit's, the banner, and a line for the
+// controller's hand-testing console. This page is the console's only door: no deep link or remote
+// value is ever routed to it.
 void AddAdsDebugPage(engine::DebugOptions& panel, const std::shared_ptr<AdsRuntime>& runtime);
 
 struct AdsSceneParts {

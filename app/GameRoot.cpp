@@ -275,7 +275,7 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
   p.Bind<Gameplay::UserProgressService>().As<Gameplay::IUserProgressService>().NonLazy();
   // Feel: feedback, haptics, sounds and music.
   Screen::InstallFeelServices(p, {platform_.audio, std::make_shared<sdk::haptics::HapticController>(), platform_.loop,
-                                  platform_.assets});
+                                  platform_.assets, platform_.soundsInBackground});
   // Remote values: the shipped defaults at once, fetched ones when the source answers.
   Remote::InstallRemoteConfig(p, platform_.remoteConfig);
   // Analytics: the event log in the data folder, the session, the level statistics, attribution.

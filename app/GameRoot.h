@@ -67,6 +67,8 @@ struct GamePlatform {
   std::filesystem::path adsScript;
   // A real window: the ad network draws its own ads over the game and the player watches them.
   bool window = false;
+  // The game's sounds are synthesised on a worker while the game starts (see BW::Screen::SoundSynthesis).
+  bool soundsInBackground = false;
 };
 
 // What the boot drives on the running engine; every pointer must outlive the root.

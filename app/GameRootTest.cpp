@@ -145,16 +145,18 @@ TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
   ASSERT_EQ(f.play->LevelIndex(), 1);
   EXPECT_EQ(asked, std::vector<std::string>{"level_finish"});
 
-  // The debug panel's page shows the units and is the console's one door.
+  // The debug panel's page shows the units and runs the console on them.
   const auto info = [&](const char* name) { return panel.Find("Ads", name)->info(); };
   EXPECT_EQ(info("Started"), "yes");
-  EXPECT_NE(info("Units").find("sp_inter_main"), std::string::npos) << info("Units");
-  for (const auto& [command, answer] : std::vector<std::pair<std::string, std::string>>{
-           {"help", "done: help"}, {"jump", "refused: jump"}}) {
-    std::get<std::shared_ptr<engine::DebugOption<std::string>>>(panel.Find("Ads", "Console")->option)->Set(command);
-    ASSERT_TRUE(panel.Press("Ads", "Run console command"));
-    EXPECT_EQ(info("Console answer"), answer);
-  }
+  for (int i = 0; i < 600 && !controller->IsInterstitialReady(); ++i) f.Frame();
+  EXPECT_NE(info("Units").find("sp_inter_main Filled"), std::string::npos) << info("Units");
+  const auto unit = controller->Units().FindUnit("sp_inter_main");
+  ASSERT_TRUE(unit);
+  int failures = 0;
+  engine::ScopedConnection failed = unit->LoadFailed.Connect([&](auto&&...) { ++failures; });
+  std::get<std::shared_ptr<engine::DebugOption<std::string>>>(panel.Find("Ads", "Console")->option)->Set("fail mi no-fill");
+  ASSERT_TRUE(panel.Press("Ads", "Run console command"));
+  EXPECT_EQ(failures, 1) << "the console faked the main interstitial's failed load";
 }
 
 TEST(GameRoot, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {

@@ -109,6 +109,7 @@ void BM_WindowSlidesOnTheLargestLevel(benchmark::State& state) {
   BW::Screen::RegisterHudSprites(*sprites);
   runner.SetFrameBuilder(engine::AppRunner::SceneAndUi(scene, sprites));
   runner.RunFrame(1.0 / 60);  // the scene starts: the level is on the game screen
+  window->Renderer().WarmUpAll();  // start-up's work, not play's
   state.counters["cells"] = play.FloorCells();
 
   double slowest = 0, total = 0;

@@ -3,11 +3,13 @@
 // for deep links and runs the frame loop. The game itself is composed by the GameRoot: the
 // gameplay scene opens the game screen on the player's current level.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AdsWiring.h"
@@ -51,6 +53,9 @@ constexpr long kDefaultHeadlessFrames = 60;
 constexpr long kBootFrameLimit = 900;
 // A Solve step gives up after this many frames (a minute of play, its ads included).
 constexpr long kSolveFrameLimit = 3600;
+// Those frames pass in milliseconds, while the stand-ins answer from threads of their own in real
+// time; past them, frames come a millisecond apart until this much real time has passed as well.
+constexpr auto kBootRealTimeLimit = std::chrono::seconds(3);
 
 void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loop, engine::AppLifecycle& lifecycle,
                            const engine::DeepLinks& links) {
@@ -243,6 +248,11 @@ int main(int argc, char** argv) {
   BW::Core::InstallDesktopShim(BW::Core::AppIdentity::FromBuild(), BW_ASSETS_DIR);
 
   engine::FrameLoop loop;
+  // Destroyed before the loop: a native answer still on its way reaches the loop's queue, never a
+  // program half torn down.
+  struct NativeAnswers {
+    ~NativeAnswers() { BW::Core::WaitForNativeAnswers(); }
+  } nativeAnswers;
   engine::TweenManager tweens(loop);
   // Before the scenes: their views hold connections to its world pointer.
   engine::EventSystem events;
@@ -325,6 +335,7 @@ int main(int argc, char** argv) {
   platform.adsScript = adsScript;
   // In a window the network draws its ads and the player watches them; headless its script decides.
   platform.window = !options.headless;
+  platform.soundsInBackground = true;
   // The root outlives the scenes it builds.
   auto root = std::make_unique<app::GameRoot>(std::move(platform));
   // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
@@ -340,12 +351,14 @@ int main(int argc, char** argv) {
   // level is up.
   bool termsShown = false, consentShown = false, playing = false;
   std::size_t popupStep = 0;
-  engine::ScopedConnection bootWatch = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime& t) {
-    // Flushed at once: the start-up measurement times these lines as they come.
-    if (t.frameCount == 1) {
-      std::printf("Boot: the first frame is drawn\n");
-      std::fflush(stdout);
-    }
+  // At the end of the first frame, once it has been presented. Flushed at once: the start-up
+  // measurement times these lines as they come.
+  engine::ScopedConnection firstFrameSaid = loop.AddTicker(engine::FramePhase::EndOfFrame, [&](const engine::FrameTime& t) {
+    if (t.frameCount != 0) return;
+    std::printf("Boot: the first frame is drawn\n");
+    std::fflush(stdout);
+  });
+  engine::ScopedConnection bootWatch = loop.AddTicker(engine::FramePhase::LateUpdate, [&](const engine::FrameTime&) {
     if (playing) return;
     engine::Node& overlays = *root->Overlays();
     if (!termsShown && !overlays.GetComponentsInChildren<BW::Boot::TermOfUsePopup>().empty()) {
@@ -379,7 +392,14 @@ int main(int argc, char** argv) {
     // worker threads took to answer, so scripted timings are exact.
     long ran = 0;
     if (script) {
-      while (ran < kBootFrameLimit && !playing && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
+      const auto started = std::chrono::steady_clock::now();
+      while (!playing && !lifecycle.IsQuitRequested()) {
+        if (ran >= kBootFrameLimit) {
+          if (std::chrono::steady_clock::now() - started >= kBootRealTimeLimit) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ran += headless->Run(1, kHeadlessStep);
+      }
     }
     // The timed steps first, then the Solve steps; the player keeps answering popups in the frames
     // after the last one. A level the solutions cannot finish stops the run at the limit.

@@ -25,8 +25,10 @@ void InstallFeelServices(engine::Container& project, const FeelPlatform& platfor
       .AsSelf()
       .As<ISoundService>()
       .FromFactory([platform](engine::Container& c) {
-        auto sound = std::make_shared<SoundService>(platform.audio, SoundLibrary::Load(platform.assets / FeelAssets::SoundLibrary),
-                                                    c.Resolve<Core::IPlayerPreferences>(), *platform.loop);
+        auto sound = std::make_shared<SoundService>(
+            platform.audio,
+            SoundLibrary::Load(platform.assets / FeelAssets::SoundLibrary, platform.synthesiseInBackground ? platform.loop : nullptr),
+            c.Resolve<Core::IPlayerPreferences>(), *platform.loop);
         sound->Start();
         return sound;
       });

@@ -19,6 +19,9 @@ struct FeelPlatform {
   std::shared_ptr<sdk::haptics::HapticController> haptics;
   engine::FrameLoop* loop = nullptr;
   std::filesystem::path assets;  // the assets/ folder
+  // The sound library's clips are made on a worker and reach the loop's thread as they are done
+  // (start-up does not wait for them); otherwise they are all made when the library is read.
+  bool synthesiseInBackground = false;
 };
 
 // In this order: the feedback library as itself; VibrationService as IVibrationService, made at

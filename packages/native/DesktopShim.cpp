@@ -26,7 +26,9 @@ std::optional<std::filesystem::path> UserCacheDirectory() {
 
 DesktopShim::DesktopShim(Settings settings) : settings_(std::move(settings)) {}
 
-DesktopShim::~DesktopShim() {
+DesktopShim::~DesktopShim() { WaitForAnswers(); }
+
+void DesktopShim::WaitForAnswers() {
   // Joined outside the lock, round by round: an answer may itself ask for the id again.
   for (;;) {
     std::vector<std::thread> finishing;
@@ -47,7 +49,10 @@ std::string DesktopShim::OperatingSystem() const {
 
 void DesktopShim::AdvertisingIdentifierAsync(std::function<void(std::optional<std::string>)> callback) {
   const std::lock_guard lock(workersMutex_);
-  workers_.emplace_back([callback = std::move(callback), id = settings_.advertisingId] { callback(id); });
+  workers_.emplace_back([callback = std::move(callback), id = settings_.advertisingId, delay = settings_.advertisingIdDelay] {
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    callback(id);
+  });
 }
 
 std::optional<std::string> DesktopShim::DirectoryPath(Directory directory) const {

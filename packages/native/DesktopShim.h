@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,8 @@ class DesktopShim final : public INativeShim {
     std::filesystem::path assetsDirectory = "assets";
     // nullopt: the device has no advertising id (the callback still comes).
     std::optional<std::string> advertisingId;
+    // How long the answer takes on its thread, as a slow phone's would.
+    std::chrono::milliseconds advertisingIdDelay{0};
   };
 
   static constexpr const char* IDFV_PLACEHOLDER = "00000000-0000-0000-0000-000000000000";
@@ -31,6 +34,8 @@ class DesktopShim final : public INativeShim {
   explicit DesktopShim(Settings settings);
   // Waits for advertising-id answers still on their way.
   ~DesktopShim() override;
+  // Returns once every advertising-id answer asked for so far has been given.
+  void WaitForAnswers();
   DesktopShim(const DesktopShim&) = delete;
   DesktopShim& operator=(const DesktopShim&) = delete;
 

@@ -38,13 +38,17 @@ SoundLibrary::SoundLibrary(std::vector<Sound> sounds, std::vector<std::shared_pt
                            AudioAdditionalSettings settings)
     : sounds_(std::move(sounds)), music_(std::move(backgroundMusic)), settings_(settings) {}
 
-SoundLibrary SoundLibrary::FromJson(const nlohmann::json& json, const std::string& source) {
+SoundLibrary SoundLibrary::FromJson(const nlohmann::json& json, const std::string& source, engine::FrameLoop* synthesiseOn) {
   engine::JsonReader reader(json, source);
   SoundLibrary library;
   library.source_ = source;
   if (const nlohmann::json* clips = reader.Raw("clips"); clips && clips->is_object()) {
     engine::JsonReader clipsReader = reader.Object("clips");
     for (const auto& [name, recipe] : clips->items()) {
+      if (synthesiseOn) {
+        library.clips_.emplace(name, std::make_shared<engine::AudioClip>(name));
+        continue;
+      }
       engine::JsonReader recipeReader = clipsReader.Object(name);
       if (auto clip = SoundSynth::FromRecipe(name, recipeReader)) library.clips_.emplace(name, std::move(clip));
       else recipeReader.Fail("tones", "the recipe makes no sound");
@@ -79,13 +83,28 @@ SoundLibrary SoundLibrary::FromJson(const nlohmann::json& json, const std::strin
     s.SoundFadeEase = ReadEase(*extra, "SoundFadeEase", s.SoundFadeEase);
   }
   reader.LogErrors();
+  if (synthesiseOn && !library.clips_.empty()) {
+    // The effects first, in the list's order (the start-up chime is among the first), the long
+    // music after them.
+    std::vector<SoundSynthesis::Item> order;
+    const auto add = [&](const std::shared_ptr<engine::AudioClip>& clip) {
+      if (!clip) return;
+      for (const auto& item : order)
+        if (item.clip == clip) return;
+      order.push_back({clip->Name(), clip});
+    };
+    for (const Sound& sound : library.sounds_) add(sound.AudioClip);
+    for (const auto& clip : library.music_) add(clip);
+    for (const auto& [name, clip] : library.clips_) add(clip);
+    library.synthesis_ = std::make_shared<SoundSynthesis>(json, source, std::move(order), *synthesiseOn);
+  }
   return library;
 }
 
-SoundLibrary SoundLibrary::Load(const std::filesystem::path& file) {
+SoundLibrary SoundLibrary::Load(const std::filesystem::path& file, engine::FrameLoop* synthesiseOn) {
   nlohmann::json json;
   if (!ReadSettingsFile(file, json, "the game plays without sound effects and music")) return {};
-  return FromJson(json, file.string());
+  return FromJson(json, file.string(), synthesiseOn);
 }
 
 void SoundLibrary::Init() {

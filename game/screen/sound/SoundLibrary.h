@@ -14,7 +14,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/tween/Ease.h"
+#include "engine/core/FrameLoop.h"
 #include "screen/sound/Sound.h"
+#include "screen/sound/SoundSynthesis.h"
 
 namespace BW::Screen {
 
@@ -35,10 +37,13 @@ class SoundLibrary {
 
   // {"clips": {name: recipe}, "sounds": [{"SoundId", "Clip", "Loop", "WithCooldown", "CooldownDelay",
   // "Volume"}], "backgroundMusic": [clip names], "additionalSettings": {...}}. Every problem is
-  // logged naming the source and the field; what is readable is kept.
-  static SoundLibrary FromJson(const nlohmann::json& json, const std::string& source);
+  // logged naming the source and the field; what is readable is kept. With `synthesiseOn` the clips
+  // are made on a worker (see SoundSynthesis) and reach that loop's main thread one by one; the
+  // library's copies share them.
+  static SoundLibrary FromJson(const nlohmann::json& json, const std::string& source,
+                               engine::FrameLoop* synthesiseOn = nullptr);
   // A missing or broken file is logged with its path and gives an empty library.
-  static SoundLibrary Load(const std::filesystem::path& file);
+  static SoundLibrary Load(const std::filesystem::path& file, engine::FrameLoop* synthesiseOn = nullptr);
 
   // Builds SfxSounds from the sound list; an id listed twice is logged and its first entry kept.
   void Init();
@@ -51,6 +56,8 @@ class SoundLibrary {
   // A sound made from a recipe outside the id map (a ball skin's hit sound); its id is
   // BallHitCustom, and an unknown clip name leaves the clip missing (PlayCustom says so).
   Sound CustomSound(const std::string& clip, float volume) const;
+  // The clips still being made; null when they were made at once.
+  SoundSynthesis* Synthesis() const { return synthesis_.get(); }
 
  private:
   std::vector<Sound> sounds_;
@@ -59,6 +66,7 @@ class SoundLibrary {
   std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> clips_;
   std::map<SoundId, Sound> sfx_;
   std::string source_;
+  std::shared_ptr<SoundSynthesis> synthesis_;
 };
 
 // The ease named as in engine::Ease ("InSine"); nullopt for any other text.

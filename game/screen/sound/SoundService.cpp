@@ -69,6 +69,7 @@ SoundService::SoundService(std::shared_ptr<engine::AudioSystem> audio, SoundLibr
 
 SoundService::~SoundService() {
   ticker_.Disconnect();
+  clipFilled_.Disconnect();
   for (auto& [id, set] : playing_)
     for (const auto& playing : set) playing->fade.Kill();
   music_.clear();
@@ -87,6 +88,8 @@ void SoundService::Start() {
     lastPlayTime_[id] = -std::numeric_limits<double>::infinity();
   }
   library_.Init();
+  if (SoundSynthesis* synthesis = library_.Synthesis())
+    clipFilled_ = synthesis->ClipFilled().Connect([this](const std::shared_ptr<engine::AudioClip>& clip) { OnClipFilled(clip); });
   for (const auto& clip : library_.BackgroundMusic()) {
     auto source = audio_->CreateSource();
     source->SetClip(clip);
@@ -99,6 +102,7 @@ bool SoundService::IsMusicEnabled() const { return preferences_->IsMusicEnabled(
 
 void SoundService::SetMusicEnabled(bool value) {
   preferences_->SetMusicEnabled(value);
+  musicWanted_ = value;
   for (auto& track : music_) value ? track->Play() : track->Stop();
 }
 
@@ -120,11 +124,28 @@ void SoundService::StopAllSoundById(SoundId id) {
 
 void SoundService::PlayBackgroundMusic() {
   if (!IsMusicEnabled()) return;
+  musicWanted_ = true;
   for (auto& track : music_) track->Play();
 }
 
 void SoundService::StopBackgroundMusic() {
+  musicWanted_ = false;
   for (auto& track : music_) track->Stop();
+}
+
+void SoundService::OnClipFilled(const std::shared_ptr<engine::AudioClip>& clip) {
+  // Asked for while the clip was being made: played now, in the order they were asked for.
+  std::vector<std::pair<Sound, engine::CancellationToken>> ready;
+  std::erase_if(waiting_, [&](auto& entry) {
+    if (entry.first.AudioClip != clip) return false;
+    ready.push_back(std::move(entry));
+    return true;
+  });
+  for (auto& [sound, token] : ready)
+    if (!token.IsCancellationRequested()) PlayCustom(sound, std::move(token));
+  if (!musicWanted_) return;
+  for (auto& track : music_)
+    if (track->Source()->Clip() == clip) track->Play();
 }
 
 void SoundService::PlaySoundById(SoundId id, engine::CancellationToken token) {
@@ -140,6 +161,10 @@ void SoundService::PlayCustom(const Sound& sound, engine::CancellationToken toke
   if (!IsSoundEnabled()) return;
   if (!sound.AudioClip) {
     DevLog::Error(AppLogCategory::Sound, fmt::format("{0}. AudioClip is null", NameOf(sound.Id)));
+    return;
+  }
+  if (!sound.AudioClip->Filled()) {
+    waiting_.emplace_back(sound, std::move(token));
     return;
   }
   const double now = loop_.Now(engine::Clock::Realtime);

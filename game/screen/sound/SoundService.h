@@ -6,8 +6,9 @@
 // sounds played at once and never shrinks. Each playing sound waits, on the frame loop's Tasks
 // phase, for its clip's length in scaled time (a looping one for its token) or for its token; a
 // cancelled sound still playing fades out over SoundFadeTime before it goes back.
-// Cooldowns are measured on the device clock (real time). Main thread only; needs a FrameLoop and a
-// TweenManager, and must outlive neither.
+// Cooldowns are measured on the device clock (real time). A library whose clips are still being made
+// plays a sound asked for meanwhile when its clip arrives, and starts the music then if it is still
+// wanted. Main thread only; needs a FrameLoop and a TweenManager, and must outlive neither.
 
 #include <deque>
 #include <limits>
@@ -96,6 +97,7 @@ class SoundService final : public ISoundService {
   };
 
   void Tick(const engine::FrameTime& time);
+  void OnClipFilled(const std::shared_ptr<engine::AudioClip>& clip);
   void BackToPool(const std::shared_ptr<Playing>& playing);
   std::shared_ptr<Playing> TakeSource();
 
@@ -110,6 +112,10 @@ class SoundService final : public ISoundService {
   std::map<SoundId, std::set<std::shared_ptr<Playing>>> playing_;
   std::map<SoundId, double> lastPlayTime_;
   engine::ScopedConnection ticker_;
+  engine::ScopedConnection clipFilled_;
+  // Sounds asked for while their clip was still being made (see SoundSynthesis).
+  std::vector<std::pair<Sound, engine::CancellationToken>> waiting_;
+  bool musicWanted_ = false;
   bool started_ = false;
 };
 

@@ -53,6 +53,13 @@ engine::ToneSettings ReadTone(engine::JsonReader& reader, float hz) {
 float SoundSynth::NoteHz(int midiNote) { return 440.0f * std::pow(2.0f, static_cast<float>(midiNote - 69) / 12.0f); }
 
 std::shared_ptr<engine::AudioClip> SoundSynth::FromRecipe(std::string name, engine::JsonReader& reader) {
+  std::vector<std::int16_t> samples = Samples(reader);
+  if (samples.empty()) return nullptr;
+  return std::make_shared<engine::AudioClip>(std::move(name), std::move(samples));
+}
+
+std::vector<std::int16_t> SoundSynth::Samples(engine::JsonReader& reader) {
+  const std::string name;  // the tones' own clips are mixed in and dropped
   std::vector<float> mix;
   for (engine::JsonReader& toneReader : reader.ObjectsOr("tones")) {
     engine::ToneSettings tone = ReadTone(toneReader, toneReader.FloatOr("startHz", 440));
@@ -71,12 +78,11 @@ std::shared_ptr<engine::AudioClip> SoundSynth::FromRecipe(std::string name, engi
       MixIn(mix, *engine::ClipSynth::Tone(name, tone), FrameAt(at + step * static_cast<double>(i)));
     }
   }
-  if (mix.empty()) return nullptr;
   std::vector<std::int16_t> samples(mix.size());
   std::transform(mix.begin(), mix.end(), samples.begin(), [](float v) {
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
   });
-  return std::make_shared<engine::AudioClip>(std::move(name), std::move(samples));
+  return samples;
 }
 
 }  // namespace BW::Screen

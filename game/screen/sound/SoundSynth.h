@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -18,6 +19,9 @@ class SoundSynth {
   // The recipe object read by `reader`: {"tones": [...], "voices": [...]}. A bad field is reported
   // through the reader and left out of the mix; a recipe that makes no sound gives nullptr.
   static std::shared_ptr<engine::AudioClip> FromRecipe(std::string name, engine::JsonReader& reader);
+  // The same recipe's interleaved samples; empty when it makes no sound. Touches nothing but its
+  // arguments, so it may run on any thread.
+  static std::vector<std::int16_t> Samples(engine::JsonReader& reader);
   // Frequency of a MIDI note number (69 is A4, 440 Hz).
   static float NoteHz(int midiNote);
 };

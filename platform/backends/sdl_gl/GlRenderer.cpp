@@ -269,48 +269,67 @@ void SetupMeshLayout() {
 
 }  // namespace
 
-GlRenderer::GlRenderer(SDL_Window* window) : window_(window) {
-  const auto build = [](Program& p, const std::string& defines, const char* what) {
-    p.id = Link(kMeshVertex, std::string("#version 330 core\n") + defines + kMeshFragment, what);
-    if (!p.id) return false;
-    p.model = glGetUniformLocation(p.id, "uModel");
-    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-    p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
-    p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
-    p.color = glGetUniformLocation(p.id, "uColor");
-    p.texture = glGetUniformLocation(p.id, "uTexture");
-    p.lightDir = glGetUniformLocation(p.id, "uLightDir");
-    p.lightColor = glGetUniformLocation(p.id, "uLightColor");
-    p.ambient = glGetUniformLocation(p.id, "uAmbient");
-    return true;
-  };
-  const bool meshes = build(lit_, "#define LIT\n", "lit") && build(unlit_, "", "unlit");
-  bool ui = true;
-  for (const auto& source : kUiShaders) {
-    UiProgram program;
-    const std::string what = *source.name ? source.name : "UI";
-    program.id = Link(kUiVertex, std::string(kUiFragmentHead) + source.effect, what.c_str());
-    if (!program.id) {
-      ui = ui && *source.name;  // a custom program that fails only falls back to the plain one
-      continue;
-    }
-    program.projection = glGetUniformLocation(program.id, "uProjection");
-    program.texture = glGetUniformLocation(program.id, "uTexture");
-    program.tint = glGetUniformLocation(program.id, "uTint");
-    GLint count = 0;
-    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-      char name[128];
-      GLsizei length = 0;
-      GLint size = 0;
-      GLenum type = 0;
-      glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
-      if (length > 0 && name[0] == '_')
-        program.properties.push_back({name, glGetUniformLocation(program.id, name), type == GL_FLOAT_VEC4});
-    }
-    uiPrograms_.emplace(source.name, std::move(program));
+bool GlRenderer::BuildMeshProgram(Program& p, bool lit) {
+  p.id = Link(kMeshVertex, std::string("#version 330 core\n") + (lit ? "#define LIT\n" : "") + kMeshFragment,
+              lit ? "lit" : "unlit");
+  if (!p.id) return false;
+  p.model = glGetUniformLocation(p.id, "uModel");
+  p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+  p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+  p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
+  p.color = glGetUniformLocation(p.id, "uColor");
+  p.texture = glGetUniformLocation(p.id, "uTexture");
+  p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+  p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+  p.ambient = glGetUniformLocation(p.id, "uAmbient");
+  return true;
+}
+
+void GlRenderer::EnsureMeshPrograms() {
+  if (meshProgramsTried_) return;
+  meshProgramsTried_ = true;
+  // Each is logged by Link when it fails; its meshes are then left out.
+  BuildMeshProgram(lit_, true);
+  BuildMeshProgram(unlit_, false);
+}
+
+const GlRenderer::UiProgram* GlRenderer::EnsureUiProgram(std::string_view name) {
+  if (auto it = uiPrograms_.find(name); it != uiPrograms_.end()) return it->second.id ? &it->second : nullptr;
+  const auto source = std::find_if(std::begin(kUiShaders), std::end(kUiShaders),
+                                   [name](const UiShaderSource& s) { return name == s.name; });
+  if (source == std::end(kUiShaders)) return nullptr;
+  UiProgram& program = uiPrograms_[std::string(name)];  // a failed one stays, with id 0, so it is tried once
+  const std::string what = *source->name ? source->name : "UI";
+  program.id = Link(kUiVertex, std::string(kUiFragmentHead) + source->effect, what.c_str());
+  if (!program.id) return nullptr;
+  program.projection = glGetUniformLocation(program.id, "uProjection");
+  program.texture = glGetUniformLocation(program.id, "uTexture");
+  program.tint = glGetUniformLocation(program.id, "uTint");
+  GLint count = 0;
+  glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char uniform[128];
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof(uniform), &length, &size, &type, uniform);
+    if (length > 0 && uniform[0] == '_')
+      program.properties.push_back({uniform, glGetUniformLocation(program.id, uniform), type == GL_FLOAT_VEC4});
   }
-  ready_ = meshes && ui;
+  return &program;
+}
+
+GlRenderer::GlRenderer(SDL_Window* window) : window_(window) {
+  // Only the plain UI program before the first frame: the splash draws with it alone. The others
+  // are built and warmed after that frame, one a frame, or at their first use if that comes sooner;
+  // on a machine without a shader cache each costs about a second.
+  ready_ = EnsureUiProgram("") != nullptr;
+  if (ready_) {
+    warmUps_.push_back(WarmUpStep{WarmUpStep::Kind::Ui, ""});
+    warmUps_.push_back(WarmUpStep{WarmUpStep::Kind::Meshes, ""});
+    for (const auto& source : kUiShaders)
+      if (*source.name) warmUps_.push_back(WarmUpStep{WarmUpStep::Kind::Ui, source.name});
+  }
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -341,9 +360,11 @@ GlRenderer::GlRenderer(SDL_Window* window) : window_(window) {
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  driverSamples_ = samples_ = std::clamp(maxSamples, 1, 4);
+  driverSamples_ = wantedSamples_ = std::clamp(maxSamples, 1, 4);
+  // The first frames, drawn while programs are still being warmed, go straight into the window: the
+  // driver builds its code for fewer states before the first picture.
+  samples_ = warmUps_.empty() ? driverSamples_ : 1;
   glyphs_ = std::make_unique<GlyphAtlas>();
-  if (ready_) WarmUp();
 }
 
 GlRenderer::~GlRenderer() {
@@ -362,13 +383,14 @@ GlRenderer::~GlRenderer() {
   ReleaseFramebuffer();
   for (GLuint p : {lit_.id, unlit_.id})
     if (p) glDeleteProgram(p);
-  for (auto& [name, program] : uiPrograms_) glDeleteProgram(program.id);
+  for (auto& [name, program] : uiPrograms_)
+    if (program.id) glDeleteProgram(program.id);
 }
 
-std::vector<std::string> GlRenderer::UiShaderNames() const {
+std::vector<std::string> GlRenderer::UiShaderNames() {
   std::vector<std::string> names;
-  for (const auto& [name, program] : uiPrograms_)
-    if (!name.empty()) names.push_back(name);
+  for (const auto& source : kUiShaders)
+    if (*source.name && EnsureUiProgram(source.name)) names.push_back(source.name);
   return names;
 }
 
@@ -385,7 +407,8 @@ void GlRenderer::BindTexture(GLuint id) {
 }
 
 void GlRenderer::SetMaxSamples(int samples) {
-  const int wanted = std::clamp(samples, 1, driverSamples_);
+  wantedSamples_ = std::clamp(samples, 1, driverSamples_);
+  const int wanted = warmUps_.empty() ? wantedSamples_ : 1;
   if (wanted == samples_) return;
   ReleaseFramebuffer();
   samples_ = wanted;
@@ -415,20 +438,42 @@ void GlRenderer::EnsureFramebuffer(int width, int height) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     LogWarning("GL: the driver cannot draw into a " + std::to_string(samples_) + "x multisampled framebuffer; edges stay jagged");
     ReleaseFramebuffer();
-    samples_ = 1;
+    samples_ = wantedSamples_ = driverSamples_ = 1;
   } else {
     fboWidth_ = width;
     fboHeight_ = height;
   }
 }
 
-void GlRenderer::WarmUp() {
-  // One small triangle through every program under every state the frames use, into a target
+void GlRenderer::WarmUp(const WarmUpStep& step) {
+  // One small triangle through the step's programs under every state the frames use, into a target
   // like the real one, so no first use of a state in play pays for building the driver's code.
+  std::vector<const Program*> meshPrograms;
+  const UiProgram* uiProgram = nullptr;
+  if (step.kind == WarmUpStep::Kind::Meshes) {
+    EnsureMeshPrograms();
+    for (const Program* p : {&lit_, &unlit_})
+      if (p->id) meshPrograms.push_back(p);
+    if (meshPrograms.empty()) return;
+  } else {
+    uiProgram = EnsureUiProgram(step.uiShader);
+    if (!uiProgram) return;
+  }
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  EnsureFramebuffer(8, 8);
-  if (msaaFbo_) glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  // A small target of its own with the samples later frames use; the frames' target stays as it is.
+  GLuint fbo = 0, buffers[2] = {0, 0};
+  if (driverSamples_ > 1) {
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, driverSamples_, GL_RGBA8, 8, 8);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, driverSamples_, GL_DEPTH24_STENCIL8, 8, 8);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  }
   glViewport(0, 0, 8, 8);
   const float mesh[3 * kVertexFloats] = {-1, -1, 0.5f, 0, 0, 1, 0, 0, 1, 1, 1, 1,  //
                                          -1, 1, 0.5f, 0, 0, 1, 0, 1, 1, 1, 1, 1,   //
@@ -439,51 +484,54 @@ void GlRenderer::WarmUp() {
   const glm::mat4 identity(1);
   const glm::mat3 normalIdentity(1);
   glActiveTexture(GL_TEXTURE0);
+  boundProgram_ = boundTexture_ = 0;
   BindTexture(whiteTexture_);
-  const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive};
-  glBindVertexArray(dynamicVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(mesh), mesh, GL_STREAM_DRAW);
-  dynamicVboBytes_ = sizeof(mesh);
   // Samplers count too: a plain texture, a mipmapped smooth one (sprites, particles) and the atlas.
   Texture smooth(4, 4, "warm-up");
   smooth.Fill({255, 255, 255, 255});
   std::vector<GLuint> samplers = {whiteTexture_, TextureFor(&smooth)};
   if (glyphs_ && glyphs_->Ready()) samplers.push_back(glyphs_->Texture());
-  for (const Program* p : {&lit_, &unlit_}) {
-    UseProgram(p->id);
-    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
-    glUniform4f(p->uvTransform, 1, 1, 0, 0);
-    glUniform4f(p->color, 1, 1, 1, 1);
-    glUniform1i(p->texture, 0);
-    for (GLuint sampler : samplers)
-      for (BlendMode blend : blends)
-        for (bool cull : {true, false})
-          for (bool depthWrite : {true, false}) {
-            BindTexture(sampler);
-            SetBlend(blend);
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
-            if (cull) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-          }
+  if (!meshPrograms.empty()) {
+    const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive};
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(mesh), mesh, GL_STREAM_DRAW);
+    dynamicVboBytes_ = sizeof(mesh);
+    for (const Program* p : meshPrograms) {
+      UseProgram(p->id);
+      glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+      glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+      glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+      glUniform4f(p->uvTransform, 1, 1, 0, 0);
+      glUniform4f(p->color, 1, 1, 1, 1);
+      glUniform1i(p->texture, 0);
+      for (GLuint sampler : samplers)
+        for (BlendMode blend : blends)
+          for (bool cull : {true, false})
+            for (bool depthWrite : {true, false}) {
+              BindTexture(sampler);
+              SetBlend(blend);
+              glEnable(GL_DEPTH_TEST);
+              glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+              if (cull) glEnable(GL_CULL_FACE);
+              else glDisable(GL_CULL_FACE);
+              glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
   }
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(ui), ui, GL_STREAM_DRAW);
-  uiVboBytes_ = sizeof(ui);
-  const glm::mat4 projection = glm::orthoRH_NO(0.0f, 8.0f, 0.0f, 8.0f, -1.0f, 1.0f);
-  for (auto& [name, program] : uiPrograms_) {
-    UseProgram(program.id);
-    glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1i(program.texture, 0);
-    glUniform4f(program.tint, 1, 1, 1, 1);
+  if (uiProgram) {
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(ui), ui, GL_STREAM_DRAW);
+    uiVboBytes_ = sizeof(ui);
+    const glm::mat4 projection = glm::orthoRH_NO(0.0f, 8.0f, 0.0f, 8.0f, -1.0f, 1.0f);
+    UseProgram(uiProgram->id);
+    glUniformMatrix4fv(uiProgram->projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(uiProgram->texture, 0);
+    glUniform4f(uiProgram->tint, 1, 1, 1, 1);
     for (GLuint sampler : samplers)
       for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive})
         for (int stencil = 0; stencil < 3; ++stencil) {
@@ -500,15 +548,31 @@ void GlRenderer::WarmUp() {
           glDrawArrays(GL_TRIANGLES, 0, 3);
           glDisable(GL_SCISSOR_TEST);
         }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
   }
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glFinish();
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(2, buffers);
   textures_.erase(smooth.Id());
   glDeleteTextures(1, &samplers[1]);
-  boundTexture_ = 0;
+  boundProgram_ = boundTexture_ = 0;
+}
+
+void GlRenderer::RunNextWarmUp() {
+  const WarmUpStep step = warmUps_.front();
+  warmUps_.erase(warmUps_.begin());
+  WarmUp(step);
+  if (warmUps_.empty() && samples_ != wantedSamples_) {
+    ReleaseFramebuffer();
+    samples_ = wantedSamples_;
+  }
+}
+
+void GlRenderer::WarmUpAll() {
+  while (!warmUps_.empty()) RunNextWarmUp();
 }
 
 int GlRenderer::DrawableWidth() const {
@@ -607,6 +671,7 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
 void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const DirectionalLight& light) {
   const Material& m = *draw.material;
   const Program& p = m.shader == ShaderKind::Lit ? lit_ : unlit_;
+  if (!p.id) return;
   GpuMesh& gpu = Upload(*draw.mesh);
   if (gpu.indexCount == 0) return;
   if (boundProgram_ != p.id) {
@@ -635,6 +700,7 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const
 void GlRenderer::DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj) {
   // Opaque first (front faces only, depth written), then blended in the planned order.
   meshOrder_.Build(frame);
+  EnsureMeshPrograms();
   glActiveTexture(GL_TEXTURE0);
   boundProgram_ = 0;  // per-frame uniforms go in again
   glEnable(GL_DEPTH_TEST);
@@ -653,6 +719,8 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj)
 
 void GlRenderer::DrawParticles(const RenderFrame& frame, const glm::mat4& viewProj) {
   if (frame.particles.empty() || !frame.camera) return;
+  EnsureMeshPrograms();
+  if (!unlit_.id) return;
   const glm::vec3 right = frame.camera->Rotation() * glm::vec3(1, 0, 0);
   const glm::vec3 up = frame.camera->Rotation() * glm::vec3(0, 1, 0);
   const glm::vec3 facing = -frame.camera->Forward();
@@ -799,7 +867,7 @@ void GlRenderer::AppendUiText(const UiDrawCommand& cmd) {
 const GlRenderer::UiProgram& GlRenderer::UiProgramFor(const Material* material) {
   const auto plain = uiPrograms_.find(std::string_view());
   if (!material || material->shaderName.empty()) return plain->second;
-  if (auto it = uiPrograms_.find(material->shaderName); it != uiPrograms_.end()) return it->second;
+  if (const UiProgram* program = EnsureUiProgram(material->shaderName)) return *program;
   if (unknownUiShaders_.insert(material->shaderName).second)
     LogWarning("GL: no UI shader named \"" + material->shaderName + "\" (material \"" + material->name + "\"); drawing it plain");
   return plain->second;
@@ -930,6 +998,8 @@ void GlRenderer::EvictUnused() {
 }
 
 void GlRenderer::Render(const RenderFrame& frame) {
+  // Never before the first picture: the player sees the window filled at once.
+  if (frame_ > 0 && !warmUps_.empty()) RunNextWarmUp();
   ++frame_;
   drawCalls_ = 0;
   boundProgram_ = boundTexture_ = 0;

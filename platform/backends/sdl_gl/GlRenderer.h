@@ -6,8 +6,11 @@
 // programs chosen by a material's shader name and masks that clip through the stencil.
 //
 // Frames are drawn into a 4x multisampled framebuffer where the driver offers one and resolved into
-// the window, so edges are smooth. Every program is drawn once under each blend, cull, depth and
-// stencil state at start-up, so drivers that build code per state do it at load, not mid-game.
+// the window, so edges are smooth (the few frames drawn while programs are being warmed go straight
+// into the window). Every program is drawn once under each blend, cull, depth and
+// stencil state, so drivers that build code per state do it at load, not mid-game: the plain UI
+// program is built before the first frame, and before each later frame one more program is built
+// and warmed until all are (a program needed sooner is built at that use).
 //
 // The engine's world is left-handed; GL's eye space is right-handed. The view matrix is mirrored in
 // z and paired with a right-handed projection, which gives the same picture as the engine's own
@@ -21,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -55,13 +59,19 @@ class GlRenderer final : public IRenderer {
   void SetOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
   // Draw calls issued by the last frame.
   int LastDrawCalls() const { return drawCalls_; }
-  // Samples per pixel of the frames drawn (1: no multisampling).
+  // Samples per pixel of the frames drawn (1: no multisampling, as in the frames drawn while
+  // programs are still being warmed).
   int Samples() const { return samples_; }
   // Caps the samples (1 turns multisampling off, for slow machines); never above what the driver
   // offers or 4. Frames then draw straight into the window, masks using its stencil.
   void SetMaxSamples(int samples);
-  // Names of the UI programs a material may ask for ("UI/Reveal", "UI/AngleShine", "UI/SoftMask").
-  std::vector<std::string> UiShaderNames() const;
+  // Names of the UI programs a material may ask for ("UI/Reveal", "UI/AngleShine", "UI/SoftMask"),
+  // each built now if it was not yet.
+  std::vector<std::string> UiShaderNames();
+  // Programs still to be built and warmed before the coming frames.
+  std::size_t PendingWarmUps() const { return warmUps_.size(); }
+  // Builds and warms them all now (a benchmark timing frames of play, not of start-up).
+  void WarmUpAll();
   GlyphAtlas& Glyphs() { return *glyphs_; }
 
  private:
@@ -107,13 +117,24 @@ class GlRenderer final : public IRenderer {
   void BindTexture(GLuint id);
   void EnsureFramebuffer(int width, int height);
   void ReleaseFramebuffer();
-  void WarmUp();
+  struct WarmUpStep {
+    enum class Kind { Meshes, Ui } kind;
+    const char* uiShader;  // for Ui: "" is the plain program
+  };
+  bool BuildMeshProgram(Program& program, bool lit);
+  void EnsureMeshPrograms();
+  // Null when the name is no UI program or it does not build.
+  const UiProgram* EnsureUiProgram(std::string_view name);
+  void WarmUp(const WarmUpStep& step);
+  void RunNextWarmUp();
   void Capture(int width, int height);
   void EvictUnused();
 
   SDL_Window* window_;
   bool ready_ = false;
   Program lit_, unlit_;
+  bool meshProgramsTried_ = false;
+  std::vector<WarmUpStep> warmUps_;
   std::map<std::string, UiProgram, std::less<>> uiPrograms_;  // "" is the plain one
   std::set<std::string, std::less<>> unknownUiShaders_;        // reported once each
   GLuint whiteTexture_ = 0;
@@ -129,6 +150,7 @@ class GlRenderer final : public IRenderer {
   // The multisampled target frames are drawn into; none when the driver offers no multisampling.
   int samples_ = 1;
   int driverSamples_ = 1;
+  int wantedSamples_ = 1;  // what SetMaxSamples allows; frames use it once every program is warm
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;

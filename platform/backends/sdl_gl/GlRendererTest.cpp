@@ -171,6 +171,38 @@ TEST_F(WindowTest, TheMixerPlaysOnGrowingVoicesAndStops) {
   sources.push_back(audio->CreateSource());
 }
 
+TEST_F(WindowTest, TheFirstFrameComesBeforeTheWarmUpWhichThenTakesOneProgramAFrame) {
+  auto& renderer = platform->Renderer();
+  ASSERT_TRUE(renderer.Ready());
+  RenderFrame empty;
+  empty.clearColor = {0, 0.5f, 0, 1};
+  // The plain UI program, the two mesh programs together, and each custom UI program.
+  const std::size_t steps = 2 + renderer.UiShaderNames().size();
+  ASSERT_EQ(renderer.PendingWarmUps(), steps);
+  EXPECT_EQ(renderer.Samples(), 1) << "the first frames go straight into the window";
+  renderer.RequestScreenshot();
+  renderer.Render(empty);
+  EXPECT_EQ(renderer.PendingWarmUps(), steps) << "nothing is warmed before the first picture";
+  EXPECT_GT(At(*renderer.Screenshot(), {5, 5}).g, 100);
+  renderer.SetMaxSamples(4);
+  for (std::size_t left = steps; left > 0; --left) {
+    EXPECT_EQ(renderer.Samples(), 1);
+    renderer.Render(empty);
+    EXPECT_EQ(renderer.PendingWarmUps(), left - 1);
+  }
+  // Then frames are multisampled where the driver can, the cap still holds, and the warm-up left
+  // the picture alone.
+  const int samples = renderer.Samples();
+  renderer.SetMaxSamples(1);
+  EXPECT_EQ(renderer.Samples(), 1);
+  renderer.SetMaxSamples(4);
+  EXPECT_EQ(renderer.Samples(), samples);
+  renderer.RequestScreenshot();
+  renderer.Render(empty);
+  EXPECT_GT(At(*renderer.Screenshot(), {5, 5}).g, 100);
+  EXPECT_EQ(renderer.PendingWarmUps(), 0u);
+}
+
 TEST_F(WindowTest, TheDebugPanelDrawsOnlyWhileShown) {
   auto& renderer = platform->Renderer();
   RenderFrame empty;
@@ -338,6 +370,7 @@ TEST_F(WindowTest, DrawsALitMeshATrailParticlesAndATextPanelWhereTheCameraSays) 
 // draw calls, since budgets are checked headless on the recording one.
 TEST_F(WindowTest, UiDrawsInBatchesClipsTurnedMasksRunsUiShadersAndSmoothsEdges) {
   auto& renderer = platform->Renderer();
+  renderer.WarmUpAll();  // frames of play: multisampled
   const int w = renderer.DrawableWidth(), h = renderer.DrawableHeight();
   Node& canvasNode = WindowCanvas();
   const auto panel = [&](Node& parent, const char* name, glm::vec2 centre, glm::vec2 size) -> Node& {

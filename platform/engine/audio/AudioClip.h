@@ -1,6 +1,8 @@
 #pragma once
 // A sound held in memory as 16-bit stereo at 44.1 kHz, the one format the mixer is opened with, so
 // playing a clip never converts. Clips are made by ClipSynth at start-up; we ship no recordings.
+// A clip may be made before its samples (they are synthesised off the main thread): until Fill it
+// has no frames, and the mixers play nothing for it.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,13 @@ class AudioClip {
  public:
   // Interleaved left/right samples; an odd count loses its last sample.
   AudioClip(std::string name, std::vector<std::int16_t> interleaved);
+  // A clip whose samples come later, through Fill.
+  explicit AudioClip(std::string name);
+
+  // Main thread only, once, on a clip made without samples; any other call is ignored.
+  void Fill(std::vector<std::int16_t> interleaved);
+  // False only for a clip still waiting for its samples.
+  bool Filled() const { return !waiting_; }
 
   const std::string& Name() const { return name_; }
   std::uint64_t Id() const { return id_; }
@@ -28,6 +37,7 @@ class AudioClip {
   std::string name_;
   std::uint64_t id_;
   std::vector<std::int16_t> samples_;
+  bool waiting_ = false;
 };
 
 }  // namespace engine
