@@ -66,6 +66,29 @@ class BannerClearance : public engine::Component {
   float applied_ = 0;
 };
 
+// While an ad covers the game (or a rewarded one is on its way) the player's keys and swipes do not
+// reach the level under it.
+class InputHoldDuringAds : public engine::Component {
+ public:
+  InputHoldDuringAds(std::shared_ptr<AdsRuntime> runtime, engine::Component& input)
+      : runtime_(std::move(runtime)), input_(input.GetRef<engine::Component>()) {}
+
+ protected:
+  void Update(const engine::FrameTime&) override {
+    engine::Component* input = input_.Get();
+    if (!input || !runtime_->controller) return;
+    const bool busy = runtime_->controller->IsAdsBusy();
+    if (busy == held_) return;
+    held_ = busy;
+    input->SetEnabled(!busy);
+  }
+
+ private:
+  std::shared_ptr<AdsRuntime> runtime_;
+  engine::Ref<engine::Component> input_;
+  bool held_ = false;
+};
+
 class ProviderFactory final : public BW::Ads::Providers::IAdsProviderFactory {
  public:
   explicit ProviderFactory(std::function<std::shared_ptr<BW::Ads::Providers::IAdsProvider>()> make) : make_(std::move(make)) {}
@@ -209,18 +232,19 @@ float BannerBand(const SimulatedAdNetworks& networks, const engine::Screen* scre
   return BW::Ads::AdsBannerPanel::InsetFor(pixels, canvas.ScaleFactor());
 }
 
-AdsSceneParts InstallAdsScene(engine::Scene& scene, engine::Container& project, const GamePlatform& platform,
-                              BW::Screen::GameCamera& camera, engine::Canvas& gameCanvas,
-                              std::function<bool()> bannerShown) {
-  SimulatedAdNetworks networks{project.Resolve<sdk::mediation::SimMediationSdk>(),
-                               project.Resolve<sdk::prebid::SimPrebidSdk>()};
+AdsSceneParts InstallAdsScene(engine::Scene& scene, const std::shared_ptr<AdsRuntime>& runtime,
+                              const GamePlatform& platform, BW::Screen::GameCamera& camera, engine::Canvas& gameCanvas,
+                              engine::Component& gameplayInput) {
+  const SimulatedAdNetworks networks = runtime->networks;
   const engine::Screen* screen = platform.screen;
   const engine::Ref<engine::Canvas> game(&gameCanvas);
   const auto band = [networks, screen, game] {
     const engine::Canvas* canvas = game.Get();
     return canvas ? BannerBand(networks, screen, *canvas) : 0.0f;
   };
-  scene.CreateNode("Banner Clearance").AddComponent<BannerClearance>(camera, gameCanvas, std::move(bannerShown), band);
+  engine::Node& keeper = scene.CreateNode("Ads Clearance");
+  keeper.AddComponent<BannerClearance>(camera, gameCanvas, [runtime] { return runtime->BannerShown(); }, band);
+  keeper.AddComponent<InputHoldDuringAds>(runtime, gameplayInput);
 
   AdsSceneParts parts;
   if (!platform.window) return parts;

@@ -68,11 +68,12 @@ struct AdsSceneParts {
   engine::Canvas* canvas = nullptr;  // the ads' own canvas, above the game's UI; null headless
 };
 
-// In a window: the canvas the network draws its ads on. Always: while a banner shows
-// (`bannerShown`) the field moves up by the banner's band, and back down when it goes.
-AdsSceneParts InstallAdsScene(engine::Scene& scene, engine::Container& project, const GamePlatform& platform,
-                              BW::Screen::GameCamera& camera, engine::Canvas& gameCanvas,
-                              std::function<bool()> bannerShown);
+// In a window: the canvas the network draws its ads on. Always: while a banner shows the field moves
+// up by the banner's band, and back down when it goes; while the ads are busy (an ad on screen, a
+// rewarded one loading) `gameplayInput` is off, so no move reaches the level under an ad.
+AdsSceneParts InstallAdsScene(engine::Scene& scene, const std::shared_ptr<AdsRuntime>& runtime,
+                              const GamePlatform& platform, BW::Screen::GameCamera& camera, engine::Canvas& gameCanvas,
+                              engine::Component& gameplayInput);
 
 // The banner's band in units of `canvas`: the network's adaptive height at the screen's density.
 float BannerBand(const BW::Ads::SimulatedAdNetworks& networks, const engine::Screen* screen, const engine::Canvas& canvas);

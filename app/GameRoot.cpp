@@ -381,13 +381,6 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   Ui::UiRoot ui = Ui::BuildUiRoot(scene);
   if (auto* scaler = ui.mainCanvas->GetNode().GetComponent<engine::CanvasScaler>())
     ui.mainCanvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
-  {
-    const AdsSceneParts ads = InstallAdsScene(scene, *project_, platform_, *st.camera, *ui.mainCanvas,
-                                              [runtime = ads_] { return runtime->BannerShown(); });
-    if (ads.canvas)
-      if (auto* scaler = ads.canvas->GetNode().GetComponent<engine::CanvasScaler>())
-        ads.canvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
-  }
   engine::Node& noticeNode = scene.CreateNode("Notice", &ui.mainCanvas->GetNode());
   auto& noticeRect = noticeNode.AddComponent<engine::RectTransform>();
   noticeRect.SetAnchors({0.05f, 0.005f}, {0.95f, 0.04f});
@@ -400,6 +393,12 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   engine::Node& player = scene.CreateNode("Player");
   st.controls = &player.AddComponent<Screen::GameplayControls>(Screen::GameplayControls::Services{
       platform_.input, screen, [events = platform_.events](glm::vec2 at) { return events && events->IsPointerOverUI(at); }});
+  {
+    const AdsSceneParts ads = InstallAdsScene(scene, ads_, platform_, *st.camera, *ui.mainCanvas, *st.controls);
+    if (ads.canvas)
+      if (auto* scaler = ads.canvas->GetNode().GetComponent<engine::CanvasScaler>())
+        ads.canvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
+  }
   engine::Node& fxRoot = scene.CreateNode("FX");
   engine::Node& uiFxRoot = scene.CreateNode("UI FX", &ui.mainCanvas->GetNode());
   uiFxRoot.AddComponent<engine::RectTransform>().SetAnchors({0, 0}, {1, 1});

@@ -119,6 +119,17 @@ TEST(GameRoot, ASolvedLevelPaysIntoThePiggyBank) {
   EXPECT_GT(piggy->Model().Coins(), before);
 }
 
+// What the boot's ads step does, on a root built without the boot.
+bool StartAds(PlayFixture& f) {
+  const auto& controller = f.play->Ads().controller;
+  controller->SetRetentionDay(0);
+  controller->SetGameProgress(0);
+  auto started = BW::Ads::IAdsControllerExtensions::InitializeAsync(
+      *controller, f.play->Project().Resolve<BW::Boot::AdsConfigSettings>()->Prepare(false, 0));
+  for (int i = 0; i < 120 && !started.IsCompleted(); ++i) f.Frame();
+  return started.IsCompleted() && started.Result();
+}
+
 // The ads are the real ones: the game's ads service over the controller the boot starts, and a
 // solved level asks the controller for the "level_finish" interstitial once.
 TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
@@ -127,13 +138,7 @@ TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
   EXPECT_TRUE(std::dynamic_pointer_cast<BW::Ads::AdsService>(f.play->Gameplay()->Resolve<BW::Ads::IAdsService>()));
   const auto controller = f.play->Project().Resolve<BW::Ads::IAdsController>();
   EXPECT_EQ(controller.get(), f.play->Ads().controller.get());
-  // What the boot's ads step does.
-  controller->SetRetentionDay(0);
-  controller->SetGameProgress(0);
-  auto started = BW::Ads::IAdsControllerExtensions::InitializeAsync(
-      *controller, f.play->Project().Resolve<BW::Boot::AdsConfigSettings>()->Prepare(false, 0));
-  for (int i = 0; i < 120 && !started.IsCompleted(); ++i) f.Frame();
-  ASSERT_TRUE(started.IsCompleted() && started.Result()) << "the controller started over the network";
+  ASSERT_TRUE(StartAds(f)) << "the controller started over the network";
   std::vector<std::string> asked;
   engine::ScopedConnection watch =
       controller->InterstitialWillShow.Connect([&](const std::string& placement) { asked.push_back(placement); });
@@ -157,6 +162,38 @@ TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
   std::get<std::shared_ptr<engine::DebugOption<std::string>>>(panel.Find("Ads", "Console")->option)->Set("fail mi no-fill");
   ASSERT_TRUE(panel.Press("Ads", "Run console command"));
   EXPECT_EQ(failures, 1) << "the console faked the main interstitial's failed load";
+}
+
+// A key pressed while an interstitial covers the game does not move the ball under it; once the ad
+// has closed, keys move it again.
+TEST(GameRoot, NoMoveReachesTheLevelUnderAnAd) {
+  engine::testing::TempDirectory data{"game-root-ad-input"};
+  std::ofstream(data / "ads.json") << R"({"default": {"fill_rate": 1, "latency_ms": 0, "show_ms": 2000}})";
+  std::ofstream(data / "remote.json") << R"({"ads_config": {"interstitial_pass_levels": 0, "minimum_interval": 0,
+      "skip": {"first_sessions": 0, "seconds_from_app_install": 0, "seconds_from_session_start": 0, "triggers_count": 0},
+      "placements": {"level_finish": {"show_every": 1, "self_interval": 0}}},
+      "ads_minimum_interval": 0, "ads_skip_after_seconds_in_app": 0, "ads_skip_after_seconds_in_session": 0})";
+  PlayFixture f([&](app::GamePlatform& platform) {
+    platform.adsScript = data / "ads.json";
+    platform.remoteConfig.source = (data / "remote.json").string();
+  });
+  ASSERT_TRUE(StartAds(f));
+  const auto& controller = f.play->Ads().controller;
+  for (int i = 0; i < 120 && !controller->IsInterstitialReady(); ++i) f.Frame();
+  auto shown = f.play->Gameplay()->Resolve<BW::Ads::IAdsService>()->ShowInterstitial("level_finish");
+  f.Frame();
+  ASSERT_TRUE(f.play->Ads().networks.mediation->Showing()) << "the ad is on screen";
+  const int painted = f.play->PaintedCells();
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::A)});
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyUp, KeyCode::A)});
+  for (int i = 0; i < 30; ++i) f.Frame();
+  EXPECT_EQ(f.play->PaintedCells(), painted) << "the key did not reach the level";
+  EXPECT_EQ(f.play->MovesDone(), 0);
+  for (int i = 0; i < 150 && !shown.IsCompleted(); ++i) f.Frame();
+  ASSERT_TRUE(shown.IsCompleted());
+  f.Frame();
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::A)});
+  EXPECT_EQ(f.play->MovesDone(), 1) << "and keys move the ball again after the ad";
 }
 
 TEST(GameRoot, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {
