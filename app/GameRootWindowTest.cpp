@@ -259,10 +259,11 @@ TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
 
 // The game's ads in the window, through its ads service and the controller over the simulated
 // network: the level-finish interstitial is the network's card over the whole game, which the
-// player's click on its close button takes away; once the first session's lock is over the banner
+// player's click on its close button takes away; a rewarded video's card pays when watched to its
+// end; once the first session's lock is over the banner
 // is a strip along the bottom, the field moves up by its band and the HUD keeps clear of it, and the
 // field moves back down when a screen hides the banner. Pictures: window-ad-card.png and
-// window-ad-banner.png.
+// window-ad-banner.png (and window-ad-rewarded.png).
 TEST(GameWindow, TheInterstitialIsACardOverTheGameAndTheBannerStripMovesTheFieldUp) {
   engine::testing::TempDirectory levels{"window-ad-levels"};
   std::ofstream(levels / "level.json")
@@ -337,6 +338,16 @@ TEST(GameWindow, TheInterstitialIsACardOverTheGameAndTheBannerStripMovesTheField
   EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdCard")) << "the close button took the card away";
   ASSERT_TRUE(shown.IsCompleted());
   EXPECT_TRUE(shown.Result().Success) << "an interstitial closed early was still shown";
+
+  // A rewarded video: its card counts down to the reward, and the game gets it at the end.
+  auto rewarded = service->ShowRewardedVideo("reward_multiply");
+  runner.RunFrames(90, 1.0 / 60);
+  shoot("window-ad-rewarded.png");
+  ASSERT_TRUE(g.scene.Find("Ad Network/Ads/SimAdCard")) << "the rewarded card is up";
+  EXPECT_EQ(overlay->CountdownText(), "Reward in 4 s");
+  for (int i = 0; i < 400 && !rewarded.IsCompleted(); ++i) runner.RunFrame(1.0 / 60);
+  ASSERT_TRUE(rewarded.IsCompleted());
+  EXPECT_TRUE(rewarded.Result().Success) << "watched to the end, it paid";
 
   // The first session keeps the banner back for a minute of play.
   EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdBanner"));

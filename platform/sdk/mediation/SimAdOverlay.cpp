@@ -28,7 +28,7 @@ const Creative& CreativeOf(const std::string& network) {
       {{0.36f, 0.18f, 0.62f, 1}, {0.12f, 0.35f, 0.78f, 1}, "Star Harbour", "Build the brightest port in the galaxy"},
       {{0.95f, 0.45f, 0.2f, 1}, {0.85f, 0.2f, 0.45f, 1}, "Fruit Frenzy", "Match three, squeeze the juice!"},
       {{0.1f, 0.6f, 0.55f, 1}, {0.1f, 0.36f, 0.5f, 1}, "Tiny Farms", "Grow a farm in five minutes a day"},
-      {{0.2f, 0.22f, 0.3f, 1}, {0.05f, 0.06f, 0.1f, 1}, "Word Tower", "Stack letters, climb the tower"},
+      {{0.93f, 0.32f, 0.36f, 1}, {0.5f, 0.13f, 0.42f, 1}, "Word Tower", "Stack letters, climb the tower"},
   }};
   std::uint32_t hash = 2166136261u;
   for (unsigned char c : network) hash = (hash ^ c) * 16777619u;
