@@ -115,11 +115,6 @@ void SimAdOverlay::Update(const engine::FrameTime&) {
   }
 }
 
-void SimAdOverlay::OnDestroy() {
-  DestroyNode(card_);
-  DestroyNode(banner_);
-}
-
 void SimAdOverlay::DestroyNode(engine::Ref<engine::Node>& node) {
   if (engine::Node* alive = node.Get()) alive->GetScene().Destroy(*alive);
   node = {};

@@ -33,7 +33,6 @@ class SimAdOverlay : public engine::Component {
 
  protected:
   void Update(const engine::FrameTime& time) override;
-  void OnDestroy() override;
 
  private:
   void BuildCard(const SimMediationSdk::ShowingAd& ad);
