@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "AdsWiring.h"
 #include "AnalyticsAdapters.h"
-#include "NullServices.h"
 #include "boot/BootInstaller.h"
 #include "boot/EngineBootPlatform.h"
 #include "boot/ISplashScreenController.h"
@@ -291,8 +291,10 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
       std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(std::make_shared<SdkUserProperties>(analytics_->firebase)));
   p.Bind<Analytics::IEventTracker>().FromInstance(
       std::static_pointer_cast<Analytics::IEventTracker>(std::make_shared<TrackerEvents>(analytics_->tracker)));
-  // Ads: not built yet.
-  p.Bind<NullAdsService>().As<Ads::IAdsService>();
+  // Ads: the simulated networks, the boot's ad SDK and the controller the boot starts; the game's
+  // ads service comes with the gameplay scene.
+  ads_ = InstallAdsController(p, platform_, InstallAdNetworks(p, platform_));
+  if (platform_.debugPanel) AddAdsDebugPage(*platform_.debugPanel, ads_);
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
 
@@ -391,6 +393,12 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   engine::Node& player = scene.CreateNode("Player");
   st.controls = &player.AddComponent<Screen::GameplayControls>(Screen::GameplayControls::Services{
       platform_.input, screen, [events = platform_.events](glm::vec2 at) { return events && events->IsPointerOverUI(at); }});
+  {
+    const AdsSceneParts ads = InstallAdsScene(scene, ads_, platform_, *st.camera, *ui.mainCanvas, *st.controls);
+    if (ads.canvas)
+      if (auto* scaler = ads.canvas->GetNode().GetComponent<engine::CanvasScaler>())
+        ads.canvas->GetNode().AddComponent<MatchOrientation>(*scaler, screen);
+  }
   engine::Node& fxRoot = scene.CreateNode("FX");
   engine::Node& uiFxRoot = scene.CreateNode("UI FX", &ui.mainCanvas->GetNode());
   uiFxRoot.AddComponent<engine::RectTransform>().SetAnchors({0, 0}, {1, 1});
@@ -398,10 +406,12 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
       fxRoot, uiFxRoot, Screen::ParticleStorage::Load(platform_.assets / Screen::FeelAssets::ParticleStorage), feedback);
   vfx->Start();
 
-  // In the order of the game installer's groups: effects, the game screen's parts, the UI, the
+  // In the order of the game installer's groups: ads, effects, the game screen's parts, the UI, the
   // level loops, the game, then the shop and the keys (the economy) and the league, which bring
   // their own bindings. Only LoopLevelsService is eager; of these, only ShopMarkersService is
   // initialised by the container.
+  // Ads: the game's ads service over the controller.
+  InstallAdsService(g, *ads_);
   // Effects.
   g.Bind<Screen::IVfxFactory>().FromInstance(std::static_pointer_cast<Screen::IVfxFactory>(vfx));
   // The game screen's parts: the level data adapter and loader, the rate-us prompt with the store's
@@ -551,6 +561,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   if (platform_.colorScheme) st.ApplyScheme();
   g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
+  AddBannerPanel(*ui.screens, g, platform_);
   if (platform_.debugPanel)
     ServiceMenu::EconomyDebugPage::Add(*platform_.debugPanel,
                                        {g.TryResolve<Economy::IWalletService>(), g.TryResolve<Economy::IPiggyBankService>(),

@@ -1,7 +1,7 @@
 #pragma once
 // The composition root: the project container (services for the whole run) and the gameplay scene's
 // container (its services, the UI, the game screen and the level flow), bound area by area, one
-// line per interface. Services whose areas are not built yet are the stand-ins of NullServices.h.
+// line per interface; the ads are bound in AdsWiring.
 // Loading the scene runs GameStart, which puts the player's current level on the game screen.
 
 #include <filesystem>
@@ -42,6 +42,8 @@ class LevelObjects;
 
 namespace app {
 
+struct AdsRuntime;
+
 struct GamePlatform {
   std::shared_ptr<engine::AudioSystem> audio;  // null: silent
   const engine::Input* input = nullptr;        // keys and the pointer; null: nothing is played
@@ -61,6 +63,10 @@ struct GamePlatform {
   std::optional<BW::Screen::WallMeshType> walls;
   // Where remote values come from (its data directory is the one above).
   BW::Remote::RemoteConfigOptions remoteConfig;
+  // What the simulated ad network does; empty: assets/sdk/mediation.json.
+  std::filesystem::path adsScript;
+  // A real window: the ad network draws its own ads over the game and the player watches them.
+  bool window = false;
   // The game's sounds are synthesised on a worker while the game starts (see BW::Screen::SoundSynthesis).
   bool soundsInBackground = false;
 };
@@ -100,6 +106,8 @@ class GameRoot {
   BW::Gameplay::IUserProgressService& Progress();
   // The analytics events as logged, for the debug page and checks.
   const BW::Analytics::AnalyticsStack& Analytics() const { return *analytics_; }
+  // The ads controller and the simulated networks under it.
+  const AdsRuntime& Ads() const { return *ads_; }
 
   // The game screen on top, or null.
   BW::Screen::GameScreen* CurrentGameScreen() const;
@@ -121,6 +129,7 @@ class GameRoot {
   GamePlatform platform_;
   std::shared_ptr<engine::Container> project_;
   std::shared_ptr<BW::Analytics::AnalyticsStack> analytics_;
+  std::shared_ptr<AdsRuntime> ads_;
   std::shared_ptr<engine::Container> gameplay_;
   std::shared_ptr<SceneState> scene_;
   engine::Node* overlays_ = nullptr;

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "AdsWiring.h"
+#include "ads/AdsController.h"
+#include "ads/AdsService.h"
+#include "boot/AdsConfigSettings.h"
 #include "economy/IPiggyBankService.h"
 #include "economy/IWalletService.h"
 #include "engine/core/FrameLoop.h"
@@ -113,6 +117,83 @@ TEST(GameRoot, ASolvedLevelPaysIntoThePiggyBank) {
   f.UntilNextLevel();
   EXPECT_EQ(f.play->LevelIndex(), 1);
   EXPECT_GT(piggy->Model().Coins(), before);
+}
+
+// What the boot's ads step does, on a root built without the boot.
+bool StartAds(PlayFixture& f) {
+  const auto& controller = f.play->Ads().controller;
+  controller->SetRetentionDay(0);
+  controller->SetGameProgress(0);
+  auto started = BW::Ads::IAdsControllerExtensions::InitializeAsync(
+      *controller, f.play->Project().Resolve<BW::Boot::AdsConfigSettings>()->Prepare(false, 0));
+  for (int i = 0; i < 120 && !started.IsCompleted(); ++i) f.Frame();
+  return started.IsCompleted() && started.Result();
+}
+
+// The ads are the real ones: the game's ads service over the controller the boot starts, and a
+// solved level asks the controller for the "level_finish" interstitial once.
+TEST(GameRoot, ASolvedLevelAsksTheAdsControllerForTheLevelFinishInterstitial) {
+  engine::DebugOptions panel;
+  PlayFixture f([&](app::GamePlatform& platform) { platform.debugPanel = &panel; });
+  EXPECT_TRUE(std::dynamic_pointer_cast<BW::Ads::AdsService>(f.play->Gameplay()->Resolve<BW::Ads::IAdsService>()));
+  const auto controller = f.play->Project().Resolve<BW::Ads::IAdsController>();
+  EXPECT_EQ(controller.get(), f.play->Ads().controller.get());
+  ASSERT_TRUE(StartAds(f)) << "the controller started over the network";
+  std::vector<std::string> asked;
+  engine::ScopedConnection watch =
+      controller->InterstitialWillShow.Connect([&](const std::string& placement) { asked.push_back(placement); });
+  for (KeyCode key : {KeyCode::A, KeyCode::S, KeyCode::D}) {
+    f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, key)});
+    for (int i = 0; i < 40; ++i) f.Frame();
+  }
+  f.UntilNextLevel();
+  ASSERT_EQ(f.play->LevelIndex(), 1);
+  EXPECT_EQ(asked, std::vector<std::string>{"level_finish"});
+
+  // The debug panel's page shows the units and runs the console on them.
+  const auto info = [&](const char* name) { return panel.Find("Ads", name)->info(); };
+  EXPECT_EQ(info("Started"), "yes");
+  for (int i = 0; i < 600 && !controller->IsInterstitialReady(); ++i) f.Frame();
+  EXPECT_NE(info("Units").find("sp_inter_main Filled"), std::string::npos) << info("Units");
+  const auto unit = controller->Units().FindUnit("sp_inter_main");
+  ASSERT_TRUE(unit);
+  int failures = 0;
+  engine::ScopedConnection failed = unit->LoadFailed.Connect([&](auto&&...) { ++failures; });
+  std::get<std::shared_ptr<engine::DebugOption<std::string>>>(panel.Find("Ads", "Console")->option)->Set("fail mi no-fill");
+  ASSERT_TRUE(panel.Press("Ads", "Run console command"));
+  EXPECT_EQ(failures, 1) << "the console faked the main interstitial's failed load";
+}
+
+// A key pressed while an interstitial covers the game does not move the ball under it; once the ad
+// has closed, keys move it again.
+TEST(GameRoot, NoMoveReachesTheLevelUnderAnAd) {
+  engine::testing::TempDirectory data{"game-root-ad-input"};
+  std::ofstream(data / "ads.json") << R"({"default": {"fill_rate": 1, "latency_ms": 0, "show_ms": 2000}})";
+  std::ofstream(data / "remote.json") << R"({"ads_config": {"interstitial_pass_levels": 0, "minimum_interval": 0,
+      "skip": {"first_sessions": 0, "seconds_from_app_install": 0, "seconds_from_session_start": 0, "triggers_count": 0},
+      "placements": {"level_finish": {"show_every": 1, "self_interval": 0}}},
+      "ads_minimum_interval": 0, "ads_skip_after_seconds_in_app": 0, "ads_skip_after_seconds_in_session": 0})";
+  PlayFixture f([&](app::GamePlatform& platform) {
+    platform.adsScript = data / "ads.json";
+    platform.remoteConfig.source = (data / "remote.json").string();
+  });
+  ASSERT_TRUE(StartAds(f));
+  const auto& controller = f.play->Ads().controller;
+  for (int i = 0; i < 120 && !controller->IsInterstitialReady(); ++i) f.Frame();
+  auto shown = f.play->Gameplay()->Resolve<BW::Ads::IAdsService>()->ShowInterstitial("level_finish");
+  f.Frame();
+  ASSERT_TRUE(f.play->Ads().networks.mediation->Showing()) << "the ad is on screen";
+  const int painted = f.play->PaintedCells();
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::A)});
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyUp, KeyCode::A)});
+  for (int i = 0; i < 30; ++i) f.Frame();
+  EXPECT_EQ(f.play->PaintedCells(), painted) << "the key did not reach the level";
+  EXPECT_EQ(f.play->MovesDone(), 0);
+  for (int i = 0; i < 150 && !shown.IsCompleted(); ++i) f.Frame();
+  ASSERT_TRUE(shown.IsCompleted());
+  f.Frame();
+  f.Frame({InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::A)});
+  EXPECT_EQ(f.play->MovesDone(), 1) << "and keys move the ball again after the ad";
 }
 
 TEST(GameRoot, ADragOnTheFieldCountsAsASwipeFromAFifthOfAnInchAndOneBegunOnTheUiNever) {

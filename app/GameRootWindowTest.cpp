@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -25,6 +26,12 @@
 #include "screen/field/LevelSpawner.h"
 #include "screen/gamescreen/GameScreen.h"
 #include "screen/hud/HudSprites.h"
+#include "AdsWiring.h"
+#include "ads/AdsController.h"
+#include "ads/IAdsService.h"
+#include "boot/AdsConfigSettings.h"
+#include "engine/ui/RectTransform.h"
+#include "sdk/mediation/SimAdOverlay.h"
 
 namespace {
 
@@ -65,7 +72,8 @@ class GameWindow : public ::testing::TestWithParam<Look> {};
 
 // The game in a 540 x 960 window on a levels folder of the test's own; null window: no display.
 struct GameInWindow {
-  explicit GameInWindow(const std::filesystem::path& levels, std::optional<Look> look = {}) {
+  explicit GameInWindow(const std::filesystem::path& levels, std::optional<Look> look = {},
+                        const std::function<void(app::GamePlatform&)>& adjust = {}) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     window = engine::SdlPlatform::Create({"game window test", 540, 960, false}, lifecycle, screen, nullptr);
     if (!window) return;
@@ -84,6 +92,7 @@ struct GameInWindow {
     saves->Save("com.bw.wallet_ball_skin_2", 1);
     saves->Save(BW::Core::SaveKeys::SKIN_CATEGORY_BALL, "ball_skin_2");
     platform.saves = saves;
+    if (adjust) adjust(platform);
     play = std::make_unique<app::GameRoot>(std::move(platform));
     scene.Attach(loop);
     play->BuildGameplayScene(scene);
@@ -246,6 +255,124 @@ TEST(GameWindow, AFinishedLevelGivesWayToTheNextUnderTheHud) {
   EXPECT_GT(restart.r, restart.b + 100) << "the orange restart button " << restart;
   const Rgb hint = at(hud.hintButton->GetNode(), {-32, 0});
   EXPECT_GT(hint.g, hint.r + 60) << "the green hint button, taking taps again " << hint;
+}
+
+// The game's ads in the window, through its ads service and the controller over the simulated
+// network: the level-finish interstitial is the network's card over the whole game, which the
+// player's click on its close button takes away; a rewarded video's card pays when watched to its
+// end; once the first session's lock is over the banner
+// is a strip along the bottom, the field moves up by its band and the HUD keeps clear of it, and the
+// field moves back down when a screen hides the banner. Pictures: window-ad-card.png and
+// window-ad-banner.png (and window-ad-rewarded.png).
+TEST(GameWindow, TheInterstitialIsACardOverTheGameAndTheBannerStripMovesTheFieldUp) {
+  engine::testing::TempDirectory levels{"window-ad-levels"};
+  std::ofstream(levels / "level.json")
+      << BW::Gameplay::LevelToJson(BW::Gameplay::LevelFromText({"#####", "#S..#", "#.#.#", "#...#", "#####"}));
+  std::ofstream(levels / "levels_configs.json")
+      << R"({"levelsConfigs":[{"id":1,"name":"Default","levels":[{"file":"level.json"}]}]})";
+  std::ofstream(levels / "ads.json") << R"({"default": {"fill_rate": 1, "latency_ms": 0, "show_ms": 5000,
+      "network": "SimVideo", "networks": ["SimVideo"], "display_failure_rate": 0, "creative_id_ms": -1}})";
+  // Interstitials from the first level on.
+  std::ofstream(levels / "remote.json") << R"({"ads_config": {"interstitial_pass_levels": 0, "minimum_interval": 0,
+      "skip": {"first_sessions": 0, "seconds_from_app_install": 0, "seconds_from_session_start": 0, "triggers_count": 0},
+      "placements": {"level_finish": {"show_every": 1, "self_interval": 0}}},
+      "ads_minimum_interval": 0, "ads_skip_after_seconds_in_app": 0, "ads_skip_after_seconds_in_session": 0})";
+
+  GameInWindow g(levels.Path(), std::nullopt, [&](app::GamePlatform& platform) {
+    platform.window = true;
+    platform.adsScript = levels / "ads.json";
+    platform.remoteConfig.source = (levels / "remote.json").string();
+  });
+  if (!g.window) GTEST_SKIP() << "window tests need a display (run under xvfb-run)";
+  engine::AppRunner& runner = *g.runner;
+  const auto shoot = [&](const char* file) {
+    g.window->Renderer().RequestScreenshot();
+    runner.RunFrame(1.0 / 60);
+    auto shot = g.window->Renderer().Screenshot();
+    if (shot) engine::WritePng(*shot, file);
+    return shot.value_or(engine::RgbaImage{});
+  };
+  const auto at = [](const engine::RgbaImage& shot, glm::vec2 p) {
+    const auto c = shot.At(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
+    return Rgb{c[0], c[1], c[2]};
+  };
+  runner.RunFrames(30, 1.0 / 60);
+  const auto* level = g.play->Level();
+  ASSERT_TRUE(level);
+  const auto fieldOnScreen = [&] {
+    return glm::vec2(g.play->FieldCamera()->WorldToScreenPoint(level->Field().RootTransform().TransformPoint({2, 0, 2})));
+  };
+  const glm::vec2 fieldBefore = fieldOnScreen();
+  const engine::RgbaImage before = shoot("window-ad-before.png");
+
+  // What the boot's ads step does, then a finished level's request.
+  const app::AdsRuntime& ads = g.play->Ads();
+  ads.controller->SetRetentionDay(0);
+  ads.controller->SetGameProgress(0);
+  auto config = g.play->Project().Resolve<BW::Boot::AdsConfigSettings>()->Prepare(false, 0);
+  auto started = BW::Ads::IAdsControllerExtensions::InitializeAsync(*ads.controller, config);
+  for (int i = 0; i < 900 && !(started.IsCompleted() && ads.controller->IsInterstitialReady()); ++i) runner.RunFrame(1.0 / 60);
+  ASSERT_TRUE(started.IsCompleted() && started.Result());
+  auto service = g.play->Gameplay()->Resolve<BW::Ads::IAdsService>();
+  auto shown = service->ShowInterstitial("level_finish");
+  runner.RunFrames(60, 1.0 / 60);
+  const engine::RgbaImage card = shoot("window-ad-card.png");
+  engine::Node* cardNode = g.scene.Find("Ad Network/Ads/SimAdCard");
+  ASSERT_TRUE(cardNode) << "the card is up" << (shown.IsCompleted() ? " done: reason " + std::to_string(static_cast<int>(shown.Result().Failure.Reason)) : std::string(" waiting"));
+  auto* overlay = g.scene.Find("Ad Network/Ads")->GetComponent<sdk::mediation::SimAdOverlay>();
+  EXPECT_EQ(overlay->CountdownText(), "Ad \u00b7 4 s");
+  const Rgb panel = at(card, glm::vec2(cardNode->Find("Creative/Stars")->Position()) + glm::vec2(0, 40));
+  EXPECT_GT(panel.r + panel.g + panel.b, 720) << "the creative's white panel " << panel;
+  const Rgb install = at(card, glm::vec2(cardNode->Find("Creative/Install")->Position()) + glm::vec2(-120, 0));
+  EXPECT_GT(install.g, install.r + 60) << "the green install button " << install;
+  EXPECT_GT(at(card, fieldBefore).DistanceTo(at(before, fieldBefore)), 60) << "the field is covered";
+  const glm::vec2 close = cardNode->Find("Close")->Position();
+  const Rgb closeButton = at(card, close + glm::vec2(0, 22));
+  EXPECT_GT(closeButton.r + closeButton.g + closeButton.b, 600) << "the round close button " << closeButton;
+  EXPECT_FALSE(shown.IsCompleted()) << "the game waits for the ad";
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(close.x), card.height - static_cast<int>(close.y));
+  runner.RunFrame(1.0 / 60);
+  PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(close.x), card.height - static_cast<int>(close.y));
+  runner.RunFrames(5, 1.0 / 60);
+  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdCard")) << "the close button took the card away";
+  ASSERT_TRUE(shown.IsCompleted());
+  EXPECT_TRUE(shown.Result().Success) << "an interstitial closed early was still shown";
+
+  // A rewarded video: its card counts down to the reward, and the game gets it at the end.
+  auto rewarded = service->ShowRewardedVideo("reward_multiply");
+  runner.RunFrames(90, 1.0 / 60);
+  shoot("window-ad-rewarded.png");
+  ASSERT_TRUE(g.scene.Find("Ad Network/Ads/SimAdCard")) << "the rewarded card is up";
+  EXPECT_EQ(overlay->CountdownText(), "Reward in 4 s");
+  for (int i = 0; i < 400 && !rewarded.IsCompleted(); ++i) runner.RunFrame(1.0 / 60);
+  ASSERT_TRUE(rewarded.IsCompleted());
+  EXPECT_TRUE(rewarded.Result().Success) << "watched to the end, it paid";
+
+  // The first session keeps the banner back for a minute of play.
+  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdBanner"));
+  runner.RunFrames(62, 1.0);
+  runner.RunFrames(5, 1.0 / 60);
+  const engine::RgbaImage banner = shoot("window-ad-banner.png");
+  engine::Node* strip = g.scene.Find("Ad Network/Ads/SimAdBanner");
+  ASSERT_TRUE(strip) << "the banner shows after the lock";
+  const Rgb bottom = at(banner, {banner.width * 0.4f, 3});
+  EXPECT_GT(bottom.r + bottom.g + bottom.b, 700) << "the light strip along the bottom " << bottom;
+  const Rgb open = at(banner, glm::vec2(strip->Find("Open")->Position()) + glm::vec2(-30, 0));
+  EXPECT_GT(open.g, open.r + 60) << "the strip's green open button " << open;
+  const float band = strip->GetComponent<engine::RectTransform>()->Size().y * 0.5f;  // drawn at half size
+  EXPECT_NEAR(fieldOnScreen().y - fieldBefore.y, band, 2) << "the field moved up by the strip's height";
+  BW::Screen::GameScreen* game = g.play->CurrentGameScreen();
+  ASSERT_TRUE(game);
+  const Rgb restart = at(banner, glm::vec2(game->Hud().navigation->RestartButton()->GetNode().Position()) + glm::vec2(0, 40));
+  EXPECT_GT(restart.r, restart.b + 100) << "the orange restart button above the strip " << restart;
+
+  const int key = 0;
+  service->BannerVisibility().GetDependency(&key, false);
+  runner.RunFrames(5, 1.0 / 60);
+  EXPECT_FALSE(g.scene.Find("Ad Network/Ads/SimAdBanner")) << "a screen hid the banner";
+  EXPECT_NEAR(fieldOnScreen().y, fieldBefore.y, 0.5f) << "and the field went back down";
+  service->BannerVisibility().Release(&key);
 }
 
 }  // namespace

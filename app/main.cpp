@@ -12,14 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include "AdsWiring.h"
 #include "GameRoot.h"
+#include "ads/AdsController.h"
+#include "SolutionPlayer.h"
 #include "core/AppIdentity.h"
 #include "core/DesktopNative.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl_gl/SdlPlatform.h"
 #include "backends/sdl_gl/SystemUrlOpener.h"
 #include "core/PrefsSaveService.h"
-#include "ads/NullAds.h"
 #include "boot/ConsentFormPopup.h"
 #include "boot/SplashScreenController.h"
 #include "boot/TermOfUsePopup.h"
@@ -49,6 +51,8 @@ constexpr long kDefaultHeadlessFrames = 60;
 // A scripted run waits this long at most for the boot to put the level up (the boot's own waits are
 // 3 s each).
 constexpr long kBootFrameLimit = 900;
+// A Solve step gives up after this many frames (a minute of play, its ads included).
+constexpr long kSolveFrameLimit = 3600;
 // Those frames pass in milliseconds, while the stand-ins answer from threads of their own in real
 // time; past them, frames come a millisecond apart until this much real time has passed as well.
 constexpr auto kBootRealTimeLimit = std::chrono::seconds(3);
@@ -67,7 +71,8 @@ void AddEngineDebugEntries(engine::DebugOptions& options, engine::FrameLoop& loo
 // from 10 frames after the level comes up (--frames then counts from there too) (a slide asked for while the balls move waits for them).
 // Steps are W, A, S, D, Up, Down, Left, Right, R (restart) and SwipeUp/SwipeDown/SwipeLeft/SwipeRight
 // (a one-inch drag). Agree (the terms), Accept and Decline (the consent form) answer the boot's
-// popups as they come up, in the order given.
+// popups as they come up, in the order given. Each Solve plays one level by its stored solution
+// after the timed steps (see SolutionPlayer); --frames then counts from the last one solved.
 constexpr long kScriptFirstFrame = 10;
 constexpr long kScriptSpacing = 40;
 
@@ -101,7 +106,7 @@ bool QueueScript(const std::vector<std::string>& steps, long firstFrame, engine:
     }
     if (!known) {
       error = "--script step \"" + step + "\" is not one of W, A, S, D, Up, Down, Left, Right, R, SwipeUp, SwipeDown, "
-              "SwipeLeft, SwipeRight, Agree, Accept, Decline";
+              "SwipeLeft, SwipeRight, Agree, Accept, Decline, Solve";
       return false;
     }
     frame += kScriptSpacing;
@@ -195,6 +200,18 @@ int main(int argc, char** argv) {
   std::optional<BW::Screen::ColorScheme> scheme;
   std::optional<BW::Screen::WallMeshType> walls;
   if (!TakeEnumOption(args, "--scheme", scheme) || !TakeEnumOption(args, "--walls", walls)) return 2;
+  // "--ads-script FILE": what the simulated ad network does (assets/sdk/mediation.json by default).
+  std::filesystem::path adsScript;
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    if (*it != "--ads-script") continue;
+    if (std::next(it) == args.end()) {
+      std::fprintf(stderr, "slidepaint: --ads-script needs a JSON file, such as assets/sdk/mediation.json\n");
+      return 2;
+    }
+    adsScript = *std::next(it);
+    args.erase(it, it + 2);
+    break;
+  }
   BW::Remote::RemoteConfigOptions remoteConfig;
   if (!BW::Remote::TakeRemoteConfigOption(args, remoteConfig, error)) {
     std::fprintf(stderr, "slidepaint: %s\n", error.c_str());
@@ -272,7 +289,14 @@ int main(int argc, char** argv) {
   std::shared_ptr<engine::AudioSystem> audio;
   const std::vector<std::string> steps = script ? SplitSteps(*script) : std::vector<std::string>();
   std::vector<std::string> popupSteps, playSteps;
-  for (const auto& step : steps) (IsPopupStep(step) ? popupSteps : playSteps).push_back(step);
+  int solves = 0;
+  for (const auto& step : steps) {
+    if (step == "Solve") {
+      ++solves;
+    } else {
+      (IsPopupStep(step) ? popupSteps : playSteps).push_back(step);
+    }
+  }
   if (options.headless) {
     headless = std::make_unique<engine::HeadlessPlatform>(loop, input, lifecycle, screen);
     audio = headless->Audio();
@@ -308,6 +332,9 @@ int main(int argc, char** argv) {
   platform.colorScheme = scheme;
   platform.walls = walls;
   platform.remoteConfig = remoteConfig;
+  platform.adsScript = adsScript;
+  // In a window the network draws its ads and the player watches them; headless its script decides.
+  platform.window = !options.headless;
   platform.soundsInBackground = true;
   // The root outlives the scenes it builds.
   auto root = std::make_unique<app::GameRoot>(std::move(platform));
@@ -352,10 +379,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (headless) QueueScript(playSteps, headless->Script().Frame() + kScriptFirstFrame, headless->Script(), screen, error);
   });
+  // The consent the boot gave the ads controller (the network gets it when the controller starts).
   const auto sayAdFlags = [&] {
-    auto ads = std::dynamic_pointer_cast<BW::Ads::NullAdsController>(root->Project().Resolve<BW::Ads::IAdsController>());
-    if (!ads) return;
-    const auto consent = ads->HasUserConsent();
+    const auto consent = root->Ads().controller->HasUserConsent();
     std::printf("Ad consent flag: %s\n", !consent ? "not given yet" : *consent ? "consent" : "no consent");
   };
 
@@ -374,6 +400,19 @@ int main(int argc, char** argv) {
         }
         ran += headless->Run(1, kHeadlessStep);
       }
+    }
+    // The timed steps first, then the Solve steps; the player keeps answering popups in the frames
+    // after the last one. A level the solutions cannot finish stops the run at the limit.
+    std::unique_ptr<app::SolutionPlayer> solver;
+    engine::ScopedConnection solverTicker;
+    if (solves > 0 && playing) {
+      while (!headless->Script().Finished() && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
+      solver = std::make_unique<app::SolutionPlayer>(
+          *root, headless->Script(), app::SolutionPlayer::ReadSolutions(std::filesystem::path(BW_ASSETS_DIR) / "levels"), solves);
+      solverTicker = loop.AddTicker(engine::FramePhase::LateUpdate, [&solver](const engine::FrameTime&) { solver->Tick(); });
+      const long limit = ran + kSolveFrameLimit * solves;
+      while (!solver->Done() && ran < limit && !lifecycle.IsQuitRequested()) ran += headless->Run(1, kHeadlessStep);
+      if (!solver->Done()) std::printf("Script: %d levels were left unsolved\n", solver->LevelsLeft());
     }
     ran += headless->Run(options.frames.value_or(kDefaultHeadlessFrames), kHeadlessStep);
     std::printf("Ran %ld headless frames (%.2f s of game time, target %d fps); last frame: %zu meshes, %zu trails, "

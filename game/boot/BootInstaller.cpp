@@ -71,7 +71,8 @@ void InstallBoot(engine::Container& container, const BootInstallOptions& options
   container.Bind<FirebaseService>();
   container.Bind<PrivacyController>();
   container.Bind<LegalDocuments>().FromInstance(std::make_shared<LegalDocuments>());
-  container.Bind<AdsConfigSettings>().FromInstance(std::make_shared<AdsConfigSettings>());
+  if (!container.HasBinding<AdsConfigSettings>())
+    container.Bind<AdsConfigSettings>().FromInstance(std::make_shared<AdsConfigSettings>());
 
   engine::Node* root = options.overlayRoot;
   if (!container.HasBinding<ISplashScreenController>()) {

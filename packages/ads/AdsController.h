@@ -126,6 +126,8 @@ class AdsController final : public IAdsController,
   Tools::MultiUnitSelection* Selection() const { return parts_.selection.get(); }
   Providers::IAdsProvider* Provider() const { return provider_.get(); }
   const std::vector<std::shared_ptr<IAdsPlugin>>& Plugins() const { return plugins_; }
+  // The consent the game gave; unset until it has.
+  std::optional<bool> HasUserConsent() const { return hasUserConsent_; }
   AdsTimeoutSource& TimeoutSource() { return timeoutSource_; }
 
  private:

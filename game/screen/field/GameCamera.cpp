@@ -36,7 +36,20 @@ GameCamera::State GameCamera::CalculateCameraState(GridVector levelSize) {
   // In perspective the second term centres the level in the band between the margins.
   const float z = perspective_ ? config_.OffsetZMultiplier * dist + (bottomMargin_ - topMargin_) * 0.5f * (2 * dist * tV)
                                : config_.OrthographicOffsetMultiplierZ * dist;
-  return {{0, dist, -z}, config_.OrthographicSizeMultiplier * dist};
+  const float orthographicSize = config_.OrthographicSizeMultiplier * dist;
+  glm::vec3 position{0, dist, -z};
+  if (bottomInset_ != 0) {
+    // The camera slides down its own up axis by the band's height at the level's depth, so the
+    // level rises on screen by that band.
+    const float angle = perspective_ ? config_.PerspectiveAngle : config_.OrthographicAngle;
+    const glm::quat rotation = engine::EulerDegrees(angle, 0, 0);
+    const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
+    // In perspective the band is measured at the depth of the floor's centre (the floor lies at -1).
+    const float depth = std::abs(glm::dot(rotation * glm::vec3(0, 0, 1), position - glm::vec3(0, -1, 0)));
+    const float screenHeight = perspective_ ? 2 * depth * tV : 2 * orthographicSize;
+    position -= up * (bottomInset_ * screenHeight);
+  }
+  return {position, orthographicSize};
 }
 
 void GameCamera::SetLevelSize(GridVector levelSize) {
@@ -48,6 +61,11 @@ void GameCamera::SetLevelSize(GridVector levelSize) {
 void GameCamera::SetUiMargins(float top, float bottom) {
   topMargin_ = top;
   bottomMargin_ = bottom;
+  SetLevelSize(levelSize_);
+}
+
+void GameCamera::SetBottomInset(float fraction) {
+  bottomInset_ = fraction;
   SetLevelSize(levelSize_);
 }
 

@@ -51,6 +51,10 @@ class GameCamera : public engine::Component {
   GridVector LevelSize() const { return levelSize_; }
   // Screen fractions the HUD covers above and below the playing area; reframes the level.
   void SetUiMargins(float top, float bottom);
+  // Raises the framed level by this fraction of the screen's height (a banner along the bottom
+  // takes that band); reframes the level.
+  void SetBottomInset(float fraction);
+  float BottomInset() const { return bottomInset_; }
   // Follows the game style's choice; orthographic when false.
   void SetPerspectiveCamera(bool perspective);
   bool PerspectiveCamera() const { return perspective_; }
@@ -82,6 +86,7 @@ class GameCamera : public engine::Component {
   engine::ScopedConnection remoteUpdated_;
   float topMargin_ = 0;
   float bottomMargin_ = 0;
+  float bottomInset_ = 0;
   GridVector levelSize_;
   bool perspective_ = false;
 };

@@ -55,6 +55,28 @@ TEST_F(CameraFixture, TheGivenNumbersOfTheFraming) {
   EXPECT_NEAR(camera.GetNode().EulerAngles().x, 75, 1e-3);
 }
 
+TEST_F(CameraFixture, ABottomInsetRaisesTheLevelByThatShareOfTheScreenAndNothingElse) {
+  for (bool perspective : {false, true}) {
+    SCOPED_TRACE(perspective ? "perspective" : "orthographic");
+    GameCamera& camera = Rig();
+    camera.SetPerspectiveCamera(perspective);
+    camera.SetUiMargins(0.16f, 0.14f);
+    camera.SetLevelSize({7, 9});
+    const glm::vec3 before = camera.Camera().WorldToScreenPoint({0, -1, 0});
+    const float size = camera.Camera().OrthographicSize();
+    camera.SetBottomInset(0.05f);
+    const glm::vec3 raised = camera.Camera().WorldToScreenPoint({0, -1, 0});
+    EXPECT_NEAR(raised.y - before.y, 0.05f * 1920, 0.05f * 1920 * 0.03f) << "up by the band";
+    EXPECT_NEAR(raised.x, before.x, 0.5f);
+    EXPECT_EQ(camera.Camera().OrthographicSize(), size) << "the level keeps its size";
+    camera.SetLevelSize({9, 7});
+    EXPECT_EQ(camera.BottomInset(), 0.05f) << "kept for the next level";
+    camera.SetBottomInset(0);
+    camera.SetLevelSize({7, 9});
+    EXPECT_NEAR(camera.Camera().WorldToScreenPoint({0, -1, 0}).y, before.y, 0.01f);
+  }
+}
+
 TEST_F(CameraFixture, ALevelOfAnySizeStaysInsideTheViewClearOfTheHud) {
   const struct {
     int w, h;

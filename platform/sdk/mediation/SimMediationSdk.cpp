@@ -220,6 +220,10 @@ void SimMediationSdk::SetUserId(const std::string& userId) {
   std::lock_guard lock(mutex_);
   userId_ = userId;
 }
+std::string SimMediationSdk::UserId() const {
+  std::lock_guard lock(mutex_);
+  return userId_;
+}
 
 std::vector<LoadRecord> SimMediationSdk::RecentLoads() const {
   std::lock_guard lock(mutex_);
@@ -383,6 +387,7 @@ void SimMediationSdk::StartShow(Family family, const std::string& unitId, const 
   ShowOutcome outcome;
   AdInfo info;
   bool ready = false;
+  std::uint64_t showId = 0;
   {
     std::lock_guard lock(mutex_);
     auto& unit = UnitLocked(family, unitId);
@@ -390,11 +395,16 @@ void SimMediationSdk::StartShow(Family family, const std::string& unitId, const 
     ready = unit.ready;
     if (ready) {
       unit.ready = false;
-      unit.showing = true;
       outcome = NextShowLocked(unitId);
+      // A display that fails never covers the screen.
+      unit.showing = outcome.kind != ShowOutcome::Kind::DisplayFail;
+      unit.closing = false;
       info = unit.loaded;
       info.Placement = placement;
       unit.shown = info;
+      unit.showId = showId = ++showCount_;
+      unit.showStartedAt = timeline_.Now();
+      unit.showSeconds = outcome.afterMs / 1000.0;
     }
   }
   auto& events = FamilyEvents(family);
@@ -408,11 +418,7 @@ void SimMediationSdk::StartShow(Family family, const std::string& unitId, const 
     return;
   }
   if (outcome.kind == ShowOutcome::Kind::DisplayFail) {
-    timeline_.Schedule(0, [this, &events, family, unitId, info, outcome] {
-      {
-        std::lock_guard lock(mutex_);
-        UnitLocked(family, unitId).showing = false;
-      }
+    timeline_.Schedule(0, [&events, unitId, info, outcome] {
       events.DisplayFailed.Raise(unitId, ErrorInfo{outcome.code, "Display failed", info.Waterfall}, info);
     });
     return;
@@ -431,14 +437,80 @@ void SimMediationSdk::StartShow(Family family, const std::string& unitId, const 
   });
   if (outcome.creativeIdMs > 0) timeline_.Schedule(outcome.creativeIdMs / 1000.0, creativeId);
   if (outcome.kind == ShowOutcome::Kind::NeverClose) return;
-  timeline_.Schedule(outcome.afterMs / 1000.0, [this, &events, family, unitId, info, outcome] {
-    if (family == Family::Rewarded && outcome.rewarded) events.ReceivedReward.Raise(unitId, Reward{"coins", 1}, info);
+  timeline_.Schedule(outcome.afterMs / 1000.0, [this, family, unitId, showId, outcome] {
+    bool rewarded = false;
     {
       std::lock_guard lock(mutex_);
-      UnitLocked(family, unitId).showing = false;
+      rewarded = family == Family::Rewarded && (watchedByPlayer_ || outcome.rewarded);
     }
-    events.Hidden.Raise(unitId, info);
+    EndShow(family, unitId, showId, rewarded);
   });
+}
+
+void SimMediationSdk::EndShow(Family family, const std::string& unitId, std::uint64_t showId, bool rewarded) {
+  AdInfo info;
+  {
+    std::lock_guard lock(mutex_);
+    auto& unit = UnitLocked(family, unitId);
+    if (!unit.showing || unit.showId != showId) return;
+    unit.showing = false;
+    info = unit.shown;
+  }
+  auto& events = FamilyEvents(family);
+  if (rewarded) events.ReceivedReward.Raise(unitId, Reward{"coins", 1}, info);
+  events.Hidden.Raise(unitId, info);
+}
+
+void SimMediationSdk::SetWatchedByPlayer(bool watched) {
+  std::lock_guard lock(mutex_);
+  watchedByPlayer_ = watched;
+}
+
+bool SimMediationSdk::IsWatchedByPlayer() const {
+  std::lock_guard lock(mutex_);
+  return watchedByPlayer_;
+}
+
+std::optional<SimMediationSdk::ShowingAd> SimMediationSdk::Showing() const {
+  std::lock_guard lock(mutex_);
+  std::optional<ShowingAd> newest;
+  for (const auto& [key, unit] : units_) {
+    if (key.first == Family::Banner || !unit.showing || unit.closing || (newest && newest->id > unit.showId)) continue;
+    newest = ShowingAd{unit.showId, key.first, key.second, unit.shown.NetworkName, unit.shown.Placement,
+                       unit.showStartedAt, unit.showSeconds};
+  }
+  return newest;
+}
+
+bool SimMediationSdk::CloseShowing() {
+  std::optional<ShowingAd> showing;
+  bool watched = false;
+  {
+    std::lock_guard lock(mutex_);
+    Unit* newest = nullptr;
+    for (auto& [key, unit] : units_) {
+      if (key.first == Family::Banner || !unit.showing || unit.closing || (newest && newest->showId > unit.showId)) continue;
+      newest = &unit;
+      showing = ShowingAd{unit.showId, key.first, key.second, unit.shown.NetworkName, unit.shown.Placement,
+                          unit.showStartedAt, unit.showSeconds};
+    }
+    if (!newest) return false;
+    // Off the screen at once; the end goes out on the network's thread like every other answer.
+    newest->closing = true;
+    watched = timeline_.Now() >= showing->startedAt + showing->seconds;
+  }
+  timeline_.Schedule(0, [this, showing, watched] {
+    EndShow(showing->family, showing->unitId, showing->id, showing->family == Family::Rewarded && watched);
+  });
+  return true;
+}
+
+std::optional<SimMediationSdk::VisibleBannerAd> SimMediationSdk::VisibleBanner() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, unit] : units_)
+    if (key.first == Family::Banner && unit.bannerShown && !unit.loaded.NetworkName.empty())
+      return VisibleBannerAd{key.second, unit.loaded.NetworkName};
+  return std::nullopt;
 }
 
 void SimMediationSdk::BannerCycle(const std::string& unitId, std::uint64_t generation) {

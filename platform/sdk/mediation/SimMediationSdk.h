@@ -145,6 +145,7 @@ class SimMediationSdk {
   void SetVerboseLogging(bool enabled);
   bool IsVerboseLoggingEnabled() const;
   void SetUserId(const std::string& userId);
+  std::string UserId() const;
 
   FullscreenAds Interstitials;
   FullscreenAds RewardedAds;
@@ -159,6 +160,33 @@ class SimMediationSdk {
   // Loads the network holds that have not been answered yet (including those it never answers).
   std::size_t PendingLoadCount() const;
 
+  // A player watches the ads (the window): a rewarded ad then pays its reward exactly when it ran to
+  // the end of its time, whatever the script's reward rate, and the player may close an ad early.
+  // Without one (headless) the script alone decides.
+  void SetWatchedByPlayer(bool watched);
+  bool IsWatchedByPlayer() const;
+
+  // The full-screen ad on screen now (the newest, should two overlap), for the network's own view.
+  struct ShowingAd {
+    std::uint64_t id = 0;
+    Family family = Family::Interstitial;
+    std::string unitId;
+    std::string network;
+    std::string placement;
+    double startedAt = 0;  // on the timeline's clock
+    double seconds = 0;    // how long it runs before it closes itself (if the script lets it)
+  };
+  std::optional<ShowingAd> Showing() const;
+  // The viewer's close button: the ad on screen ends now, with its reward only when it was watched
+  // to the end, then Hidden. False when no full-screen ad is showing.
+  bool CloseShowing();
+  // A banner asked to show that has an ad to show.
+  struct VisibleBannerAd {
+    std::string unitId;
+    std::string network;
+  };
+  std::optional<VisibleBannerAd> VisibleBanner() const;
+
  private:
   friend class FullscreenAds;
   friend class BannerAds;
@@ -171,6 +199,10 @@ class SimMediationSdk {
     bool showing = false;
     AdInfo loaded;
     AdInfo shown;
+    bool closing = false;  // the viewer closed it; its end is on its way
+    std::uint64_t showId = 0;
+    double showStartedAt = 0;
+    double showSeconds = 0;
     // Banner only.
     int created = 0;
     bool bannerShown = false;
@@ -189,6 +221,8 @@ class SimMediationSdk {
   std::optional<double> FloorLocked(const Unit& unit) const;
   void StartLoad(Family family, const std::string& unitId);
   void StartShow(Family family, const std::string& unitId, const std::string& placement);
+  // Ends show `showId` of a unit unless it has ended already; the reward as the caller decided.
+  void EndShow(Family family, const std::string& unitId, std::uint64_t showId, bool rewarded);
   void BannerCycle(const std::string& unitId, std::uint64_t generation);
   FullscreenAds& FamilyEvents(Family family) { return family == Family::Interstitial ? Interstitials : RewardedAds; }
   template <class Record>
@@ -213,6 +247,8 @@ class SimMediationSdk {
   std::optional<bool> doNotSell_;
   int debuggerOpens_ = 0;
   bool verbose_ = false;
+  bool watchedByPlayer_ = false;
+  std::uint64_t showCount_ = 0;
   std::string userId_;
   std::deque<LoadRecord> loads_;
   std::deque<ShowRecord> shows_;
