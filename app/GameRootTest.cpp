@@ -450,8 +450,8 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
     Kind kind;
   };
   const Row rows[] = {
-      // Effects, then the game screen's parts.
-      {"BW::Screen::IVfxFactory", Instance}, {"BW::Gameplay::LevelDataAdapter", Lazy},
+      // The ads, the effects, then the game screen's parts.
+      {"BW::Ads::AdsService", Lazy}, {"BW::Screen::IVfxFactory", Instance}, {"BW::Gameplay::LevelDataAdapter", Lazy},
       {"BW::Gameplay::LoadLevelService", Lazy}, {"sdk::review::ReviewManager", Instance},
       {"BW::Ui::RateUs::AndroidProvider", Lazy}, {"BW::Ui::RateUs::RateUsService", Lazy},
       {"BW::Screen::ThemeLoader", Lazy}, {"BW::Screen::GameSettings", Instance}, {"BW::Screen::SoundLibrary", Lazy},
