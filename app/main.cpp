@@ -148,6 +148,16 @@ bool AnswerPopup(const std::string& step, engine::Node& overlays) {
   return false;
 }
 
+// True while a boot popup is up that nobody has answered yet: a headless run without the step for it
+// waits no longer for the level.
+bool APopupWaitsForAnAnswer(engine::Node& overlays) {
+  for (auto* terms : overlays.GetComponentsInChildren<BW::Boot::TermOfUsePopup>())
+    if (!terms->Allowed()) return true;
+  for (auto* form : overlays.GetComponentsInChildren<BW::Boot::ConsentFormPopup>())
+    if (!form->IsAnswered()) return true;
+  return false;
+}
+
 // The player's store in the data folder, made private before SQLite first writes it; in memory
 // for the session when the folder cannot keep progress (PrepareDataFolder said why).
 std::shared_ptr<engine::IPreferences> OpenStore(const engine::DataFolder& folder) {
@@ -388,12 +398,14 @@ int main(int argc, char** argv) {
   if (headless) {
     headless->Runner().SetEventSystem(&events);
     headless->Runner().SetFrameBuilder(engine::AppRunner::ActiveSceneAndUi(scenes, sprites));
-    // A script plays a level: its frames count from the level coming up, however long the boot's
-    // worker threads took to answer, so scripted timings are exact.
+    // The frames asked for count from the end of the boot, however long its worker threads took to
+    // answer, so scripted timings are exact and a returning launch always has its level up: the end
+    // is the level coming up, or a boot popup that no step of the script answers.
     long ran = 0;
-    if (script) {
+    {
       const auto started = std::chrono::steady_clock::now();
-      while (!playing && !lifecycle.IsQuitRequested()) {
+      while (!playing && !lifecycle.IsQuitRequested() &&
+             !(popupStep >= popupSteps.size() && APopupWaitsForAnAnswer(*root->Overlays()))) {
         if (ran >= kBootFrameLimit) {
           if (std::chrono::steady_clock::now() - started >= kBootRealTimeLimit) break;
           std::this_thread::sleep_for(std::chrono::milliseconds(1));

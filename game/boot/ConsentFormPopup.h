@@ -26,6 +26,7 @@ class ConsentFormPopup final : public Ui::UiSpawn::BaseUiSpawned {
 
   // Raised once, with true for accept.
   engine::Signal<bool> Answered;
+  bool IsAnswered() const { return answered_; }
 
  private:
   void OnEnable() override;
