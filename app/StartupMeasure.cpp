@@ -1,6 +1,6 @@
 // startup_measure: starts the game again and again as a returning player would (the terms and the
 // consent already answered, the remote values from the shipped defaults, the other stand-ins
-// answering at once) and times, from the process start, the first drawn frame and the level coming
+// answering at once, the ad network's start included) and times, from the process start, the first drawn frame and the level coming
 // up playable, headless and in the window. Goals: 300 ms to the first frame, 1 s to the level.
 //
 //   startup_measure [RUNS]   (the window runs are left out when no window can be opened)
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "ProgramRun.h"
@@ -80,16 +82,30 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   const fs::path data = fs::temp_directory_path() / ("slidepaint-startup-" + std::to_string(::getpid()));
   fs::remove_all(data);
+  // The shipped ad network, starting at once instead of after its scripted delay (the boot waits for it).
+  const fs::path adsScript = fs::temp_directory_path() / ("slidepaint-startup-ads-" + std::to_string(::getpid()) + ".json");
+  {
+    std::ifstream shipped(fs::path(BW_ASSETS_DIR) / "sdk" / "mediation.json");
+    nlohmann::json script = nlohmann::json::parse(shipped, nullptr, false);
+    if (script.is_discarded() || !script.is_object()) script = nlohmann::json::object();
+    script["init"] = {{"result", "success"}, {"delay_ms", 0}};
+    std::ofstream(adsScript) << script.dump(2);
+  }
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--ads-script", adsScript.string()});
+    return args;
+  };
   // The first launch answers the terms and the consent form; every measured launch is a later one.
-  const Times setUp = Run({"--headless", "--frames", "1", "--script", "Agree,Accept"}, data);
+  const Times setUp = Run(with({"--headless", "--frames", "1", "--script", "Agree,Accept"}), data);
   if (!setUp.levelMs) {
     std::printf("the first launch never reached the level:\n%s\n", setUp.output.c_str());
     return 1;
   }
   // Each run stops 30 frames after the level is up (the window paces them at the display's rate).
-  bool met = Measure("headless", {"--headless", "--frames", "30", "--script", "R"}, data, runs);
-  met = Measure("window", {"--frames", "120", "--size", "540x960"}, data, runs) && met;
+  bool met = Measure("headless", with({"--headless", "--frames", "30", "--script", "R"}), data, runs);
+  met = Measure("window", with({"--frames", "120", "--size", "540x960"}), data, runs) && met;
   fs::remove_all(data);
+  fs::remove(adsScript);
   std::printf("%s\n", met ? "All start-up goals met." : "A start-up goal was missed.");
   return met ? 0 : 1;
 }
