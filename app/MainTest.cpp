@@ -33,6 +33,11 @@ Finished RunGame(std::vector<std::string> args, const std::filesystem::path& dat
   return run;
 }
 
+// Headless frames are not paced, and the boot waits for answers from worker threads (the
+// advertising id): only a scripted run counts its frames from the level coming up, so a later
+// launch that must reach the level runs this script. With no terms to agree to, it presses nothing.
+constexpr const char* kWaitForTheLevel = "Agree";
+
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat info{};
   return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
@@ -83,7 +88,7 @@ TEST_F(ProgramTest, TheFirstLaunchAsksForTheTermsAndConsentAndLaterLaunchesKeepT
     EXPECT_NE(first.output.find(kConsent), std::string::npos) << first.output;
     EXPECT_NE(first.output.find(kLevel), std::string::npos) << first.output;
     EXPECT_NE(first.output.find(c.flag), std::string::npos) << first.output;
-    const Finished second = RunGame({"--headless", "--frames", "120"}, folder);
+    const Finished second = RunGame({"--headless", "--frames", "120", "--script", kWaitForTheLevel}, folder);
     ASSERT_EQ(second.code, 0) << second.output;
     EXPECT_EQ(second.output.find(kTerms), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find(kConsent), std::string::npos) << second.output;
@@ -125,7 +130,7 @@ TEST_F(ProgramTest, AnUnsafeFolderOfThePlayersIsNamedOnceAndKeepsTheProgress) {
     EXPECT_EQ(run.output.find("is unsafe", said + 1), std::string::npos) << "said more than once:\n" << run.output;
     EXPECT_EQ(run.output.find("Link socket"), std::string::npos) << run.output;
     // The solved first level was kept: the next start opens the second.
-    const Finished next = RunGame({"--headless", "--frames", "120"}, root / name);
+    const Finished next = RunGame({"--headless", "--frames", "120", "--script", kWaitForTheLevel}, root / name);
     EXPECT_NE(next.output.find("Level 2 of"), std::string::npos) << next.output;
   }
 }

@@ -640,11 +640,13 @@ struct SyncCounter {
   static inline int syncs = 0;  // on the thread that made the counter
   static inline std::thread::id counted;
   static inline sqlite3_vfs* real = nullptr;
-  static inline const sqlite3_io_methods* realMethods = nullptr;
-  static inline sqlite3_io_methods methods{};
+  // Each file carries its own table: the store's writer thread calls through an open file's table
+  // while the calling thread opens the next file, so a shared one rewritten on each open would
+  // hand it the real methods for a moment, with our wrapper as their file.
   struct File {
     sqlite3_file base;
     sqlite3_file* inner;
+    sqlite3_io_methods methods;
   };
   sqlite3_vfs vfs{};
 
@@ -671,8 +673,8 @@ struct SyncCounter {
       f->pMethods = nullptr;
       return rc;
     }
-    realMethods = file->inner->pMethods;
-    methods = *realMethods;
+    sqlite3_io_methods& methods = file->methods;
+    methods = *file->inner->pMethods;
     methods.xClose = [](sqlite3_file* x) { return Inner(x)->pMethods->xClose(Inner(x)); };
     methods.xRead = [](sqlite3_file* x, void* b, int n, sqlite3_int64 o) { return Inner(x)->pMethods->xRead(Inner(x), b, n, o); };
     methods.xWrite = [](sqlite3_file* x, const void* b, int n, sqlite3_int64 o) {
