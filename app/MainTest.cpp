@@ -99,14 +99,15 @@ TEST_F(ProgramTest, TheFirstLaunchAsksForTheTermsAndConsentAndLaterLaunchesKeepT
 
 TEST_F(ProgramTest, AScriptedHeadlessStartWaitsForAnAdvertisingIdThatComesLateInRealTime) {
   // The stepped clock runs through its boot frames in a few milliseconds; the native side answers
-  // on a thread of its own, in real time. One too late for the run still ends it cleanly.
+  // on a thread of its own, in real time. One too late for the run (3 s past the boot's frames)
+  // still ends it cleanly.
   struct Case {
     const char* delayMs;
     bool levelUp;
   };
   const auto folder = root / "late";
   ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--script", "Agree,Accept"}, folder).code, 0);
-  for (const Case c : {Case{"1000", true}, Case{"4000", false}}) {
+  for (const Case c : {Case{"1000", true}, Case{"8000", false}}) {
     SCOPED_TRACE(c.delayMs);
     ::setenv("SLIDEPAINT_ADVERTISING_ID_DELAY_MS", c.delayMs, 1);
     const Finished late = RunGame({"--headless", "--frames", "1", "--script", "R"}, folder);

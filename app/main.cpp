@@ -403,11 +403,14 @@ int main(int argc, char** argv) {
     // is the level coming up, or a boot popup that no step of the script answers.
     long ran = 0;
     {
-      const auto started = std::chrono::steady_clock::now();
+      // Counted from the last of those frames: on a busy machine they alone can take seconds.
+      std::optional<std::chrono::steady_clock::time_point> framesSpent;
       while (!playing && !lifecycle.IsQuitRequested() &&
              !(popupStep >= popupSteps.size() && APopupWaitsForAnAnswer(*root->Overlays()))) {
         if (ran >= kBootFrameLimit) {
-          if (std::chrono::steady_clock::now() - started >= kBootRealTimeLimit) break;
+          const auto now = std::chrono::steady_clock::now();
+          if (!framesSpent) framesSpent = now;
+          if (now - *framesSpent >= kBootRealTimeLimit) break;
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ran += headless->Run(1, kHeadlessStep);
