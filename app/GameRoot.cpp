@@ -406,61 +406,61 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
       fxRoot, uiFxRoot, Screen::ParticleStorage::Load(platform_.assets / Screen::FeelAssets::ParticleStorage), feedback);
   vfx->Start();
 
-  // Settings and style.
-  g.Bind<Screen::GameSettings>().FromInstance(st.settings);
-  g.Bind<Screen::GameStyleModel>().AsSelf().As<Screen::IGameStyleModel>().FromInstance(st.style);
-  g.Bind<Screen::GameResourcesCatalogue>().FromInstance(st.catalogue);
-  // Levels: the shipped level order, the loops, the loader, the adapter that opens the player's level.
+  // In the order of the game installer's groups: effects, the game screen's parts, the UI, the
+  // level loops, the game, then the shop and the keys (the economy) and the league, which bring
+  // their own bindings. Only LoopLevelsService is eager; of these, only ShopMarkersService is
+  // initialised by the container.
+  // Effects.
+  g.Bind<Screen::IVfxFactory>().FromInstance(std::static_pointer_cast<Screen::IVfxFactory>(vfx));
+  // The game screen's parts: the level data adapter and loader, the rate-us prompt with the store's
+  // review card, the theme loader (a field skin switches the theme), the settings, the sounds the
+  // ball skins name, the game screen's workers and the level starter.
   auto read = Gameplay::ReadLevelsConfigListFromFolder(platform_.levelsRoot);
   for (const auto& error : read.errors) engine::LogError(error);
-  std::shared_ptr<Gameplay::ILevelsConfig> levels = read.list.GetOrderSettings(Gameplay::LevelsConfigId::Default);
-  if (!levels) engine::LogError("No levels could be read from " + (platform_.levelsRoot / "levels_configs.json").string());
+  auto levelsList = std::make_shared<Gameplay::LevelsConfigList>(std::move(read.list));
+  if (levelsList->LevelsConfigs().empty())
+    engine::LogError("No levels could be read from " + (platform_.levelsRoot / "levels_configs.json").string());
   const Gameplay::GameModelServices modelServices{project_->Resolve<engine::IRandom>(), platform_.loop, st.options};
-  if (levels) g.Bind<Gameplay::ILevelsConfig>().FromInstance(levels);
-  g.Bind<Gameplay::LoadLevelService>().As<Gameplay::ILoadLevelService>().FromFactory([levels, modelServices](Container& c) {
-    return std::make_shared<Gameplay::LoadLevelService>(levels, modelServices, c.Resolve<Gameplay::IUserProgressService>());
-  });
-  g.Bind<Gameplay::LoopLevelsService>().NonLazy();
-  g.Bind<Gameplay::LevelsLoopInitializer>();
   g.Bind<Gameplay::LevelDataAdapter>().As<Gameplay::ILevelDataAdapter>().FromFactory([modelServices](Container& c) {
     return std::make_shared<Gameplay::LevelDataAdapter>(
         c.Resolve<Gameplay::ILoadLevelService>(), c.Resolve<Gameplay::IUserProgressService>(),
         c.Resolve<Gameplay::LoopLevelsService>(), c.Resolve<Economy::IKeyAvailabilityService>(), modelServices);
   });
-  // Economy: wallets, skins, the shop, the piggy bank, keys and the safe. A field skin switches
-  // the theme, and a ball skin plays its own hit sound from the game's sound recipes.
-  g.Bind<Screen::ThemeLoader>().As<Screen::IThemeLoader>().FromFactory([themes = st.themes](Container& c) {
-    return std::make_shared<Screen::ThemeLoader>(themes, c.Resolve<Core::IPlayerPreferences>());
+  g.Bind<Gameplay::LoadLevelService>().As<Gameplay::ILoadLevelService>().FromFactory([modelServices](Container& c) {
+    return std::make_shared<Gameplay::LoadLevelService>(c.TryResolve<Gameplay::ILevelsConfig>(), modelServices,
+                                                        c.Resolve<Gameplay::IUserProgressService>());
   });
-  g.Bind<Screen::SoundLibrary>().FromFactory(
-      [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
-  Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
-  // League: the week on the real clock; "league" and "rating_place" reach the analytics.
-  {
-    Rating::RatingInstallArgs league;
-    league.settingsDirectory = platform_.assets / "settings";
-    league.loop = platform_.loop;
-    league.time = std::make_shared<Utilities::RealTimeSource>();
-    const std::weak_ptr<Analytics::FirebaseService> firebase = analytics_->firebaseService;
-    league.setUserProperty = [firebase](std::string_view name, std::string_view value) {
-      if (auto service = firebase.lock()) service->SetUserProperty(name, value);
-    };
-    Rating::InstallRating(g, league);
-  }
-  // UI: the controller and spawn services, the game's popups, and the rate-us prompt with the
-  // store's review card.
-  Ui::RegisterUiTemplates(templates);
-  Ui::RegisterGamePopupTemplates(templates);
-  Ui::InstallUi(gameplay_, scene, ui, {platform_.input, platform_.events, platform_.loop});
   auto review = std::make_shared<sdk::review::ReviewManager>(
       sdk::review::LoadScript((platform_.assets / "sdk" / "review.json").string()));
   review->SetPresenter(std::make_shared<sdk::review::ReviewCardPresenter>(ui.popups));
   Ui::RateUs::InstallRateUs(g, review);
-  // The game screen, its HUD, the level flow and the level starter.
-  g.Bind<Screen::IVfxFactory>().FromInstance(std::static_pointer_cast<Screen::IVfxFactory>(vfx));
-  g.Bind<Gameplay::GameHintsService>();
+  g.Bind<Screen::ThemeLoader>().As<Screen::IThemeLoader>().FromFactory([themes = st.themes](Container& c) {
+    return std::make_shared<Screen::ThemeLoader>(themes, c.Resolve<Core::IPlayerPreferences>());
+  });
+  g.Bind<Screen::GameSettings>().FromInstance(st.settings);
+  g.Bind<Screen::SoundLibrary>().FromFactory(
+      [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
   g.Bind<Screen::GameScreenWorkerFactory>();
   g.Bind<Screen::LevelStarter>().As<Screen::ILevelStarter>();
+  // UI: the input, spawn and controller services, and the game's popups.
+  Ui::RegisterUiTemplates(templates);
+  Ui::RegisterGamePopupTemplates(templates);
+  Ui::InstallUi(gameplay_, scene, ui, {platform_.input, platform_.events, platform_.loop});
+  // The level loops.
+  g.Bind<Gameplay::LevelsLoopInitializer>();
+  g.Bind<Gameplay::LoopLevelsService>().NonLazy();
+  // The game: the style, the wall and paint sets, the level order, hints, and what the game screen
+  // and the level flow are handed.
+  g.Bind<Screen::GameStyleModel>().AsSelf().As<Screen::IGameStyleModel>().FromInstance(st.style);
+  g.Bind<Screen::GameResourcesCatalogue>().FromInstance(st.catalogue);
+  // Chosen once for the scene, after the boot has activated the remote values.
+  if (!levelsList->LevelsConfigs().empty()) {
+    g.Bind<Gameplay::ILevelsConfig>().FromFactory([levelsList](Container& c) {
+      return Gameplay::ChooseLevelsConfig(*levelsList, c.Resolve<Remote::IRemoteConfigService>()->GetRemoteValues().LevelsConfigId(),
+                                          *c.Resolve<Core::ISaveService>());
+    });
+  }
+  g.Bind<Gameplay::GameHintsService>();
   g.Bind<Screen::LevelFlowServices>().FromFactory([camera = st.camera->GetRef<Screen::GameCamera>()](Container& c) {
     auto s = std::make_shared<Screen::LevelFlowServices>();
     s->progress = c.Resolve<Gameplay::IUserProgressService>();
@@ -535,12 +535,27 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     };
     return s;
   });
+  // Shop and keys: wallets, offers, skins, the shop, badges, the piggy bank, keys and the safe; the
+  // coins reach the analytics.
+  Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
   // Ads: the game's ads service over the controller.
   InstallAdsService(g, *ads_);
   g.Bind<Analytics::CoinAnalyticsService>().FromFactory([](Container& c) {
     return std::make_shared<Analytics::CoinAnalyticsService>(c.Resolve<Economy::IWalletService>(),
                                                              c.Resolve<Analytics::FirebaseService>());
   });
+  // League: the week on the real clock; "league" and "rating_place" reach the analytics.
+  {
+    Rating::RatingInstallArgs league;
+    league.settingsDirectory = platform_.assets / "settings";
+    league.loop = platform_.loop;
+    league.time = std::make_shared<Utilities::RealTimeSource>();
+    const std::weak_ptr<Analytics::FirebaseService> firebase = analytics_->firebaseService;
+    league.setUserProperty = [firebase](std::string_view name, std::string_view value) {
+      if (auto service = firebase.lock()) service->SetUserProperty(name, value);
+    };
+    Rating::InstallRating(g, league);
+  }
   g.Initialize();
   // A scheme asked for by the launch wins over the one the player's field skin brought.
   if (platform_.colorScheme) st.ApplyScheme();

@@ -440,3 +440,67 @@ TEST(GameRoot, TheFirstTenShippedLevelsPlayedByTheirSolutionsLeaveTheProgressOnL
 }
 
 }  // namespace
+namespace {
+
+// The game scene's container, row by row in its installer's order, with how each binding is made.
+TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
+  enum Kind { Lazy, Eager, Initialised, Instance };
+  struct Row {
+    const char* type;
+    Kind kind;
+  };
+  const Row rows[] = {
+      // Effects, then the game screen's parts.
+      {"BW::Screen::IVfxFactory", Instance}, {"BW::Gameplay::LevelDataAdapter", Lazy},
+      {"BW::Gameplay::LoadLevelService", Lazy}, {"sdk::review::ReviewManager", Instance},
+      {"BW::Ui::RateUs::AndroidProvider", Lazy}, {"BW::Ui::RateUs::RateUsService", Lazy},
+      {"BW::Screen::ThemeLoader", Lazy}, {"BW::Screen::GameSettings", Instance}, {"BW::Screen::SoundLibrary", Lazy},
+      {"BW::Screen::GameScreenWorkerFactory", Lazy}, {"BW::Screen::LevelStarter", Lazy},
+      // The UI.
+      {"BW::Services::InputService::UserInputService", Lazy}, {"BW::Ui::UiSpawn::UiSpawnService", Lazy},
+      {"BW::Ui::UiController", Lazy},
+      // The level loops.
+      {"BW::Gameplay::LevelsLoopInitializer", Lazy}, {"BW::Gameplay::LoopLevelsService", Eager},
+      // The game.
+      {"BW::Screen::GameStyleModel", Instance}, {"BW::Screen::GameResourcesCatalogue", Instance},
+      {"BW::Gameplay::ILevelsConfig", Lazy}, {"BW::Gameplay::GameHintsService", Lazy},
+      {"BW::Screen::LevelFlowServices", Lazy}, {"BW::Screen::GameScreenServices", Lazy},
+      // The shop and the keys, with the settings that come with them.
+      {"BW::Economy::OffersVariants", Instance}, {"BW::Economy::OffersSettings", Lazy},
+      {"BW::Economy::WalletsSettings", Instance}, {"BW::Economy::WalletService", Lazy},
+      {"BW::Economy::WalletsInitialCountData", Lazy}, {"BW::Economy::SkinsSettings", Instance},
+      {"BW::Economy::SkinService", Lazy}, {"BW::Economy::SkinLooks", Lazy},
+      {"BW::Economy::ShopLevelLockSkinService", Lazy}, {"BW::Economy::ContentBarService", Lazy},
+      {"BW::Economy::ShopService", Lazy}, {"BW::Economy::ShopMarkersService", Initialised},
+      {"BW::Economy::PiggyBankService", Lazy}, {"BW::Economy::KeyAvailabilityService", Lazy},
+      {"BW::Economy::KeyDeposit", Lazy}, {"BW::Economy::SafeAwardsSettings", Instance},
+      {"BW::Economy::SafeService", Lazy}, {"BW::Economy::SafeStateStore", Lazy},
+      {"BW::Economy::SafeAwardGenerator", Lazy},
+      // The game's ads service, over the controller of the whole run.
+      {"BW::Ads::AdsService", Lazy}, {"BW::Analytics::CoinAnalyticsService", Lazy},
+      // The league's own.
+      {"BW::Rating::RatingSystem", Eager}, {"BW::Rating::OrvikRatingService", Lazy},
+      {"BW::Rating::BotRatingService", Lazy}, {"BW::Rating::DebugRatingService", Lazy},
+      {"BW::Rating::PlayerRatingObserver", Lazy}, {"BW::Rating::LastSeenPlaceTracker", Lazy},
+      {"BW::Rating::ProfileService", Lazy}, {"BW::Rating::AwardViewSettings", Lazy}};
+  PlayFixture f;
+  engine::Container& g = *f.play->Gameplay();
+  const auto bindings = g.Bindings();
+  ASSERT_EQ(bindings.size(), std::size(rows));
+  std::vector<std::string> eager, initialised;
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    SCOPED_TRACE(rows[i].type);
+    EXPECT_EQ(bindings[i].type, rows[i].type) << "row " << i;
+    EXPECT_EQ(bindings[i].eager, rows[i].kind == Eager);
+    EXPECT_EQ(bindings[i].initialisable, rows[i].kind == Initialised);
+    EXPECT_EQ(bindings[i].instance, rows[i].kind == Instance);
+    if (rows[i].kind == Eager) eager.push_back(rows[i].type);
+    if (rows[i].kind == Initialised) initialised.push_back(rows[i].type);
+  }
+  // The eager ones are begun first, in binding order; the initialised ones are initialised in theirs.
+  ASSERT_GE(g.Made().size(), eager.size());
+  EXPECT_EQ(std::vector<std::string>(g.Made().begin(), g.Made().begin() + static_cast<long>(eager.size())), eager);
+  EXPECT_EQ(g.Initialised(), initialised);
+}
+
+}  // namespace

@@ -36,21 +36,21 @@ Remote::RemoteValues& Remote(engine::Container& c) { return c.Resolve<Remote::IR
 void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
                     std::shared_ptr<const Screen::GameSettings> gameSettings) {
   if (!gameSettings) gameSettings = std::make_shared<Screen::GameSettings>();
-  g.Bind<WalletsSettings>().FromInstance(std::make_shared<WalletsSettings>(WalletsSettings::Load(folder / "wallets.json")));
-  g.Bind<WalletsInitialCountData>().FromFactory([](engine::Container& c) {
-    auto data = std::make_shared<WalletsInitialCountData>();
-    if (Remote(c).DirectionHintPrice() > 0) data->Counts[std::string(WalletKey::DirectionHint)] = 1;
-    return data;
-  });
-  g.Bind<WalletService>().AsSelf().As<IWalletService>().FromFactory([](engine::Container& c) {
-    return std::make_shared<WalletService>(c.Resolve<WalletsSettings>(), c.Resolve<Core::ISaveService>(),
-                                           c.Resolve<WalletsInitialCountData>());
-  });
   g.Bind<OffersVariants>().FromInstance(std::make_shared<OffersVariants>(OffersVariants::Load(folder / "offers.json")));
   g.Bind<OffersSettings>().As<IOfferStorage>().FromFactory([](engine::Container& c) {
     const int variant = Remote(c).ShopOffersVariant();
     engine::LogInfo(fmt::format("Load shop offers variant: {0}", variant));
     return c.Resolve<OffersVariants>()->Get(variant);
+  });
+  g.Bind<WalletsSettings>().FromInstance(std::make_shared<WalletsSettings>(WalletsSettings::Load(folder / "wallets.json")));
+  g.Bind<WalletService>().AsSelf().As<IWalletService>().FromFactory([](engine::Container& c) {
+    return std::make_shared<WalletService>(c.Resolve<WalletsSettings>(), c.Resolve<Core::ISaveService>(),
+                                           c.Resolve<WalletsInitialCountData>());
+  });
+  g.Bind<WalletsInitialCountData>().FromFactory([](engine::Container& c) {
+    auto data = std::make_shared<WalletsInitialCountData>();
+    if (Remote(c).DirectionHintPrice() > 0) data->Counts[std::string(WalletKey::DirectionHint)] = 1;
+    return data;
   });
   g.Bind<SkinsSettings>().FromInstance(std::make_shared<SkinsSettings>(SkinsSettings::Load(folder / "skins.json")));
   g.Bind<SkinService>().AsSelf().As<ISkinSelection>().FromFactory([](engine::Container& c) {
@@ -68,17 +68,6 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
   });
   g.Bind<SkinLooks>().AsSelf().As<Screen::IBallSkins>().FromFactory(
       [](engine::Container& c) { return std::make_shared<SkinLooks>(c.Resolve<SkinService>()); });
-  g.Bind<ShopMarkersService>().AsSelf().As<IShopMarkersService>().FromFactory([](engine::Container& c) {
-    return std::make_shared<ShopMarkersService>(c.Resolve<SkinService>(), c.Resolve<IOfferStorage>(),
-                                                StandardMarkerControllers(c.Resolve<IWalletService>()),
-                                                c.Resolve<Core::ISaveService>());
-  });
-  g.Bind<ShopService>().FromFactory([](engine::Container& c) {
-    return std::make_shared<ShopService>(c.Resolve<IOfferStorage>(), c.Resolve<IWalletService>(),
-                                         c.Resolve<Ads::IAdsService>(), c.Resolve<ShopMarkersService>(),
-                                         c.Resolve<Analytics::IAnalyticsService>(),
-                                         c.TryResolve<Screen::IFeedbackService>(), c.Resolve<SkinService>());
-  });
   g.Bind<ShopLevelLockSkinService>().FromFactory([](engine::Container& c) {
     return std::make_shared<ShopLevelLockSkinService>(c.Resolve<IWalletService>(), c.Resolve<SkinService>(),
                                                       c.Resolve<IOfferStorage>());
@@ -94,29 +83,32 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
                                                c.Resolve<ShopLevelLockSkinService>(), c.Resolve<ShopMarkersService>(),
                                                c.Resolve<SkinService>(), std::move(hooks));
   });
+  g.Bind<ShopService>().FromFactory([](engine::Container& c) {
+    return std::make_shared<ShopService>(c.Resolve<IOfferStorage>(), c.Resolve<IWalletService>(),
+                                         c.Resolve<Ads::IAdsService>(), c.Resolve<ShopMarkersService>(),
+                                         c.Resolve<Analytics::IAnalyticsService>(),
+                                         c.TryResolve<Screen::IFeedbackService>(), c.Resolve<SkinService>());
+  });
+  g.Bind<ShopMarkersService>().AsSelf().As<IShopMarkersService>().FromFactory([](engine::Container& c) {
+    return std::make_shared<ShopMarkersService>(c.Resolve<SkinService>(), c.Resolve<IOfferStorage>(),
+                                                StandardMarkerControllers(c.Resolve<IWalletService>()),
+                                                c.Resolve<Core::ISaveService>());
+  });
   const PiggyBankSettings piggy = LoadPiggyBankSettings(folder / "piggy_bank.json");
   g.Bind<PiggyBankService>().AsSelf().As<IPiggyBankService>().FromFactory([piggy](engine::Container& c) {
     return std::make_shared<PiggyBankService>(c.Resolve<IWalletService>(), piggy, c.Resolve<Core::ISaveService>(),
                                               Remote(c).PiggyBankCapacity(), c.Resolve<Rating::IOrvikRatingService>());
   });
-  g.Bind<KeyDeposit>().AsSelf().As<IKeyDeposit>().FromFactory([](engine::Container& c) {
-    return std::make_shared<KeyDeposit>(c.Resolve<IWalletService>()->GetByKey(WalletKey::Keys),
-                                        Remote(c).KeyLevelInterval() > 0);
-  });
   g.Bind<KeyAvailabilityService>().AsSelf().As<IKeyAvailabilityService>().FromFactory([](engine::Container& c) {
     return std::make_shared<KeyAvailabilityService>(Remote(c).KeyUnlockLevel(), Remote(c).KeyLevelInterval(),
                                                     c.Resolve<Core::ISaveService>(), c.Resolve<KeyDeposit>());
   });
+  g.Bind<KeyDeposit>().AsSelf().As<IKeyDeposit>().FromFactory([](engine::Container& c) {
+    return std::make_shared<KeyDeposit>(c.Resolve<IWalletService>()->GetByKey(WalletKey::Keys),
+                                        Remote(c).KeyLevelInterval() > 0);
+  });
   g.Bind<SafeAwardsSettings>().FromInstance(
       std::make_shared<SafeAwardsSettings>(SafeAwardsSettings::Load(folder / "safe_awards.json")));
-  g.Bind<SafeStateStore>().FromFactory([](engine::Container& c) {
-    return std::make_shared<SafeStateStore>(c.Resolve<Core::ISaveService>(), c.Resolve<IWalletService>(),
-                                            c.Resolve<SafeAwardsSettings>());
-  });
-  g.Bind<SafeAwardGenerator>().FromFactory([](engine::Container& c) {
-    return std::make_shared<SafeAwardGenerator>(c.Resolve<IWalletService>(), c.Resolve<SafeAwardsSettings>(),
-                                                c.Resolve<SkinService>(), c.Resolve<engine::IRandom>());
-  });
   const SafeOpenWeightsSettings weights = SafeOpenWeightsSettings::From(
       gameSettings->SafeOpenWeights.First3, gameSettings->SafeOpenWeights.Random, gameSettings->SafeOpenWeights.Last);
   g.Bind<SafeService>().AsSelf().As<ISafeService>().FromFactory([weights](engine::Container& c) {
@@ -129,6 +121,13 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
           auto adapter = levels.lock();
           return adapter ? adapter->LastLoadedGameModel() : nullptr;
         });
+  });  g.Bind<SafeStateStore>().FromFactory([](engine::Container& c) {
+    return std::make_shared<SafeStateStore>(c.Resolve<Core::ISaveService>(), c.Resolve<IWalletService>(),
+                                            c.Resolve<SafeAwardsSettings>());
+  });
+  g.Bind<SafeAwardGenerator>().FromFactory([](engine::Container& c) {
+    return std::make_shared<SafeAwardGenerator>(c.Resolve<IWalletService>(), c.Resolve<SafeAwardsSettings>(),
+                                                c.Resolve<SkinService>(), c.Resolve<engine::IRandom>());
   });
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/SaveKeys.h"
 #include "engine/json/Json.h"
 #include "gameplay/LevelJson.h"
 #include "utilities/logging/DevLog.h"
@@ -126,6 +127,20 @@ LevelsConfigListReadResult ReadLevelsConfigListFromFolder(const std::filesystem:
   std::ostringstream text;
   text << in.rdbuf();
   return ReadLevelsConfigList(text.str(), levelsRoot, manifest.string());
+}
+
+std::shared_ptr<ILevelsConfig> ChooseLevelsConfig(const LevelsConfigList& list, LevelsConfigId remoteId,
+                                                  const Core::ISaveService& saves) {
+  LevelsConfigId chosen = remoteId;
+  const std::string_view debugKey = Core::SaveKeys::LEVEL_CONFIG_DEBUG;
+  if (saves.HasKey(debugKey)) {
+    const auto debug = static_cast<LevelsConfigId>(saves.LoadInt(debugKey, 0));
+    // A defined id has a name; any other number reads back as itself.
+    if (debug != LevelsConfigId::Old && ToString(debug) != std::to_string(static_cast<std::int32_t>(debug))) chosen = debug;
+  }
+  Utilities::DevLog::Info(Utilities::AppLogCategory::Level,
+                          fmt::format("Load levels config: {0} ({1})", static_cast<std::int32_t>(chosen), ToString(chosen)));
+  return list.GetOrderSettings(chosen);
 }
 
 }  // namespace BW::Gameplay

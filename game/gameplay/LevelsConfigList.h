@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ISaveService.h"
 #include "gameplay/LevelOrderSettings.h"
 #include "gameplay/LevelsConfigId.h"
 
@@ -68,5 +69,11 @@ LevelsConfigListReadResult ReadLevelsConfigList(std::string_view manifestText, c
 
 // Reads "levels_configs.json" and its level files from a levels folder.
 LevelsConfigListReadResult ReadLevelsConfigListFromFolder(const std::filesystem::path& levelsRoot);
+
+// The game scene's levels configuration: the debug choice saved under "level_config_debug" when it
+// is a defined id other than 0, else `remoteId` ("levels_config_id"); logged as "Load levels config:
+// {0} ({1})" in the Level category. An id not in the list falls back as GetOrderSettings does.
+std::shared_ptr<ILevelsConfig> ChooseLevelsConfig(const LevelsConfigList& list, LevelsConfigId remoteId,
+                                                  const Core::ISaveService& saves);
 
 }  // namespace BW::Gameplay

@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "core/PrefsSaveService.h"
+#include "core/SaveKeys.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/MemoryPreferences.h"
 #include "gameplay/GameplayTestFixture.h"
 #include "engine/testing/TempDirectory.h"
 
@@ -138,6 +142,29 @@ TEST(LevelsConfigList, FallbackToAConfigurationWithoutANameGivesItsNumber) {
   Testing::ScopedDevLogCapture log;
   EXPECT_EQ(result.list.GetOrderSettings(LevelsConfigId::Default)->Id(), static_cast<LevelsConfigId>(42));
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Level|LevelsConfig with id 1 (Default) not found. Use 42 (42) instead"}));
+}
+
+TEST(LevelsConfigList, ASavedDebugChoiceOfADefinedIdOtherThanZeroWinsOverTheRemoteOne) {
+  LevelsFolder folder;
+  const auto result = ReadLevelsConfigList(R"({"levelsConfigs":[{"id":1,"levels":[{"file":"set/a.json"}]},
+      {"id":3,"levels":[{"file":"set/a.json"}]},{"id":5,"levels":[{"file":"set/a.json"}]}]})",
+                                           folder.root);
+  struct Case {
+    std::optional<int> debug;  // none: the key is not saved
+    LevelsConfigId chosen;
+    const char* line;
+  };
+  for (const Case c : {Case{std::nullopt, LevelsConfigId::Harder30, "Level|Load levels config: 3 (Harder30)"},
+                       Case{0, LevelsConfigId::Harder30, "Level|Load levels config: 3 (Harder30)"},
+                       Case{99, LevelsConfigId::Harder30, "Level|Load levels config: 3 (Harder30)"},
+                       Case{5, LevelsConfigId::FixedAndNew, "Level|Load levels config: 5 (FixedAndNew)"}}) {
+    SCOPED_TRACE(c.debug.value_or(-1));
+    auto saves = std::make_shared<Core::PrefsSaveService>(std::make_shared<engine::MemoryPreferences>());
+    if (c.debug) saves->Save(Core::SaveKeys::LEVEL_CONFIG_DEBUG, *c.debug);
+    Testing::ScopedDevLogCapture log;
+    EXPECT_EQ(ChooseLevelsConfig(result.list, LevelsConfigId::Harder30, *saves)->Id(), c.chosen);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{c.line}));
+  }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ void InstallFeelServices(engine::Container& project, const FeelPlatform& platfor
             c.Resolve<Core::IPlayerPreferences>(), *platform.loop);
         sound->Start();
         return sound;
-      });
+      })
+      .NonLazy();
   project.Bind<FeedbackService>()
       .As<IFeedbackService>()
       .FromFactory([platform](engine::Container& c) {

@@ -26,7 +26,7 @@ struct FeelPlatform {
 
 // In this order: the feedback library as itself; VibrationService as IVibrationService, made at
 // once with the haptics library read and handed over (the library itself is not bound); SoundService
-// as itself and ISoundService, started when made; FeedbackService as IFeedbackService, made at once.
+// as itself and ISoundService, made at once and started; FeedbackService as IFeedbackService, made at once.
 void InstallFeelServices(engine::Container& project, const FeelPlatform& platform);
 
 // The Gameplay scene's: the game settings as an instance, their default style as the style model's

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/random/ScriptedRandom.h"
 #include "screen/ScreenTestSupport.h"
+#include "screen/feedback/FeedbackService.h"
 #include "screen/feedback/IFeedbackService.h"
+#include "screen/feedback/VibrationService.h"
 #include "screen/sound/SoundService.h"
 #include "utilities/logging/ScopedLogRecording.h"
 
@@ -28,6 +33,9 @@ TEST(FeelInstaller, EveryFeedbackTypePlaysThroughTheShippedLibrariesAndTheNullMi
   engine::ScopedLogSink scoped(sink);
   InstallFeelServices(*project, {engine::AudioSystem::Create(backend), haptics, &clock.loop, BW_ASSETS_DIR});
   project->Initialize();
+  // All three are made when the container starts, in this order.
+  EXPECT_EQ(project->Made(), (std::vector<std::string>{engine::TypeName<VibrationService>(), engine::TypeName<SoundService>(),
+                                                       engine::TypeName<FeedbackService>()}));
 
   Utilities::ScopedLogRecording log;
   auto feedback = project->Resolve<IFeedbackService>();

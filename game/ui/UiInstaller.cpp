@@ -38,12 +38,6 @@ void InstallUi(const std::shared_ptr<engine::Container>& sceneContainer, engine:
                const UiPlatform& platform) {
   scene.SetInjector(engine::ContainerInjector(sceneContainer));
   engine::Container& c = *sceneContainer;
-  c.Bind<UiSpawn::UiSpawnService>()
-      .AsSelf()
-      .As<UiSpawn::IScreenSpawnService, UiSpawn::IPopupSpawnService>()
-      .FromFactory([&scene, root](engine::Container&) {
-        return std::make_shared<UiSpawn::UiSpawnService>(scene, root.screens, root.popups);
-      });
   c.Bind<Services::InputService::UserInputService>()
       .As<Services::InputService::IUserInputService>()
       .FromFactory([platform](engine::Container&) {
@@ -53,6 +47,12 @@ void InstallUi(const std::shared_ptr<engine::Container>& sceneContainer, engine:
         engine::FrameLoop* loop = platform.loop ? platform.loop : engine::FrameLoop::Current();
         return std::make_shared<Services::InputService::UserInputService>(platform.input ? *platform.input : kNoInput,
                                                                           std::move(overUi), *loop);
+      });
+  c.Bind<UiSpawn::UiSpawnService>()
+      .AsSelf()
+      .As<UiSpawn::IScreenSpawnService, UiSpawn::IPopupSpawnService>()
+      .FromFactory([&scene, root](engine::Container&) {
+        return std::make_shared<UiSpawn::UiSpawnService>(scene, root.screens, root.popups);
       });
   c.Bind<UiController>().AsSelf().As<IUiController>().FromFactory([root](engine::Container& container) {
     return std::make_shared<UiController>(container.Resolve<UiSpawn::IScreenSpawnService>(),

@@ -36,8 +36,8 @@ struct UiPlatform {
 // "UI/Popups/AdsLoadingPopup" and "UI/Popups/DoubleInterMatePopup".
 void RegisterUiTemplates(engine::TemplateRegistry& templates);
 
-// In the scene's container: UiSpawnService as itself, IScreenSpawnService and IPopupSpawnService;
-// UserInputService as IUserInputService; UiController as itself and IUiController. The scene's
+// In the scene's container, in this order: UserInputService as IUserInputService; UiSpawnService as
+// itself, IScreenSpawnService and IPopupSpawnService; UiController as itself and IUiController. The scene's
 // injector becomes the container's, so spawned elements get their services before they wake.
 void InstallUi(const std::shared_ptr<engine::Container>& sceneContainer, engine::Scene& scene, const UiRoot& root,
                const UiPlatform& platform);

@@ -1,5 +1,7 @@
 #include "screen/sound/SoundSynthesis.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "screen/sound/SoundSynth.h"

@@ -119,6 +119,7 @@ std::shared_ptr<void> Container::Make(Binding& binding, const std::string& label
   if (binding.transient) return binding.make(*this);
 
   binding.state = Binding::State::Constructing;
+  made_.push_back(binding.typeName);
   try {
     binding.instance = binding.make(*this);
   } catch (...) {
@@ -127,6 +128,14 @@ std::shared_ptr<void> Container::Make(Binding& binding, const std::string& label
   }
   binding.state = Binding::State::Ready;
   return binding.instance;
+}
+
+std::vector<Container::BindingInfo> Container::Bindings() const {
+  std::vector<BindingInfo> list;
+  for (const auto& binding : bindings_)
+    list.push_back({binding->typeName, binding->eager, binding->asInitializable != nullptr, binding->transient,
+                    binding->givenInstance});
+  return list;
 }
 
 void Container::Initialize() {
@@ -138,12 +147,18 @@ void Container::Initialize() {
   // Every initialisable service exists before the first Initialize() runs, so none of them sees a
   // half-built neighbour come to life under it. One object bound twice is still initialised once.
   std::vector<IInitializable*> targets;
+  std::vector<std::string> targetNames;
   for (auto& binding : bindings_) {
     if (!binding->asInitializable || binding->transient) continue;
     IInitializable* target = binding->asInitializable(Make(*binding, binding->typeName).get());
-    if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+    if (std::find(targets.begin(), targets.end(), target) != targets.end()) continue;
+    targets.push_back(target);
+    targetNames.push_back(binding->typeName);
   }
-  for (IInitializable* target : targets) target->Initialize();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    initialised_.push_back(targetNames[i]);
+    targets[i]->Initialize();
+  }
 }
 
 SignalBus& Container::SignalBusDeclaring(const std::string& signalName,

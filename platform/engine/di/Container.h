@@ -140,6 +140,20 @@ class Container {
   void Initialize();
   bool IsInitialized() const { return initialized_; }
 
+  // What an installer made of this container, for checks of the composition root: its bindings in
+  // binding order, the ones it made (in the order their making began, so a binding comes before the
+  // dependencies it made on the way) and the ones it initialised, by the bound type's name.
+  struct BindingInfo {
+    std::string type;
+    bool eager = false;
+    bool initialisable = false;
+    bool transient = false;
+    bool instance = false;  // given ready-made (FromInstance)
+  };
+  std::vector<BindingInfo> Bindings() const;
+  const std::vector<std::string>& Made() const { return made_; }
+  const std::vector<std::string>& Initialised() const { return initialised_; }
+
   // Declares S on this container's SignalBus, binding one (as itself) first if there is none here.
   template <class S>
   void DeclareSignal();
@@ -170,6 +184,7 @@ class Container {
     bool eager = false;
     bool boundAsSelfImplicitly = true;
     IInitializable* (*asInitializable)(void*) = nullptr;
+    bool givenInstance = false;
   };
   struct Contract {
     Binding* binding;
@@ -224,6 +239,7 @@ class Container {
   std::shared_ptr<void> alive_ = std::make_shared<int>(0);
   bool initialized_ = false;
   std::vector<std::unique_ptr<Binding>> bindings_;
+  std::vector<std::string> made_, initialised_;
   std::unordered_map<std::type_index, std::vector<Contract>> contracts_;
   ConnectionBag signalConnections_;
 };
@@ -255,6 +271,7 @@ class BindingBuilder {
     binding_.instance = std::move(instance);
     binding_.state = Container::Binding::State::Ready;
     binding_.make = nullptr;
+    binding_.givenInstance = true;
     return *this;
   }
   // A function of the container that returns the instance (anything convertible to std::shared_ptr<T>).
@@ -264,6 +281,7 @@ class BindingBuilder {
                   "a factory takes Container& and returns std::shared_ptr<T>");
     binding_.instance.reset();
     binding_.state = Container::Binding::State::Empty;
+    binding_.givenInstance = false;
     binding_.make = [f = std::move(factory)](Container& c) mutable -> std::shared_ptr<void> {
       std::shared_ptr<T> made = f(c);
       if (!made) throw ContainerError("the factory of " + TypeName<T>() + " returned nullptr");

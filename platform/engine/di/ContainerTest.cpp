@@ -124,6 +124,14 @@ TEST_F(ContainerTest, InitializeMakesEagerBindingsThenInitialisesInBindingOrder)
 
   c.Initialize();
   EXPECT_THAT(Journal(), ElementsAre("Machine", "Counter", "Service", "Machine.Initialize", "Service.Initialize"));
+  // What the container says it did matches.
+  std::vector<std::string> kinds;
+  for (const auto& b : c.Bindings())
+    kinds.push_back(b.type + (b.eager ? " eager" : "") + (b.initialisable ? " initialised" : ""));
+  EXPECT_THAT(kinds, ElementsAre(TypeName<Machine>() + " eager initialised", TypeName<Service>() + " initialised",
+                                 TypeName<Counter>() + " eager", TypeName<Wallet>()));
+  EXPECT_THAT(c.Made(), ElementsAre(TypeName<Machine>(), TypeName<Counter>(), TypeName<Service>()));
+  EXPECT_THAT(c.Initialised(), ElementsAre(TypeName<Machine>(), TypeName<Service>()));
   EXPECT_EQ(c.Resolve<Machine>()->self, c.Resolve<Machine>().get());
   EXPECT_THROW(c.Initialize(), ContainerError);
   EXPECT_THROW(c.Bind<Wallet>(), ContainerError);
