@@ -176,6 +176,12 @@ void AddAdsDebugPage(engine::DebugOptions& panel, const std::shared_ptr<AdsRunti
   });
 }
 
+AdsRuntime::~AdsRuntime() {
+  ticker = {};
+  if (networks.mediation) networks.mediation->Shutdown();
+  if (networks.prebid) networks.prebid->Shutdown();
+}
+
 bool AdsRuntime::BannerShown() const { return controller && controller->IsBannerEnabled().Value() && bannerHasAd; }
 
 void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime) {

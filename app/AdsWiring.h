@@ -33,6 +33,8 @@ BW::Ads::SimulatedAdNetworks InstallAdNetworks(engine::Container& project, const
 
 // What the ads keep for the whole run.
 struct AdsRuntime {
+  // The networks drop what they still hold, which holds them in turn.
+  ~AdsRuntime();
   BW::Ads::SimulatedAdNetworks networks;
   std::shared_ptr<BW::Ads::AdsController> controller;
   std::shared_ptr<BW::Ads::AdsValues> values;

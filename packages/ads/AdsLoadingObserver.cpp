@@ -45,6 +45,13 @@ engine::Task<AdCallbackResult> AdsLoadingObserver::Await(engine::Task<AdCallback
   co_return value;
 }
 
+AdsLoadingObserver::~AdsLoadingObserver() {
+  // Taken out first: a waiter resumed here may cancel its other waits, which unsubscribe.
+  auto open = std::move(subscriptions_);
+  subscriptions_.clear();
+  for (auto& subscription : open) subscription.Promise.TrySetResult(AdCallbackResult::NotReady());
+}
+
 void AdsLoadingObserver::Unsubscribe(std::uint64_t id) {
   auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),
                          [id](const Subscription& subscription) { return subscription.Id == id; });

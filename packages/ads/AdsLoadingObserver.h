@@ -20,6 +20,10 @@ namespace BW::Ads::Tools {
 class AdsLoadingObserver {
  public:
   explicit AdsLoadingObserver(IAdsController& controller) : controller_(controller) {}
+  // Waits still open end, not loaded, so no waiting coroutine is left suspended for ever.
+  ~AdsLoadingObserver();
+  AdsLoadingObserver(const AdsLoadingObserver&) = delete;
+  AdsLoadingObserver& operator=(const AdsLoadingObserver&) = delete;
 
   engine::Task<AdCallbackResult> WhenLoaded(Ad type, AdChannel channel, engine::CancellationToken token = {});
   void CheckPromises();

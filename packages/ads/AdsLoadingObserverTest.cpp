@@ -47,6 +47,22 @@ TEST(AdsLoadingObserver, AFillOfAnyUnitOfTheGroupEndsEveryWaitOnIt) {
   EXPECT_EQ(f.observer.SubscriptionCount(), 1u);
 }
 
+// The app's end takes the controller and its observer with it: a wait still open (a plugin's, on
+// a fill that never came) ends then, so its coroutine is not left suspended and leaked.
+TEST(AdsLoadingObserver, AWaitStillOpenWhenTheObserverGoesEndsNotReady) {
+  engine::FrameLoop loop;
+  FakeAdsController controller{AdsControllerConfig(), AdsClocks::Of(loop)};
+  auto observer = std::make_unique<Tools::AdsLoadingObserver>(controller);
+  engine::CancellationTokenSource source;
+  auto open = observer->WhenLoaded(Ad::Interstitial, AdChannel::Main, source.Token());
+  auto other = observer->WhenLoaded(Ad::Interstitial, AdChannel::Reserve, source.Token());
+  ASSERT_FALSE(open.IsCompleted());
+  observer.reset();
+  ASSERT_TRUE(open.IsCompleted() && other.IsCompleted());
+  EXPECT_EQ(open.Result(), AdCallbackResult::NotReady());
+  source.Cancel();  // the registrations of the gone observer do nothing now
+}
+
 TEST(AdsLoadingObserver, ACancelledWaitGetsTheFirstUnitsLastFailureOrNotReady) {
   struct Case {
     const char* name;

@@ -63,13 +63,15 @@ void ApplovinAdsProvider::Initialize(const AdsControllerConfig& config, std::fun
   std::weak_ptr<Start> weakStart = start_;
   engine::FrameLoop* loop = &loop_;
   auto initializers = initializers_;
-  auto sdk = sdk_;
+  // Weakly: the network keeps its handlers, and a handler that kept the network would keep it for ever.
+  std::weak_ptr<sdk::mediation::SimMediationSdk> weakSdk = sdk_;
   const bool muted = settings_ && settings_->StartAdsMuted();
   subscription_ = sdk_->SdkInitialized.Subscribe(
-      [weakStart, loop, initializers, sdk, muted](const sdk::mediation::SdkConfiguration& configuration) {
-        loop->Post([weakStart, initializers, sdk, muted, configuration] {
+      [weakStart, loop, initializers, weakSdk, muted](const sdk::mediation::SdkConfiguration& configuration) {
+        loop->Post([weakStart, initializers, weakSdk, muted, configuration] {
           auto start = weakStart.lock();
-          if (!start) return;
+          auto sdk = weakSdk.lock();
+          if (!start || !sdk) return;
           for (const auto& initializer : initializers) initializer->Initialize(configuration);
           sdk->SetMuted(muted);
           start->Answer(configuration.IsSuccessfullyInitialized);

@@ -35,6 +35,14 @@ class SdkEvent {
     }
     for (const auto& entry : snapshot) (*entry.second)(args...);
   }
+  // Drops every handler (outside the lock, so a handler's captures may call back in as they go).
+  void Clear() {
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Handler>>> dropped;
+    {
+      std::lock_guard lock(mutex_);
+      dropped.swap(handlers_);
+    }
+  }
   std::size_t Count() const {
     std::lock_guard lock(mutex_);
     return handlers_.size();

@@ -25,6 +25,14 @@ void SdkTimeline::Schedule(double delaySeconds, std::function<void()> work) {
   queue_.push({now_() + delaySeconds, ++order_, std::move(work)});
 }
 
+void SdkTimeline::Clear() {
+  std::priority_queue<Item, std::vector<Item>, Later> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(queue_);
+  }
+}
+
 std::size_t SdkTimeline::Pump() {
   std::vector<std::function<void()>> due;
   {

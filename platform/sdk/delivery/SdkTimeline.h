@@ -32,6 +32,8 @@ class SdkTimeline {
   // Runs every queued item whose time has come on the worker; returns how many ran.
   std::size_t Pump();
   std::size_t PendingCount() const;
+  // Drops every queued item unrun.
+  void Clear();
   bool IsWorkerThread() const { return delivery_->IsWorkerThread(); }
 
  private:

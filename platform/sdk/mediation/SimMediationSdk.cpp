@@ -131,6 +131,25 @@ SimMediationSdk::SimMediationSdk(MediationScript script)
 
 SimMediationSdk::~SimMediationSdk() = default;
 
+void SimMediationSdk::Shutdown() {
+  timeline_.Clear();
+  SdkInitialized.Clear();
+  for (FullscreenAds* family : {&Interstitials, &RewardedAds}) {
+    family->Loaded.Clear();
+    family->LoadFailed.Clear();
+    family->Displayed.Clear();
+    family->Hidden.Clear();
+    family->DisplayFailed.Clear();
+    family->RevenuePaid.Clear();
+    family->Clicked.Clear();
+    family->ReviewCreativeIdGenerated.Clear();
+    family->ReceivedReward.Clear();
+  }
+  Banners.Loaded.Clear();
+  Banners.LoadFailed.Clear();
+  Banners.RevenuePaid.Clear();
+}
+
 void SimMediationSdk::SetSdkKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   sdkKey_ = key;

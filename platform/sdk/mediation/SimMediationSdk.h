@@ -117,6 +117,10 @@ class SimMediationSdk {
   SimMediationSdk(const SimMediationSdk&) = delete;
   SimMediationSdk& operator=(const SimMediationSdk&) = delete;
 
+  // The app's end: answers still queued and every subscriber are dropped, so nothing they hold (the
+  // ads machinery holds this network in turn) outlives the app.
+  void Shutdown();
+
   // Delivers on the loop's frames from now on (see SdkTimeline).
   void Attach(engine::FrameLoop& loop) { timeline_.Attach(loop); }
   SdkTimeline& Timeline() { return timeline_; }

@@ -86,6 +86,8 @@ class SimPrebidSdk {
   explicit SimPrebidSdk(PrebidScript script = {});
 
   void Attach(engine::FrameLoop& loop) { timeline_.Attach(loop); }
+  // The app's end: the answers still queued (and the requests they hold) are dropped.
+  void Shutdown() { timeline_.Clear(); }
   SdkTimeline& Timeline() { return timeline_; }
 
   void Initialize(const std::string& appId);
