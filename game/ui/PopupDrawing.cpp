@@ -19,11 +19,7 @@ engine::RectTransform& Stretch(engine::Node& node) {
 }
 
 engine::Node& Box(engine::Node& parent, const char* name, glm::vec2 center, glm::vec2 size) {
-  engine::Node& node = parent.GetScene().CreateNode(name, &parent);
-  auto& rect = node.AddComponent<engine::RectTransform>();
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(center);
-  return node;
+  return engine::CreateRectChild(parent, name, center, size);
 }
 
 engine::Image& RoundedImage(engine::Node& node, glm::vec4 color, float radius) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutController.h"
 
@@ -268,6 +269,22 @@ bool RectTransform::ContainsWorldPoint(glm::vec2 world) const {
   const Node& node = GetNode();
   const glm::vec3 local = node.InverseTransformPoint(glm::vec3(world, node.Position().z));
   return LocalRect().Contains(glm::vec2(local));
+}
+
+Node& CreateRectChild(Node& parent, const char* name, glm::vec2 center, glm::vec2 size) {
+  Node& node = parent.GetScene().CreateNode(name, &parent);
+  auto& rect = node.AddComponent<RectTransform>();
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(center);
+  return node;
+}
+
+Node& CreateStretchedChild(Node& parent, const char* name) {
+  Node& node = parent.GetScene().CreateNode(name, &parent);
+  auto& rect = node.AddComponent<RectTransform>();
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  return node;
 }
 
 }  // namespace engine

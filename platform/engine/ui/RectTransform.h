@@ -127,4 +127,10 @@ class RectTransform : public Component {
   bool placed_ = false;
 };
 
+// A new child of `parent` laid out by its own rect: `size` around `center`, from the middle of the
+// parent by default anchors.
+Node& CreateRectChild(Node& parent, const char* name, glm::vec2 center, glm::vec2 size);
+// A new child of `parent` stretched over the whole of it.
+Node& CreateStretchedChild(Node& parent, const char* name);
+
 }  // namespace engine

@@ -40,22 +40,6 @@ engine::RectTransform& Rect(engine::Node& node) {
   return rect ? *rect : node.AddComponent<engine::RectTransform>();
 }
 
-engine::Node& Place(engine::Node& parent, const char* name, glm::vec2 center, glm::vec2 size) {
-  engine::Node& node = parent.GetScene().CreateNode(name, &parent);
-  auto& rect = Rect(node);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(center);
-  return node;
-}
-
-engine::Node& Fill(engine::Node& parent, const char* name) {
-  engine::Node& node = parent.GetScene().CreateNode(name, &parent);
-  auto& rect = Rect(node);
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  return node;
-}
-
 engine::Image& Shape(engine::Node& node, glm::vec4 color, engine::Image::Shape shape = engine::Image::Shape::Rectangle,
                      float radius = 0) {
   auto& image = node.AddComponent<engine::Image>();
@@ -127,17 +111,17 @@ void SimAdOverlay::BuildCard(const SimMediationSdk::ShowingAd& ad) {
   const bool rewarded = ad.family == Family::Rewarded;
 
   // The ad covers the whole screen and takes every tap meant for the game under it.
-  engine::Node& root = Fill(GetNode(), "SimAdCard");
+  engine::Node& root = engine::CreateStretchedChild(GetNode(), "SimAdCard");
   Shape(root, kWhite).gradient = Vertical(creative.top, creative.bottom);
   card_ = root.GetRef();
 
-  engine::Node& badge = Place(root, "AdBadge", {0, 0}, {300, 76});
+  engine::Node& badge = engine::CreateRectChild(root, "AdBadge", {0, 0}, {300, 76});
   Rect(badge).SetAnchors({0, 1}, {0, 1});
   Rect(badge).SetAnchoredPosition({200, -110});
   Shape(badge, {0, 0, 0, 0.35f}, engine::Image::Shape::RoundedRectangle, 38);
   countdown_ = &Caption(badge, "", 38, kWhite);
 
-  engine::Node& close = Place(root, "Close", {0, 0}, {120, 120});
+  engine::Node& close = engine::CreateRectChild(root, "Close", {0, 0}, {120, 120});
   Rect(close).SetAnchors({1, 1}, {1, 1});
   Rect(close).SetAnchoredPosition({-110, -110});
   Shape(close, {1, 1, 1, 0.92f}, engine::Image::Shape::Circle);
@@ -145,29 +129,29 @@ void SimAdOverlay::BuildCard(const SimMediationSdk::ShowingAd& ad) {
   // The button goes with the card, and its handler with it.
   (void)close.AddComponent<engine::Button>().Clicked.Connect([network = network_] { network->CloseShowing(); });
 
-  engine::Node& panel = Place(root, "Creative", {0, 60}, {860, 1000});
+  engine::Node& panel = engine::CreateRectChild(root, "Creative", {0, 60}, {860, 1000});
   Shape(panel, kWhite, engine::Image::Shape::RoundedRectangle, 48);
-  engine::Node& icon = Place(panel, "Icon", {0, 260}, {280, 280});
+  engine::Node& icon = engine::CreateRectChild(panel, "Icon", {0, 260}, {280, 280});
   Shape(icon, kWhite, engine::Image::Shape::RoundedRectangle, 64).gradient = Vertical(creative.top, creative.bottom);
   Caption(icon, std::string(1, creative.product[0]), 170, kWhite);
-  Caption(Place(panel, "Product", {0, 40}, {780, 100}), creative.product, 76, kInk);
-  Caption(Place(panel, "Tagline", {0, -45}, {780, 70}), creative.tagline, 40, kGrey);
-  Caption(Place(panel, "Stars", {0, -125}, {780, 60}), "\u2605\u2605\u2605\u2605\u2605  4.8", 44, {0.96f, 0.68f, 0.1f, 1});
-  engine::Node& action = Place(panel, "Install", {0, -310}, {560, 136});
+  Caption(engine::CreateRectChild(panel, "Product", {0, 40}, {780, 100}), creative.product, 76, kInk);
+  Caption(engine::CreateRectChild(panel, "Tagline", {0, -45}, {780, 70}), creative.tagline, 40, kGrey);
+  Caption(engine::CreateRectChild(panel, "Stars", {0, -125}, {780, 60}), "\u2605\u2605\u2605\u2605\u2605  4.8", 44, {0.96f, 0.68f, 0.1f, 1});
+  engine::Node& action = engine::CreateRectChild(panel, "Install", {0, -310}, {560, 136});
   Shape(action, kAction, engine::Image::Shape::RoundedRectangle, 68);
   Caption(action, "Install", 60, kWhite);
-  Caption(Place(panel, "Network", {0, -445}, {780, 50}), "Ad by " + ad.network, 32, kGrey);
+  Caption(engine::CreateRectChild(panel, "Network", {0, -445}, {780, 50}), "Ad by " + ad.network, 32, kGrey);
 
-  engine::Node& track = Place(root, "Progress", {0, 0}, {860, 18});
+  engine::Node& track = engine::CreateRectChild(root, "Progress", {0, 0}, {860, 18});
   Rect(track).SetAnchors({0.5f, 0}, {0.5f, 0});
   Rect(track).SetAnchoredPosition({0, 190});
   Shape(track, {1, 1, 1, 0.3f}, engine::Image::Shape::RoundedRectangle, 9);
-  auto& bar = Shape(Fill(track, "Bar"), kWhite, engine::Image::Shape::RoundedRectangle, 9);
+  auto& bar = Shape(engine::CreateStretchedChild(track, "Bar"), kWhite, engine::Image::Shape::RoundedRectangle, 9);
   bar.type = engine::Image::Type::Filled;
   bar.fillMethod = engine::Image::FillMethod::Horizontal;
   bar.fillAmount = 0;
   progress_ = &bar;
-  engine::Node& hint = Place(root, "Hint", {0, 0}, {900, 70});
+  engine::Node& hint = engine::CreateRectChild(root, "Hint", {0, 0}, {900, 70});
   Rect(hint).SetAnchors({0.5f, 0}, {0.5f, 0});
   Rect(hint).SetAnchoredPosition({0, 260});
   hint_ = &Caption(hint, rewarded ? "Watch to the end to get your reward" : "The game goes on when the ad ends", 40,

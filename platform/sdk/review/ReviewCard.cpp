@@ -13,14 +13,6 @@ namespace sdk::review {
 
 namespace {
 
-engine::Node& Place(engine::Node& parent, const char* name, glm::vec2 center, glm::vec2 size) {
-  engine::Node& node = parent.GetScene().CreateNode(name, &parent);
-  auto& rect = node.AddComponent<engine::RectTransform>();
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(center);
-  return node;
-}
-
 engine::Text& Caption(engine::Node& node, const std::string& text, float size, glm::vec4 color) {
   auto& label = node.AddComponent<engine::Text>();
   label.fontSize = size;
@@ -64,16 +56,16 @@ void ReviewCardPresenter::Show(std::function<void(int stars)> done) {
   state->root = root.GetRef();
 
   const glm::vec4 ink{0.13f, 0.13f, 0.16f, 1}, store{0.1f, 0.45f, 0.85f, 1};
-  engine::Node& card = Place(root, "Card", {0, 0}, {760, 520});
+  engine::Node& card = engine::CreateRectChild(root, "Card", {0, 0}, {760, 520});
   auto& cardImage = card.AddComponent<engine::Image>();
   cardImage.shape = engine::Image::Shape::RoundedRectangle;
   cardImage.cornerRadius = 28;
   cardImage.color = {1, 1, 1, 1};
-  Caption(Place(card, "Title", {0, 180}, {680, 80}), "Rate this game", 52, ink);
-  Caption(Place(card, "Note", {0, 110}, {680, 60}), "Store review (desktop stand-in)", 32, {0.45f, 0.45f, 0.5f, 1});
+  Caption(engine::CreateRectChild(card, "Title", {0, 180}, {680, 80}), "Rate this game", 52, ink);
+  Caption(engine::CreateRectChild(card, "Note", {0, 110}, {680, 60}), "Store review (desktop stand-in)", 32, {0.45f, 0.45f, 0.5f, 1});
 
   for (int i = 0; i < 5; ++i) {
-    engine::Node& star = Place(card, "Star", {-240.0f + 120.0f * static_cast<float>(i), -10}, {110, 110});
+    engine::Node& star = engine::CreateRectChild(card, "Star", {-240.0f + 120.0f * static_cast<float>(i), -10}, {110, 110});
     star.AddComponent<engine::Image>().color = {1, 1, 1, 0};
     state->starTexts.push_back(&Caption(star, "\u2606", 96, {0.95f, 0.7f, 0.1f, 1}));
     // The buttons go with the card, and their handlers with them.
@@ -84,12 +76,12 @@ void ReviewCardPresenter::Show(std::function<void(int stars)> done) {
     });
   }
 
-  engine::Node& later = Place(card, "NotNow", {-170, -180}, {280, 100});
+  engine::Node& later = engine::CreateRectChild(card, "NotNow", {-170, -180}, {280, 100});
   later.AddComponent<engine::Image>().color = {1, 1, 1, 0};
   Caption(later, "Not now", 44, store);
   (void)later.AddComponent<engine::Button>().Clicked.Connect([state] { state->Finish(0); });
 
-  engine::Node& submit = Place(card, "Submit", {170, -180}, {280, 100});
+  engine::Node& submit = engine::CreateRectChild(card, "Submit", {170, -180}, {280, 100});
   auto& submitImage = submit.AddComponent<engine::Image>();
   submitImage.shape = engine::Image::Shape::RoundedRectangle;
   submitImage.cornerRadius = 50;
