@@ -1,5 +1,7 @@
 #include "AdsWiring.h"
 
+#include <stdexcept>
+
 #include "ads/AdsAnalytics.h"
 #include "ads/AdsBannerPanel.h"
 #include "ads/AdsController.h"
@@ -111,6 +113,42 @@ std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, con
       AdsSettingsAsset::FromFile(platform.assets / "settings" / "ads_settings.json", errors));
   for (const auto& error : errors) engine::LogError(error);
   settings->applovin->ResetPlatformDefaultValues();
+
+  // The session values and the controller are made when first asked for (by the boot, or by a
+  // scene built without it); the runtime keeps them for the scene's parts and the debug page.
+  const std::weak_ptr<AdsRuntime> weak = runtime;
+  project.Bind<AdsValues>().FromFactory([weak, &loop](engine::Container&) {
+    auto values = std::make_shared<AdsValues>([&loop] { return loop.Now(engine::Clock::Unscaled); });
+    if (auto r = weak.lock()) r->values = values;
+    return values;
+  });
+  project.Bind<IAdsController>().FromFactory([weak, settings, networks, &loop,
+                                              lifecycle = platform.lifecycle](engine::Container& c) {
+    auto runtime = weak.lock();
+    if (!runtime) throw std::logic_error("the ads controller is asked for after the app's ads have gone");
+    auto values = c.Resolve<AdsValues>();
+    auto conditions = std::make_shared<AdsConditions>(c.Resolve<BW::Remote::IRemoteConfigService>(),
+                                                      c.Resolve<BW::Gameplay::IUserProgressService>(), values);
+    AdsController::Options options;
+    auto system = c.Resolve<BW::Core::ISystemInfo>();
+    options.internetReachable = [system] { return system->HasInternetConnection(); };
+    AdsController::SceneParts parts;
+    parts.conditions = conditions;
+    parts.sessionValues = std::make_shared<AdsSessionValues>(AdsClocks::Of(loop));
+    parts.providerFactory = std::make_shared<ProviderFactory>([settings, networks, &loop] {
+      return std::static_pointer_cast<Providers::IAdsProvider>(AdUnitsInstaller::CreateProvider(*settings, networks, loop));
+    });
+    parts.preloaderFactory = AdUnitsInstaller::CreatePreloaderFactory(*settings, networks, loop);
+    runtime->controller = std::make_shared<AdsController>(AdsClocks::Of(loop), std::move(options), std::move(parts));
+    conditions->SetController(*runtime->controller);
+    runtime->controller->Start();
+    runtime->ticker = loop.AddTicker(engine::FramePhase::Components, [controller = runtime->controller.get()](
+                                                                         const engine::FrameTime& time) { controller->Tick(time.deltaTime); });
+    runtime->bannerLoaded = runtime->controller->BannerLoaded.Connect([self = runtime.get()] { self->bannerHasAd = true; });
+    runtime->returnFromBackground = std::make_shared<InterstitialReturnFromBackground>(
+        runtime->controller, kReturnFromBackgroundPlacement, lifecycle);
+    return std::static_pointer_cast<IAdsController>(runtime->controller);
+  });
   // The boot prepares the controller's settings from the same asset.
   auto boot = std::make_shared<BW::Boot::AdsConfigSettings>();
   boot->settings = *settings->applovin;
@@ -118,30 +156,6 @@ std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, con
   boot->interstitialMultiUnits = settings->extraInterstitials;
   boot->rewardedAdMultiUnits = settings->extraRewarded;
   project.Bind<BW::Boot::AdsConfigSettings>().FromInstance(boot);
-
-  runtime->values = std::make_shared<AdsValues>([&loop] { return loop.Now(engine::Clock::Unscaled); });
-  project.Bind<AdsValues>().FromInstance(runtime->values);
-  auto conditions = std::make_shared<AdsConditions>(project.Resolve<BW::Remote::IRemoteConfigService>(),
-                                                    project.Resolve<BW::Gameplay::IUserProgressService>(), runtime->values);
-  AdsController::Options options;
-  auto system = project.Resolve<BW::Core::ISystemInfo>();
-  options.internetReachable = [system] { return system->HasInternetConnection(); };
-  AdsController::SceneParts parts;
-  parts.conditions = conditions;
-  parts.sessionValues = std::make_shared<AdsSessionValues>(AdsClocks::Of(loop));
-  parts.providerFactory = std::make_shared<ProviderFactory>([settings, networks, &loop] {
-    return std::static_pointer_cast<Providers::IAdsProvider>(AdUnitsInstaller::CreateProvider(*settings, networks, loop));
-  });
-  parts.preloaderFactory = AdUnitsInstaller::CreatePreloaderFactory(*settings, networks, loop);
-  runtime->controller = std::make_shared<AdsController>(AdsClocks::Of(loop), std::move(options), std::move(parts));
-  conditions->SetController(*runtime->controller);
-  runtime->controller->Start();
-  runtime->ticker = loop.AddTicker(engine::FramePhase::Components, [controller = runtime->controller.get()](
-                                                                       const engine::FrameTime& time) { controller->Tick(time.deltaTime); });
-  project.Bind<IAdsController>().FromInstance(std::static_pointer_cast<IAdsController>(runtime->controller));
-  runtime->bannerLoaded = runtime->controller->BannerLoaded.Connect([self = runtime.get()] { self->bannerHasAd = true; });
-  runtime->returnFromBackground = std::make_shared<InterstitialReturnFromBackground>(
-      runtime->controller, kReturnFromBackgroundPlacement, platform.lifecycle);
   return runtime;
 }
 

@@ -49,9 +49,10 @@ struct AdsRuntime {
 // The placement of the interstitial asked for when the app comes back from the background.
 inline constexpr const char* kReturnFromBackgroundPlacement = "return_from_background";
 
-// The ads controller over the networks, with the game's show conditions, started and ticked on the
-// platform's loop; bound in `project` as IAdsController (the boot starts it) with the boot's settings
-// from assets/settings/ads_settings.json; and the interstitial on return from the background.
+// Binds in `project`, in this order: AdsValues; IAdsController, the controller over the networks
+// with the game's show conditions, made at first use (the boot's), then started and ticked on the
+// platform's loop, with the interstitial on return from the background; the boot's AdsConfigSettings
+// from assets/settings/ads_settings.json. The runtime is filled as they are made.
 std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, const GamePlatform& platform,
                                                  BW::Ads::SimulatedAdNetworks networks);
 

@@ -9,6 +9,7 @@
 #include "boot/BootInstaller.h"
 #include "boot/EngineBootPlatform.h"
 #include "boot/ISplashScreenController.h"
+#include "core/AppDirectories.h"
 #include "core/AppIdentity.h"
 #include "core/PlayerPreferences.h"
 #include "core/PrefsSaveService.h"
@@ -63,6 +64,7 @@
 #include "servicemenu/AnalyticsDebugPage.h"
 #include "servicemenu/DebugOptions.h"
 #include "servicemenu/EconomyDebugPage.h"
+#include "servicemenu/NullServiceMenu.h"
 #include "analytics/InputCrashlytics.h"
 #include "rating/RatingInstaller.h"
 #include "sdk/review/ReviewCard.h"
@@ -255,55 +257,102 @@ GameRoot::GameRoot(GamePlatform platform) : platform_(std::move(platform)), proj
   if (!platform_.loop) platform_.loop = engine::FrameLoop::Current();
   if (platform_.levelsRoot.empty()) platform_.levelsRoot = platform_.assets / "levels";
   if (!platform_.store) platform_.store = std::make_shared<engine::MemoryPreferences>();
-  if (!platform_.saves) platform_.saves = std::make_shared<Core::PrefsSaveService>(platform_.store);
   // The remote defaults and source settings are read from this root's assets, whichever the native layer has.
   platform_.remoteConfig.dataDirectory = platform_.dataDirectory;
   platform_.remoteConfig.defaultsFile = (platform_.assets / platform_.remoteConfig.defaultsFile).string();
   platform_.remoteConfig.settingsFile = (platform_.assets / platform_.remoteConfig.settingsFile).string();
   if (!platform_.audio) platform_.audio = engine::AudioSystem::Create(std::make_shared<engine::NullAudioBackend>());
   Core::SetUpLocalization(engine::LocalizationSettings::Shared(), platform_.assets / "localization");
-  Container& p = *project_;
-
-  // Core: the player's store, settings and device; progress.
-  p.Bind<Core::ISaveService>().FromInstance(platform_.saves);
-  p.Bind<Core::IPlayerPreferences>().FromInstance(std::static_pointer_cast<Core::IPlayerPreferences>(
-      std::make_shared<Core::PlayerPreferences>(platform_.saves, Core::DefaultPlayerPreferences::Shipped("desktop"))));
-  p.Bind<Core::ISystemInfo>().FromInstance(std::static_pointer_cast<Core::ISystemInfo>(
-      std::make_shared<Core::SystemInfo>(Core::AppIdentity::FromBuild(), Native::NativeUtilities::Instance())));
-  p.Bind<engine::IRandom>().FromInstance(std::static_pointer_cast<engine::IRandom>(std::make_shared<engine::EngineRandom>(1)));
-  p.Bind<Gameplay::ProgressStorage>().As<Gameplay::IProgressStorage>().NonLazy();
-  p.Bind<Gameplay::UserProgressService>().As<Gameplay::IUserProgressService>().NonLazy();
-  // Feel: feedback, haptics, sounds and music.
-  Screen::InstallFeelServices(p, {platform_.audio, std::make_shared<sdk::haptics::HapticController>(), platform_.loop,
-                                  platform_.assets, platform_.soundsInBackground});
-  // Remote values: the shipped defaults at once, fetched ones when the source answers.
-  Remote::InstallRemoteConfig(p, platform_.remoteConfig);
-  // Analytics: the event log in the data folder, the session, the level statistics, attribution.
-  auto system = p.Resolve<Core::ISystemInfo>();
-  analytics_ = Analytics::InstallAnalytics(
-      p, {platform_.dataDirectory, platform_.assets / "settings" / "analytics.json", platform_.loop, platform_.lifecycle,
-          platform_.store, platform_.saves, [system] { return system->HasInternetConnection(); }, ""});
-  if (platform_.debugPanel) ServiceMenu::AnalyticsDebugPage::Add(*platform_.debugPanel, analytics_->log);
-  // The same stack as the boot uses it.
-  p.Bind<Analytics::IAdjustService>().FromInstance(
-      std::static_pointer_cast<Analytics::IAdjustService>(std::make_shared<AdjustServiceAdapter>(analytics_->adjust)));
-  p.Bind<Analytics::IAnalyticsUserProperties>().FromInstance(
-      std::static_pointer_cast<Analytics::IAnalyticsUserProperties>(std::make_shared<SdkUserProperties>(analytics_->firebase)));
-  p.Bind<Analytics::IEventTracker>().FromInstance(
-      std::static_pointer_cast<Analytics::IEventTracker>(std::make_shared<TrackerEvents>(analytics_->tracker)));
-  // Ads: the simulated networks, the boot's ad SDK and the controller the boot starts; the game's
-  // ads service comes with the gameplay scene.
-  ads_ = InstallAdsController(p, platform_, InstallAdNetworks(p, platform_));
-  if (platform_.debugPanel) AddAdsDebugPage(*platform_.debugPanel, ads_);
-  completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
 
 GameRoot::~GameRoot() = default;
 
-Gameplay::IUserProgressService& GameRoot::Progress() { return *project_->Resolve<Gameplay::IUserProgressService>(); }
+void GameRoot::BindProject(const BW::Boot::BootInstallOptions* boot) {
+  bound_ = true;
+  Container& p = *project_;
+  // In the project installer's order: the system, the service menu, the state machine, the game
+  // data, Firebase, privacy, analytics, ads, feedback, remote values, signals, the splash, the time
+  // source and the boot's A/B tests. A scene built without the boot has no state machine, splash or
+  // boot popups. The extras of our own platform layer (the engine's objects, the stand-ins for the
+  // SDKs) sit just before the first binding that needs them.
+  // The system.
+  p.Bind<Core::AppDirectories>().As<Core::IAppDirectories>().NonLazy().FromFactory([assets = platform_.assets](Container&) {
+    return std::make_shared<Core::AppDirectories>(*Native::NativeUtilities::Instance(), assets);
+  });
+  p.Bind<Core::SystemInfo>().As<Core::ISystemInfo>().FromFactory([](Container&) {
+    return std::make_shared<Core::SystemInfo>(Core::AppIdentity::FromBuild(), Native::NativeUtilities::Instance());
+  });
+  // The service menu is not built: its handler logs the links it is handed and ignores them.
+  p.Bind<ServiceMenu::NullServiceMenu>().As<ServiceMenu::IServiceMenu>().NonLazy();
+  // The state machine, with the engine objects its states drive.
+  if (boot) BW::Boot::BindStateMachine(p, *boot);
+  // The game data: the player's settings and store, and progress.
+  p.Bind<Core::PlayerPreferences>().As<Core::IPlayerPreferences>().NonLazy().FromFactory([](Container& c) {
+    return std::make_shared<Core::PlayerPreferences>(c.Resolve<Core::ISaveService>(),
+                                                     Core::DefaultPlayerPreferences::Shipped("desktop"));
+  });
+  if (platform_.saves) {
+    p.Bind<Core::ISaveService>().FromInstance(platform_.saves);
+  } else {
+    p.Bind<Core::PrefsSaveService>().As<Core::ISaveService>().NonLazy().FromFactory(
+        [store = platform_.store](Container&) { return std::make_shared<Core::PrefsSaveService>(store); });
+  }
+  p.Bind<Gameplay::ProgressStorage>().As<Gameplay::IProgressStorage>().NonLazy();
+  p.Bind<Gameplay::UserProgressService>().As<Gameplay::IUserProgressService>().NonLazy();
+  // Firebase and privacy, for the boot.
+  if (boot) {
+    BW::Boot::BindFirebase(p);
+    BW::Boot::BindPrivacy(p, *boot);
+  }
+  // Analytics: the event log in the data folder, the session, the level statistics, attribution;
+  // the boot's views of them after.
+  Analytics::BindAnalytics(p, {platform_.dataDirectory, platform_.assets / "settings" / "analytics.json", platform_.loop,
+                               platform_.lifecycle, platform_.store, nullptr,
+                               [&p] { return p.Resolve<Core::ISystemInfo>()->HasInternetConnection(); }, ""});
+  p.Bind<AdjustServiceAdapter>().As<Analytics::IAdjustService>();
+  p.Bind<SdkUserProperties>().As<Analytics::IAnalyticsUserProperties>().FromFactory(
+      [](Container& c) { return std::make_shared<SdkUserProperties>(c.Resolve<Analytics::AnalyticsStack>()->firebase); });
+  p.Bind<TrackerEvents>().As<Analytics::IEventTracker>();
+  // Ads: the simulated networks and the boot's ad SDK, the session values, the controller the boot
+  // starts and its settings; the game's ads service comes with the gameplay scene.
+  ads_ = InstallAdsController(p, platform_, InstallAdNetworks(p, platform_));
+  // Feel: feedback, haptics, sounds and music.
+  p.Bind<engine::IRandom>().FromInstance(std::static_pointer_cast<engine::IRandom>(std::make_shared<engine::EngineRandom>(1)));
+  Screen::InstallFeelServices(p, {platform_.audio, std::make_shared<sdk::haptics::HapticController>(), platform_.loop,
+                                  platform_.assets, platform_.soundsInBackground});
+  // Remote values: the shipped defaults at once, fetched ones when the source answers.
+  Remote::InstallRemoteConfig(p, platform_.remoteConfig);
+  // Signals between the debug tools and the running scene.
+  p.Bind<engine::SignalBus>();
+  if (boot) BW::Boot::BindSplashScreen(p, *boot);
+  p.Bind<Utilities::ITimeSource>().FromFactory([](Container&) { return std::make_shared<Utilities::RealTimeSource>(); });
+  if (boot) BW::Boot::BindBootAbTests(p);
+}
+
+void GameRoot::StartProject() {
+  project_->Initialize();
+  initialized_ = true;
+  if (platform_.debugPanel) {
+    ServiceMenu::AnalyticsDebugPage::Add(*platform_.debugPanel, project_->Resolve<sdk::analytics::EventLog>());
+    AddAdsDebugPage(*platform_.debugPanel, ads_);
+  }
+  completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
+}
+
+engine::Container& GameRoot::Project() {
+  if (!bound_) BindProject(nullptr);
+  return *project_;
+}
+
+Gameplay::IUserProgressService& GameRoot::Progress() { return *Project().Resolve<Gameplay::IUserProgressService>(); }
+
+const Analytics::AnalyticsStack& GameRoot::Analytics() const {
+  if (!bound_) throw std::logic_error("GameRoot::Analytics: the project container is not bound yet");
+  return *project_->Resolve<Analytics::AnalyticsStack>();
+}
 
 void GameRoot::Boot(const BootPlatform& boot) {
-  if (initialized_) throw std::logic_error("GameRoot::Boot: the project container is already in use");
+  if (bound_) throw std::logic_error("GameRoot::Boot: the project container is already in use");
   auto templates = std::make_shared<engine::TemplateRegistry>();
   Ui::RegisterUiTemplates(*templates);
   BW::Boot::RegisterBootTemplates(*templates);
@@ -321,9 +370,8 @@ void GameRoot::Boot(const BootPlatform& boot) {
   install.urls = boot.urls;
   install.overlayRoot = overlays_;
   install.store = platform_.store;
-  BW::Boot::InstallBoot(*project_, install);
-  project_->Initialize();
-  initialized_ = true;
+  BindProject(&install);
+  StartProject();
   scenes.Register("Boot", BW::Boot::BuildBootScene);
   scenes.Register("Gameplay", [this](engine::Scene& scene) { BuildGameplayScene(scene); });
   scenes.LoadScene("Boot");
@@ -332,10 +380,12 @@ void GameRoot::Boot(const BootPlatform& boot) {
 void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   // Without the boot (a scene built on its own) the root starts the services the boot would.
   if (!initialized_) {
-    project_->Initialize();
-    initialized_ = true;
+    if (!bound_) BindProject(nullptr);
+    StartProject();
     project_->Resolve<Remote::IRemoteConfigService>()->Initialize().Forget();
   }
+  // The game's ads service works over the controller, made here if the boot has not asked for it.
+  project_->Resolve<Ads::IAdsController>();
   scene_ = std::make_shared<SceneState>();
   SceneState& st = *scene_;
   st.scene = &scene;
@@ -550,7 +600,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     league.settingsDirectory = platform_.assets / "settings";
     league.loop = platform_.loop;
     league.time = std::make_shared<Utilities::RealTimeSource>();
-    const std::weak_ptr<Analytics::FirebaseService> firebase = analytics_->firebaseService;
+    const std::weak_ptr<Analytics::FirebaseService> firebase = project_->Resolve<Analytics::FirebaseService>();
     league.setUserProperty = [firebase](std::string_view name, std::string_view value) {
       if (auto service = firebase.lock()) service->SetUserProperty(name, value);
     };
@@ -568,7 +618,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
                                         g.TryResolve<Economy::IKeyDeposit>(), g.TryResolve<Economy::ISkinSelection>()});
   // What the player touched last goes into crash reports.
   st.inputCrash = std::make_unique<Analytics::InputCrashlytics>(
-      analytics_->crashlytics,
+      project_->Resolve<sdk::analytics::CrashlyticsSdk>(),
       [events = platform_.events]() -> const engine::Node* { return events ? events->CurrentSelected() : nullptr; },
       platform_.loop);
 
@@ -584,7 +634,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   // Said once when saving starts to fail, and taken back when it works again: asked at the start
   // and after each saved level.
   const auto showSaveProblem = [this, &st] {
-    const std::string problem = platform_.saveProblem ? platform_.saveProblem() : platform_.saves->SaveProblem();
+    const std::string problem = platform_.saveProblem ? platform_.saveProblem() : project_->Resolve<Core::ISaveService>()->SaveProblem();
     if (problem == st.shownProblem) return;
     st.shownProblem = problem;
     st.notice->SetText(problem.empty() ? "" : "Progress can't be saved: " + problem);

@@ -35,6 +35,9 @@ class SceneLoader;
 class TweenManager;
 class UrlRegistry;
 }  // namespace engine
+namespace BW::Boot {
+struct BootInstallOptions;
+}  // namespace BW::Boot
 namespace BW::Screen {
 class GameScreen;
 class LevelObjects;
@@ -52,7 +55,7 @@ struct GamePlatform {
   engine::FrameLoop* loop = nullptr;
   std::filesystem::path assets;                // the assets/ folder
   std::filesystem::path levelsRoot;            // empty: assets/levels
-  std::shared_ptr<BW::Core::ISaveService> saves;  // null: progress for this run only
+  std::shared_ptr<BW::Core::ISaveService> saves;  // null: the container's own, over `store`
   std::shared_ptr<engine::IPreferences> store;    // the store under `saves`; null: one for this run
   engine::AppLifecycle* lifecycle = nullptr;      // pauses and focus; null: none
   // The player's data folder, for the event log and the activated remote values; empty: nothing kept.
@@ -100,12 +103,13 @@ class GameRoot {
   // GameStart. The scene must be attached to the platform's loop; it must go before the root.
   void BuildGameplayScene(engine::Scene& scene);
 
-  engine::Container& Project() { return *project_; }
+  // Binds the project container, as for a scene built without the boot, if nothing has yet.
+  engine::Container& Project();
   // Null before the scene is built.
   engine::Container* Gameplay() { return gameplay_.get(); }
   BW::Gameplay::IUserProgressService& Progress();
   // The analytics events as logged, for the debug page and checks.
-  const BW::Analytics::AnalyticsStack& Analytics() const { return *analytics_; }
+  const BW::Analytics::AnalyticsStack& Analytics() const;
   // The ads controller and the simulated networks under it.
   const AdsRuntime& Ads() const { return *ads_; }
 
@@ -126,13 +130,18 @@ class GameRoot {
   struct SceneState;
 
  private:
+  // The project container's bindings, in its installer's order; `boot` null: a scene built on its own.
+  void BindProject(const BW::Boot::BootInstallOptions* boot);
+  // Initialises the project container, then adds what hangs on it (the debug pages, the level count).
+  void StartProject();
+
   GamePlatform platform_;
   std::shared_ptr<engine::Container> project_;
-  std::shared_ptr<BW::Analytics::AnalyticsStack> analytics_;
   std::shared_ptr<AdsRuntime> ads_;
   std::shared_ptr<engine::Container> gameplay_;
   std::shared_ptr<SceneState> scene_;
   engine::Node* overlays_ = nullptr;
+  bool bound_ = false;
   bool initialized_ = false;
   int completed_ = 0;
   engine::ScopedConnection completedConnection_;

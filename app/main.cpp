@@ -278,7 +278,6 @@ int main(int argc, char** argv) {
 
   // The level reached survives a restart: it is kept in the preferences store of the data directory.
   const auto store = OpenStore(dataFolder);
-  auto saves = std::make_shared<BW::Core::PrefsSaveService>(store);
 
   // Our own links open inside the game, whichever way they come.
   urls.RegisterScheme("slidepaint", [&links](const std::string& url) { return links.Deliver(url); });
@@ -333,7 +332,6 @@ int main(int argc, char** argv) {
   platform.screen = &screen;
   platform.loop = &loop;
   platform.assets = BW_ASSETS_DIR;
-  platform.saves = saves;
   platform.store = store;
   platform.lifecycle = &lifecycle;
   // The event log and the activated remote values stay with the progress.
@@ -348,14 +346,15 @@ int main(int argc, char** argv) {
   platform.soundsInBackground = true;
   // The root outlives the scenes it builds.
   auto root = std::make_unique<app::GameRoot>(std::move(platform));
+  // The boot sets the touch, the tween room and the frame rate (the display's, or --fps).
+  root->Boot({&scenes, &links, &input, &lifecycle, &tweens, &urls, options.fps});
   // A line per committed level: scripted runs (the kill soak) check that none of them is lost.
+  const auto saves = root->Project().Resolve<BW::Core::ISaveService>();
   engine::ScopedConnection progressSaved = root->Progress().LevelCompleted.Connect([&](BW::Gameplay::LevelCategory category) {
     if (!saves->SaveProblem().empty()) return;
     std::printf("Progress saved: %d\n", root->Progress().GetCurrentProgressData(category));
     std::fflush(stdout);
   });
-  // The boot sets the touch, the tween room and the frame rate (the display's, or --fps).
-  root->Boot({&scenes, &links, &input, &lifecycle, &tweens, &urls, options.fps});
 
   // Says which of the boot's popups came up; the script answers them, then starts playing once the
   // level is up.

@@ -60,15 +60,36 @@ std::shared_ptr<AnalyticsStack> BuildAnalytics(const AnalyticsPlatform& platform
   return s;
 }
 
+namespace {
+
+// The stack's services, each from the one stack, in the project container's order: the event
+// tracker, the analytics service and attribution first, then the rest.
+void BindStackParts(engine::Container& container) {
+  container.Bind<BasicEventTracker>().AsSelf().As<IAnalyticsTracker>().FromGetter<AnalyticsStack>(
+      [](AnalyticsStack& s) { return s.tracker; });
+  container.Bind<AnalyticsService>().As<IAnalyticsService>().FromGetter<AnalyticsStack>(
+      [](AnalyticsStack& s) { return s.service; });
+  container.Bind<AdjustService>().FromGetter<AnalyticsStack>([](AnalyticsStack& s) { return s.adjust; });
+  container.Bind<AnalyticsSession>().FromGetter<AnalyticsStack>([](AnalyticsStack& s) { return s.session; });
+  container.Bind<FirebaseService>().FromGetter<AnalyticsStack>([](AnalyticsStack& s) { return s.firebaseService; });
+  container.Bind<sdk::analytics::EventLog>().FromGetter<AnalyticsStack>([](AnalyticsStack& s) { return s.log; });
+  container.Bind<sdk::analytics::CrashlyticsSdk>().FromGetter<AnalyticsStack>(
+      [](AnalyticsStack& s) { return s.crashlytics; });
+}
+
+}  // namespace
+
 void InstallAnalytics(engine::Container& container, std::shared_ptr<AnalyticsStack> stack) {
-  container.Bind<AnalyticsStack>().FromInstance(stack);
-  container.Bind<AnalyticsService>().As<IAnalyticsService>().FromInstance(stack->service);
-  container.Bind<BasicEventTracker>().AsSelf().As<IAnalyticsTracker>().FromInstance(stack->tracker);
-  container.Bind<AnalyticsSession>().FromInstance(stack->session);
-  container.Bind<AdjustService>().FromInstance(stack->adjust);
-  container.Bind<FirebaseService>().FromInstance(stack->firebaseService);
-  container.Bind<sdk::analytics::EventLog>().FromInstance(stack->log);
-  container.Bind<sdk::analytics::CrashlyticsSdk>().FromInstance(stack->crashlytics);
+  container.Bind<AnalyticsStack>().FromInstance(std::move(stack));
+  BindStackParts(container);
+}
+
+void BindAnalytics(engine::Container& container, AnalyticsPlatform platform) {
+  container.Bind<AnalyticsStack>().FromFactory([platform](engine::Container& c) mutable {
+    if (!platform.saveService) platform.saveService = c.Resolve<Core::ISaveService>();
+    return BuildAnalytics(platform);
+  });
+  BindStackParts(container);
 }
 
 std::shared_ptr<AnalyticsStack> InstallAnalytics(engine::Container& container, const AnalyticsPlatform& platform) {

@@ -69,6 +69,9 @@ struct AnalyticsStack {
 
 std::shared_ptr<AnalyticsStack> BuildAnalytics(const AnalyticsPlatform& platform);
 void InstallAnalytics(engine::Container& container, std::shared_ptr<AnalyticsStack> stack);
+// The stack made at first use of any of its services, all of it at once (they share the log and the
+// session); a platform without a save service takes the container's ISaveService.
+void BindAnalytics(engine::Container& container, AnalyticsPlatform platform);
 // BuildAnalytics, then InstallAnalytics; gives the stack.
 std::shared_ptr<AnalyticsStack> InstallAnalytics(engine::Container& container, const AnalyticsPlatform& platform);
 

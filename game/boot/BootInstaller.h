@@ -1,9 +1,5 @@
 #pragma once
-// The boot's bindings for the project container, and its templates. The composition root binds
-// the services of the other areas first (ISaveService, ISystemInfo, IUserProgressService,
-// IFeedbackService, IRemoteConfigService, IAnalyticsService and, when built, the ads controller,
-// the ad SDK, the attribution service, the user properties, the event tracker and the service
-// menu); whatever of the last six is not bound gets its null object here.
+// The boot's bindings for the project container, and its templates.
 
 #include <memory>
 
@@ -31,9 +27,26 @@ struct BootInstallOptions {
   sdk::consent::LocalConsentPlatform::Options consent;
 };
 
-// Binds the state machine (eager, initialised), the splash (eager), the Firebase service, the
-// privacy controller and its stand-ins, the ads configuration, the boot A/B tests and the engine
-// objects the states use.
+// The boot's groups, for a composition root that places them among its own bindings in the project
+// container's order: the state machine with the engine objects its states drive; the Firebase
+// service with its crash-reporter stand-ins; the privacy controller, the legal documents and the
+// consent and tracking stand-ins; the splash; the boot A/B tests. A stand-in already bound (by a
+// test, or the root) is kept.
+//
+// GameStatesFactory (eager) and GameStateMachine (eager, initialised), after IBootPlatform, the
+// scene loader and the URL registry.
+void BindStateMachine(engine::Container& container, const BootInstallOptions& options);
+void BindFirebase(engine::Container& container);
+// PrivacyController and LegalDocuments, after the popup layer and the consent and tracking stand-ins.
+void BindPrivacy(engine::Container& container, const BootInstallOptions& options);
+// SplashScreenController as ISplashScreenController, eager, under the overlay root.
+void BindSplashScreen(engine::Container& container, const BootInstallOptions& options);
+// BootAbTests as IBootAbTests, after their settings.
+void BindBootAbTests(engine::Container& container);
+
+// All of the boot's bindings in one go, with null objects for what the boot calls of areas the
+// container does not hold (the service menu, the ads controller and SDK, attribution, user
+// properties, the event tracker) and default ads settings; for the boot's own checks.
 void InstallBoot(engine::Container& container, const BootInstallOptions& options);
 
 // "Boot/BootStrap", "Boot/SplashOverlay", "Privacy/TermsOfUsePopup" and "Privacy/ConsentFormPopup".
