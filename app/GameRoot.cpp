@@ -276,9 +276,11 @@ void GameRoot::BindProject(const BW::Boot::BootInstallOptions* boot) {
   // boot popups. The extras of our own platform layer (the engine's objects, the stand-ins for the
   // SDKs) sit just before the first binding that needs them.
   // The system.
-  p.Bind<Core::AppDirectories>().As<Core::IAppDirectories>().NonLazy().FromFactory([assets = platform_.assets](Container&) {
-    return std::make_shared<Core::AppDirectories>(*Native::NativeUtilities::Instance(), assets);
-  });
+  // Under the player's data folder (a run that keeps nothing puts it in the temporary folder).
+  p.Bind<Core::AppDirectories>().As<Core::IAppDirectories>().NonLazy().FromFactory(
+      [data = platform_.dataDirectory, assets = platform_.assets](Container&) {
+        return std::make_shared<Core::AppDirectories>(data, assets);
+      });
   p.Bind<Core::SystemInfo>().As<Core::ISystemInfo>().FromFactory([](Container&) {
     return std::make_shared<Core::SystemInfo>(Core::AppIdentity::FromBuild(), Native::NativeUtilities::Instance());
   });

@@ -9,12 +9,16 @@
 namespace BW::Core {
 namespace {
 
-std::string ApplicationSupport(const Native::INativeShim& shim) {
-  if (auto path = shim.DirectoryPath(Native::Directory::ApplicationSupport); path && !path->empty()) return *path;
+std::string TemporaryFolder() {
   std::error_code error;
   std::filesystem::path temp = std::filesystem::temp_directory_path(error);
   if (error) temp = "/tmp";
-  const std::string fallback = (temp / "slidepaint").string();
+  return (temp / "slidepaint").string();
+}
+
+std::string ApplicationSupport(const Native::INativeShim& shim) {
+  if (auto path = shim.DirectoryPath(Native::Directory::ApplicationSupport); path && !path->empty()) return *path;
+  const std::string fallback = TemporaryFolder();
   engine::LogWarning("AppDirectories: the native shim gave no application-support directory; using " + fallback);
   return fallback;
 }
@@ -22,7 +26,10 @@ std::string ApplicationSupport(const Native::INativeShim& shim) {
 }  // namespace
 
 AppDirectories::AppDirectories(const Native::INativeShim& shim, const std::filesystem::path& streamingAssetsPath)
-    : persistentDataPath_(ApplicationSupport(shim)),
+    : AppDirectories(std::filesystem::path(ApplicationSupport(shim)), streamingAssetsPath) {}
+
+AppDirectories::AppDirectories(const std::filesystem::path& persistentDataPath, const std::filesystem::path& streamingAssetsPath)
+    : persistentDataPath_(persistentDataPath.empty() ? TemporaryFolder() : persistentDataPath.string()),
       storedGamesFilePath_((std::filesystem::path(persistentDataPath_) / "StoredGames").string()),
       remoteConfigDirectoryPath_((streamingAssetsPath / "Config").string()),
       remoteContentCacheDirectoryPath_((std::filesystem::path(persistentDataPath_) / "CachedResponses").string()) {

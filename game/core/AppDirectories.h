@@ -16,6 +16,8 @@ class AppDirectories final : public IAppDirectories {
   static constexpr const char* LocalLoadedPreviewsFolder = "ColorImages";
 
   AppDirectories(const Native::INativeShim& shim, const std::filesystem::path& streamingAssetsPath);
+  // Under a data folder the app already has; empty: the temporary folder's "slidepaint".
+  AppDirectories(const std::filesystem::path& persistentDataPath, const std::filesystem::path& streamingAssetsPath);
 
   const std::string& PersistentDataPath() const { return persistentDataPath_; }
   const std::string& StoredGamesFilePath() const override { return storedGamesFilePath_; }
