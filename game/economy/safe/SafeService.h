@@ -4,7 +4,6 @@
 // ready place and starts over. A visit a kill interrupted ("IsDirty" in "SAFE_DATA") is settled at
 // the next start. Log lines go to the category Safe.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
