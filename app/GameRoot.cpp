@@ -592,10 +592,6 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   // Shop and keys: wallets, offers, skins, the shop, badges, the piggy bank, keys and the safe; the
   // coins reach the analytics.
   Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
-  g.Bind<Analytics::CoinAnalyticsService>().FromFactory([](Container& c) {
-    return std::make_shared<Analytics::CoinAnalyticsService>(c.Resolve<Economy::IWalletService>(),
-                                                             c.Resolve<Analytics::FirebaseService>());
-  });
   // League: the week on the real clock; "league" and "rating_place" reach the analytics.
   {
     Rating::RatingInstallArgs league;
