@@ -468,9 +468,29 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   // The level loops.
   g.Bind<Gameplay::LevelsLoopInitializer>();
   g.Bind<Gameplay::LoopLevelsService>().NonLazy();
-  // The game: the scene's camera, the style (a fresh start-up style at each resolution, and the model
+  // The game: the scene's level spawner and camera, the style (a fresh start-up style at each resolution, and the model
   // made from it), the wall and paint sets, the level order, hints, and what the game screen and the
   // level flow are handed.
+  g.Bind<Screen::SceneLevelSpawner>().As<Screen::ILevelSpawner>().FromFactory([&st, &scene](Container& c) {
+    Screen::LevelSpawnerServices spawner;
+    spawner.tiles = st.tiles.get();
+    spawner.solverDebug = st.solverDebug.get();
+    spawner.extraBackgroundSize = st.settings->ExtraBackgroundSize;
+    spawner.balls = {st.options, c.Resolve<Screen::IBallSkins>().get(), c.Resolve<Screen::IFeedbackService>(),
+                     Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
+    auto ballMaterial = std::make_shared<engine::Material>();
+    ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
+    // A soft glow lying on the floor; the shine flares it to ten times this size.
+    auto shineMaterial = std::make_shared<engine::Material>();
+    shineMaterial->shader = engine::ShaderKind::Unlit;
+    shineMaterial->blend = engine::BlendMode::Additive;
+    shineMaterial->texture = engine::Texture::SoftDot(64, "Shine");
+    shineMaterial->color = {1, 1, 1, 0.45f};
+    spawner.balls.material = ballMaterial;
+    spawner.balls.shineMesh = engine::MeshBuilder::Plane({0.16f, 0.16f}, "Shine");
+    spawner.balls.shineMaterial = shineMaterial;
+    return std::make_shared<Screen::SceneLevelSpawner>(scene, std::move(spawner));
+  });
   g.Bind<Screen::GameCamera>().FromInstance(std::shared_ptr<Screen::GameCamera>(std::shared_ptr<void>(), st.camera));
   g.Bind<Screen::GameStyleModel::InitSettings>()
       .FromFactory([initialStyle](Container&) { return std::make_shared<Screen::GameStyleModel::InitSettings>(initialStyle()); })
@@ -522,21 +542,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     s->workerFactory = c.Resolve<Screen::GameScreenWorkerFactory>();
     s->camera = c.Resolve<Screen::GameCamera>()->GetRef<Screen::GameCamera>();
     s->controls = st.controls->GetRef<Screen::GameplayControls>();
-    s->spawner.tiles = st.tiles.get();
-    s->spawner.solverDebug = st.solverDebug.get();
-    s->spawner.extraBackgroundSize = st.settings->ExtraBackgroundSize;
-    s->spawner.balls = {st.options, c.Resolve<Screen::IBallSkins>().get(), s->feedback, Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
-    auto ballMaterial = std::make_shared<engine::Material>();
-    ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
-    // A soft glow lying on the floor; the shine flares it to ten times this size.
-    auto shineMaterial = std::make_shared<engine::Material>();
-    shineMaterial->shader = engine::ShaderKind::Unlit;
-    shineMaterial->blend = engine::BlendMode::Additive;
-    shineMaterial->texture = engine::Texture::SoftDot(64, "Shine");
-    shineMaterial->color = {1, 1, 1, 0.45f};
-    s->spawner.balls.material = ballMaterial;
-    s->spawner.balls.shineMesh = engine::MeshBuilder::Plane({0.16f, 0.16f}, "Shine");
-    s->spawner.balls.shineMaterial = shineMaterial;
+    s->spawner = c.Resolve<Screen::ILevelSpawner>();
     s->onFieldSpawned = [](Screen::GameField& field) {
       auto& switcher = field.GetNode().AddComponent<FieldThemeSwitcher>(field);
       if (Screen::ThemeManager::ActiveTheme()) Screen::ThemeManager::ApplyTheme(switcher);

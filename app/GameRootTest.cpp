@@ -487,8 +487,9 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
       {"BW::ServiceMenu::DebugSignalsReceiver", Lazy},
       // The level loops.
       {"BW::Gameplay::LevelsLoopInitializer", Lazy}, {"BW::Gameplay::LoopLevelsService", Eager},
-      // The game, then what the game screen and the level flow are handed.
-      {"BW::Screen::GameCamera", Instance}, {"BW::Screen::GameStyleModel::InitSettings", Transient},
+      // The game: the level spawner and the camera, the style, the levels and hints, then what the game
+      // screen and the level flow are handed.
+      {"BW::Screen::SceneLevelSpawner", Lazy}, {"BW::Screen::GameCamera", Instance}, {"BW::Screen::GameStyleModel::InitSettings", Transient},
       {"BW::Screen::GameStyleModel", Lazy}, {"BW::Screen::GameResourcesCatalogue", Instance},
       {"BW::Gameplay::ILevelsConfig", Lazy}, {"BW::Gameplay::GameHintsService", Lazy},
       {"BW::Screen::LevelFlowServices", Lazy}, {"BW::Screen::GameScreenServices", Lazy},
