@@ -468,9 +468,9 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   // The level loops.
   g.Bind<Gameplay::LevelsLoopInitializer>();
   g.Bind<Gameplay::LoopLevelsService>().NonLazy();
-  // The game: the scene's level spawner and camera, the style (a fresh start-up style at each resolution, and the model
-  // made from it), the wall and paint sets, the level order, hints, and what the game screen and the
-  // level flow are handed.
+  // The game: the scene's level spawner and camera, the style (a fresh start-up style at each
+  // resolution, and the model made from it), the wall and paint sets, the level order, hints, and
+  // what the game screen and the level flow are handed.
   g.Bind<Screen::SceneLevelSpawner>().As<Screen::ILevelSpawner>().FromFactory([&st, &scene](Container& c) {
     Screen::LevelSpawnerServices spawner;
     spawner.tiles = st.tiles.get();
