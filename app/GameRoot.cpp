@@ -17,6 +17,7 @@
 #include "economy/IKeyDeposit.h"
 #include "economy/IPiggyBankService.h"
 #include "economy/ISkinSelection.h"
+#include "economy/safe/TargetProvider.h"
 #include "economy/IWalletService.h"
 #include "core/localization/LocalizationSetup.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -455,10 +456,11 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   Ui::InstallUserInput(g, {platform_.input, platform_.events, platform_.loop});
   g.Bind<Screen::GameScreenWorkerFactory>();
   g.Bind<Screen::LevelStarter>().As<Screen::ILevelStarter>();
-  // UI: the spawn service and the controller, and the game's popups.
+  // UI: the spawn service and the controller with the game's popups, and where the safe's prizes fly.
   Ui::RegisterUiTemplates(templates);
   Ui::RegisterGamePopupTemplates(templates);
   Ui::InstallUiServices(gameplay_, scene, ui);
+  g.Bind<Economy::TargetProvider>();
   // Debug: the receiver of the "Gameplay" page's signals, which the project container's bus carries.
   g.Bind<ServiceMenu::DebugSignalsReceiver>().As<ServiceMenu::IDebugSignalsReceiver>();
   g.BindSignalTo<ServiceMenu::DebugLevelStartSignal, ServiceMenu::IDebugSignalsReceiver>(
@@ -572,10 +574,6 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   g.Bind<Screen::SoundLibrary>().FromFactory(
       [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
   Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
-  g.Bind<Analytics::CoinAnalyticsService>().FromFactory([](Container& c) {
-    return std::make_shared<Analytics::CoinAnalyticsService>(c.Resolve<Economy::IWalletService>(),
-                                                             c.Resolve<Analytics::FirebaseService>());
-  });
   // League: the week on the real clock; "league" and "rating_place" reach the analytics.
   {
     Rating::RatingInstallArgs league;

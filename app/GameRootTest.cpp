@@ -481,8 +481,8 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
       {"BW::Ui::RateUs::RateUsService", Lazy}, {"BW::Screen::ThemeLoader", Lazy}, {"BW::Screen::GameSettings", Instance},
       {"BW::Rating::AwardViewSettings", Instance}, {"BW::Services::InputService::UserInputService", Lazy},
       {"BW::Screen::GameScreenWorkerFactory", Lazy}, {"BW::Screen::LevelStarter", Lazy},
-      // The UI.
-      {"BW::Ui::UiSpawn::UiSpawnService", Lazy}, {"BW::Ui::UiController", Lazy},
+      // The UI, and where the safe's prizes fly.
+      {"BW::Ui::UiSpawn::UiSpawnService", Lazy}, {"BW::Ui::UiController", Lazy}, {"BW::Economy::TargetProvider", Lazy},
       // Debug: the receiver of the "Gameplay" page's signals.
       {"BW::ServiceMenu::DebugSignalsReceiver", Lazy},
       // The level loops.
@@ -495,15 +495,20 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
       {"BW::Screen::LevelFlowServices", Lazy}, {"BW::Screen::GameScreenServices", Lazy},
       // The shop and the keys, with the sounds the skins name and the settings that come with them.
       {"BW::Screen::SoundLibrary", Lazy}, {"BW::Economy::OffersVariants", Instance},
-      {"BW::Economy::OffersSettings", Lazy}, {"BW::Economy::WalletsSettings", Instance},
+      {"BW::Economy::IOfferStorage", Lazy}, {"BW::Economy::WalletsSettings", Instance},
       {"BW::Economy::WalletService", Lazy}, {"BW::Economy::WalletsInitialCountData", Lazy},
       {"BW::Economy::SkinsSettings", Instance}, {"BW::Economy::SkinService", Lazy}, {"BW::Economy::SkinLooks", Lazy},
       {"BW::Economy::ShopLevelLockSkinService", Lazy}, {"BW::Economy::ContentBarService", Lazy},
-      {"BW::Economy::ShopService", Lazy}, {"BW::Economy::ShopMarkersService", Initialised},
-      {"BW::Economy::PiggyBankService", Lazy}, {"BW::Economy::KeyAvailabilityService", Lazy},
-      {"BW::Economy::KeyDeposit", Lazy}, {"BW::Economy::SafeAwardsSettings", Instance},
-      {"BW::Economy::SafeService", Lazy}, {"BW::Economy::SafeStateStore", Lazy},
-      {"BW::Economy::SafeAwardGenerator", Lazy}, {"BW::Analytics::CoinAnalyticsService", Lazy},
+      {"BW::Economy::ShopService", Lazy}, {"BW::Analytics::CoinAnalyticsService", Lazy},
+      {"BW::Economy::SkinMarkerManager", Lazy}, {"BW::Economy::CategoryMarkerManager", Lazy},
+      {"BW::Economy::IconMarkerManager", Lazy}, {"BW::Economy::CoinMarkerController", Lazy},
+      {"BW::Economy::LevelMarkerController", Lazy}, {"BW::Economy::RewardedMarkerController", Lazy},
+      {"BW::Economy::SafeMarkerController", Lazy}, {"BW::Economy::ShopMarkersService", Initialised},
+      {"BW::Economy::PiggyBankService", Lazy}, {"BW::Economy::PiggyBankModel", Lazy},
+      {"BW::Economy::KeyAvailabilityService", Lazy}, {"BW::Economy::KeyDeposit", Lazy},
+      {"BW::Economy::SafeAwardsSettings", Instance}, {"BW::Economy::SafeService", Lazy},
+      {"BW::Economy::SafeState", Lazy}, {"BW::Economy::SafeAwardGenerator", Lazy},
+      {"BW::Economy::SafeAnalytics", Lazy}, {"BW::Economy::SafeAwardsValidator", Lazy},
       // The league's own.
       {"BW::Rating::RatingSystem", Eager}, {"BW::Rating::OrvikRatingService", Lazy},
       {"BW::Rating::BotRatingService", Lazy}, {"BW::Rating::DebugRatingService", Lazy},

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/IAdsService.h"
+#include "analytics/FirebaseService.h"
 #include "analytics/IAnalyticsService.h"
 #include "core/ISaveService.h"
 #include "economy/WalletKey.h"
@@ -37,7 +38,7 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
                     std::shared_ptr<const Screen::GameSettings> gameSettings) {
   if (!gameSettings) gameSettings = std::make_shared<Screen::GameSettings>();
   g.Bind<OffersVariants>().FromInstance(std::make_shared<OffersVariants>(OffersVariants::Load(folder / "offers.json")));
-  g.Bind<OffersSettings>().As<IOfferStorage>().FromFactory([](engine::Container& c) {
+  g.Bind<IOfferStorage>().FromFactory([](engine::Container& c) -> std::shared_ptr<IOfferStorage> {
     const int variant = Remote(c).ShopOffersVariant();
     engine::LogInfo(fmt::format("Load shop offers variant: {0}", variant));
     return c.Resolve<OffersVariants>()->Get(variant);
@@ -89,46 +90,49 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
                                          c.Resolve<Analytics::IAnalyticsService>(),
                                          c.TryResolve<Screen::IFeedbackService>(), c.Resolve<SkinService>());
   });
-  g.Bind<ShopMarkersService>().AsSelf().As<IShopMarkersService>().FromFactory([](engine::Container& c) {
-    return std::make_shared<ShopMarkersService>(c.Resolve<SkinService>(), c.Resolve<IOfferStorage>(),
-                                                StandardMarkerControllers(c.Resolve<IWalletService>()),
-                                                c.Resolve<Core::ISaveService>());
+  g.Bind<Analytics::CoinAnalyticsService>();
+  g.Bind<SkinMarkerManager>().FromFactory([](engine::Container& c) {
+    return std::make_shared<SkinMarkerManager>(c.Resolve<IOfferStorage>(), c.Resolve<SkinService>(),
+                                               c.ResolveAll<IMarkerController>(), c.Resolve<Core::ISaveService>());
   });
+  g.Bind<CategoryMarkerManager>();
+  g.Bind<IconMarkerManager>();
+  // The order of these four is the order a skin's price is offered to them.
+  g.Bind<CoinMarkerController>().As<IMarkerController>();
+  g.Bind<LevelMarkerController>().As<IMarkerController>();
+  g.Bind<RewardedMarkerController>().As<IMarkerController>();
+  g.Bind<SafeMarkerController>().As<IMarkerController>();
+  g.Bind<ShopMarkersService>().AsSelf().As<IShopMarkersService>();
   const PiggyBankSettings piggy = LoadPiggyBankSettings(folder / "piggy_bank.json");
   g.Bind<PiggyBankService>().AsSelf().As<IPiggyBankService>().FromFactory([piggy](engine::Container& c) {
     return std::make_shared<PiggyBankService>(c.Resolve<IWalletService>(), piggy, c.Resolve<Core::ISaveService>(),
                                               Remote(c).PiggyBankCapacity(), c.Resolve<Rating::IOrvikRatingService>());
   });
+  g.Bind<PiggyBankModel>().FromGetter<PiggyBankService>([](PiggyBankService& s) { return s.SharedModel(); });
   g.Bind<KeyAvailabilityService>().AsSelf().As<IKeyAvailabilityService>().FromFactory([](engine::Container& c) {
     return std::make_shared<KeyAvailabilityService>(Remote(c).KeyUnlockLevel(), Remote(c).KeyLevelInterval(),
                                                     c.Resolve<Core::ISaveService>(), c.Resolve<KeyDeposit>());
   });
+  // The "keys" wallet and the enabled flag are the deposit's alone, so they are given here.
   g.Bind<KeyDeposit>().AsSelf().As<IKeyDeposit>().FromFactory([](engine::Container& c) {
     return std::make_shared<KeyDeposit>(c.Resolve<IWalletService>()->GetByKey(WalletKey::Keys),
                                         Remote(c).KeyLevelInterval() > 0);
   });
   g.Bind<SafeAwardsSettings>().FromInstance(
       std::make_shared<SafeAwardsSettings>(SafeAwardsSettings::Load(folder / "safe_awards.json")));
-  const SafeOpenWeightsSettings weights = SafeOpenWeightsSettings::From(
-      gameSettings->SafeOpenWeights.First3, gameSettings->SafeOpenWeights.Random, gameSettings->SafeOpenWeights.Last);
-  g.Bind<SafeService>().AsSelf().As<ISafeService>().FromFactory([weights](engine::Container& c) {
+  g.Bind<SafeService>().AsSelf().As<ISafeService>().WithArguments(SafeOpenWeightsSettings::From(
+      gameSettings->SafeOpenWeights.First3, gameSettings->SafeOpenWeights.Random, gameSettings->SafeOpenWeights.Last));
+  g.Bind<SafeState>();
+  g.Bind<SafeAwardGenerator>();
+  g.Bind<SafeAnalytics>().FromFactory([](engine::Container& c) {
     std::weak_ptr<Gameplay::ILevelDataAdapter> levels = c.TryResolve<Gameplay::ILevelDataAdapter>();
-    return std::make_shared<SafeService>(
-        c.Resolve<Ads::IAdsService>(), c.Resolve<IWalletService>(), c.Resolve<SafeStateStore>(),
-        c.Resolve<SafeAwardGenerator>(), weights, c.Resolve<SafeAwardsSettings>(), c.Resolve<KeyDeposit>(),
-        c.Resolve<engine::IRandom>(), c.Resolve<Analytics::IAnalyticsService>(),
-        [levels]() -> std::shared_ptr<Gameplay::IGameModel> {
-          auto adapter = levels.lock();
-          return adapter ? adapter->LastLoadedGameModel() : nullptr;
-        });
-  });  g.Bind<SafeStateStore>().FromFactory([](engine::Container& c) {
-    return std::make_shared<SafeStateStore>(c.Resolve<Core::ISaveService>(), c.Resolve<IWalletService>(),
-                                            c.Resolve<SafeAwardsSettings>());
+    return std::make_shared<SafeAnalytics>(c.Resolve<Analytics::IAnalyticsService>(), c.Resolve<IWalletService>(),
+                                           [levels]() -> std::shared_ptr<Gameplay::IGameModel> {
+                                             auto adapter = levels.lock();
+                                             return adapter ? adapter->LastLoadedGameModel() : nullptr;
+                                           });
   });
-  g.Bind<SafeAwardGenerator>().FromFactory([](engine::Container& c) {
-    return std::make_shared<SafeAwardGenerator>(c.Resolve<IWalletService>(), c.Resolve<SafeAwardsSettings>(),
-                                                c.Resolve<SkinService>(), c.Resolve<engine::IRandom>());
-  });
+  g.Bind<SafeAwardsValidator>();
 }
 
 }  // namespace BW::Economy

@@ -36,10 +36,12 @@ struct NoLeague final : Rating::IOrvikRatingService {
   void AddPlayerScore(std::int32_t, bool) override {}
 };
 
-// The Gameplay container as the app builds it, with the shipped settings, over a store on disk.
+// The Gameplay container as the app builds it, with the shipped settings, over a store on disk; the
+// services it takes from outside are in its parent, so it holds the economy's bindings alone.
 struct Game {
   std::filesystem::path file;
-  std::shared_ptr<engine::Container> c = std::make_shared<engine::Container>();
+  std::shared_ptr<engine::Container> project = std::make_shared<engine::Container>();
+  std::shared_ptr<engine::Container> c = project->CreateChild();
   std::shared_ptr<Remote::FakeRemoteConfigService> remote = std::make_shared<Remote::FakeRemoteConfigService>();
   std::shared_ptr<engine::ScriptedRandom> random = std::make_shared<engine::ScriptedRandom>();
 
@@ -47,14 +49,16 @@ struct Game {
     remote->Provider->Values = {{"piggy_bank_capacity", "1500"}, {"shop_offers_variant", "0"},
                                 {"shop_guide_enabled", "true"},  {"key_unlock_level", "5"},
                                 {"key_level_interval", "4"},     {"direction_hint_price", "100"}};
-    c->Bind<Core::ISaveService>().FromInstance(std::static_pointer_cast<Core::ISaveService>(
+    engine::Container& p = *project;
+    p.Bind<Core::ISaveService>().FromInstance(std::static_pointer_cast<Core::ISaveService>(
         std::make_shared<Core::PrefsSaveService>(std::make_shared<engine::SqlitePreferences>(file))));
-    c->Bind<Remote::IRemoteConfigService>().FromInstance(std::static_pointer_cast<Remote::IRemoteConfigService>(remote));
-    c->Bind<Ads::IAdsService>().FromInstance(std::static_pointer_cast<Ads::IAdsService>(std::make_shared<Ads::FakeAdsService>()));
-    c->Bind<Analytics::IAnalyticsService>().FromInstance(
+    p.Bind<Remote::IRemoteConfigService>().FromInstance(std::static_pointer_cast<Remote::IRemoteConfigService>(remote));
+    p.Bind<Ads::IAdsService>().FromInstance(std::static_pointer_cast<Ads::IAdsService>(std::make_shared<Ads::FakeAdsService>()));
+    p.Bind<Analytics::IAnalyticsService>().FromInstance(
         std::static_pointer_cast<Analytics::IAnalyticsService>(std::make_shared<Analytics::FakeAnalyticsService>()));
-    c->Bind<Rating::IOrvikRatingService>().FromInstance(std::static_pointer_cast<Rating::IOrvikRatingService>(std::make_shared<NoLeague>()));
-    c->Bind<engine::IRandom>().FromInstance(std::static_pointer_cast<engine::IRandom>(random));
+    p.Bind<Rating::IOrvikRatingService>().FromInstance(std::static_pointer_cast<Rating::IOrvikRatingService>(std::make_shared<NoLeague>()));
+    p.Bind<engine::IRandom>().FromInstance(std::static_pointer_cast<engine::IRandom>(random));
+    p.Initialize();
     auto settings = std::make_shared<Screen::GameSettings>(Screen::GameSettings::Load(Screen::Testing::Shipped("settings/game_settings.json")));
     InstallEconomy(*c, Screen::Testing::Shipped("settings"), settings);
     c->Initialize();
@@ -68,6 +72,54 @@ struct Game {
     Get<IPiggyBankService>()->AddCoins(false);
   }
 };
+
+TEST(EconomyInstallerTest, TheBindingsAreMadeInTheGameScenesOrderAndForm) {
+  enum Kind { Lazy, Initialised, Instance };
+  struct Row {
+    const char* type;
+    Kind kind;
+  };
+  const Row rows[] = {
+      {"BW::Economy::OffersVariants", Instance}, {"BW::Economy::IOfferStorage", Lazy},
+      {"BW::Economy::WalletsSettings", Instance}, {"BW::Economy::WalletService", Lazy},
+      {"BW::Economy::WalletsInitialCountData", Lazy}, {"BW::Economy::SkinsSettings", Instance},
+      {"BW::Economy::SkinService", Lazy}, {"BW::Economy::SkinLooks", Lazy},
+      {"BW::Economy::ShopLevelLockSkinService", Lazy}, {"BW::Economy::ContentBarService", Lazy},
+      {"BW::Economy::ShopService", Lazy}, {"BW::Analytics::CoinAnalyticsService", Lazy},
+      {"BW::Economy::SkinMarkerManager", Lazy}, {"BW::Economy::CategoryMarkerManager", Lazy},
+      {"BW::Economy::IconMarkerManager", Lazy}, {"BW::Economy::CoinMarkerController", Lazy},
+      {"BW::Economy::LevelMarkerController", Lazy}, {"BW::Economy::RewardedMarkerController", Lazy},
+      {"BW::Economy::SafeMarkerController", Lazy}, {"BW::Economy::ShopMarkersService", Initialised},
+      {"BW::Economy::PiggyBankService", Lazy}, {"BW::Economy::PiggyBankModel", Lazy},
+      {"BW::Economy::KeyAvailabilityService", Lazy}, {"BW::Economy::KeyDeposit", Lazy},
+      {"BW::Economy::SafeAwardsSettings", Instance}, {"BW::Economy::SafeService", Lazy},
+      {"BW::Economy::SafeState", Lazy}, {"BW::Economy::SafeAwardGenerator", Lazy},
+      {"BW::Economy::SafeAnalytics", Lazy}, {"BW::Economy::SafeAwardsValidator", Lazy}};
+  engine::testing::TempDirectory dir;
+  Game game(dir / "prefs.sqlite");
+  const auto bindings = game.c->Bindings();
+  ASSERT_EQ(bindings.size(), std::size(rows));
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    SCOPED_TRACE(rows[i].type);
+    EXPECT_EQ(bindings[i].type, rows[i].type) << "row " << i;
+    EXPECT_FALSE(bindings[i].eager);
+    EXPECT_FALSE(bindings[i].transient);
+    EXPECT_EQ(bindings[i].initialisable, rows[i].kind == Initialised);
+    EXPECT_EQ(bindings[i].instance, rows[i].kind == Instance);
+  }
+  EXPECT_EQ(game.c->Initialised(), std::vector<std::string>{"BW::Economy::ShopMarkersService"});
+
+  // A price is offered to the controllers in binding order, and the badges see those same ones.
+  const auto controllers = game.c->ResolveAll<IMarkerController>();
+  ASSERT_EQ(controllers.size(), 4u);
+  EXPECT_NE(dynamic_cast<CoinMarkerController*>(controllers[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<LevelMarkerController*>(controllers[1].get()), nullptr);
+  EXPECT_NE(dynamic_cast<RewardedMarkerController*>(controllers[2].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SafeMarkerController*>(controllers[3].get()), nullptr);
+
+  auto bank = game.Get<PiggyBankService>();
+  EXPECT_EQ(static_cast<IPiggyBankModel*>(game.Get<PiggyBankModel>().get()), &bank->Model());
+}
 
 TEST(EconomyInstallerTest, TheShippedSettingsGiveEveryServiceAndHoldTogether) {
   engine::testing::TempDirectory dir;

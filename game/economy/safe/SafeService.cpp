@@ -1,15 +1,10 @@
 #include "economy/safe/SafeService.h"
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "analytics/GameModelParamsProvider.h"
-#include "core/SaveKeys.h"
-#include "economy/WalletKey.h"
 #include "economy/wallets/WalletService.h"
 #include "utilities/logging/DevLog.h"
 
@@ -25,90 +20,16 @@ std::string Join(const std::vector<std::string>& items) {
   return out;
 }
 
-SafeAwardValue Place(std::shared_ptr<IWallet> counter, const AwardData& data) { return {std::move(counter), data.Award, data}; }
-
 }  // namespace
-
-void SafeStateStore::Load(SafeState& state) const {
-  state.GeneratedOnce = save_->HasKey(Core::SaveKeys::SAFE_DATA);
-  if (!state.GeneratedOnce) return;
-  const std::string text = save_->LoadString(Core::SaveKeys::SAFE_DATA, "");
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_object()) return Reset(state, "it does not parse");
-  // The shown skins and the visit flag survive any other damage.
-  if (auto it = json.find("ShownSkins"); it != json.end() && it->is_array()) {
-    state.ShownSkins.clear();
-    for (const auto& key : *it)
-      if (key.is_string()) state.ShownSkins.push_back(key.get<std::string>());
-  }
-  if (auto it = json.find("IsDirty"); it != json.end() && it->is_boolean()) state.IsDirty = it->get<bool>();
-  const auto cells = json.find("OpenedCells");
-  if (cells == json.end() || !cells->is_array()) return Reset(state, "OpenedCells is not a list");
-  std::vector<std::int32_t> opened;
-  std::set<std::int32_t> seen;
-  for (const auto& cell : *cells) {
-    if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0 || cell.get<std::int64_t>() >= SafeState::ALL_CELLS_COUNT)
-      return Reset(state, "OpenedCells holds " + cell.dump() + ", not a cell index 0-11");
-    const auto index = cell.get<std::int32_t>();
-    if (!seen.insert(index).second) return Reset(state, "OpenedCells repeats the cell " + std::to_string(index));
-    opened.push_back(index);
-  }
-  const auto awards = json.find("Awards");
-  if (awards == json.end() || awards->is_null()) {
-    state.OpenedCells = std::move(opened);
-    state.AwardValues.reset();
-    return;
-  }
-  const std::vector<std::shared_ptr<IWallet>> counters = wallets_->SafeAwards();
-  if (!awards->is_array() || awards->size() != 3 || counters.size() != 3)
-    return Reset(state, "Awards is not a list of three prizes");
-  std::array<SafeAwardValue, 3> places;
-  for (std::size_t i = 0; i < 3; ++i) {
-    const auto& award = (*awards)[i];
-    PaymentValue value;
-    if (!award.is_object() || !award.contains("WalletKey") || !award["WalletKey"].is_string() ||
-        !award.contains("Amount") || !award["Amount"].is_number_integer())
-      return Reset(state, "Awards[" + std::to_string(i) + "] is not a prize");
-    value = {award["WalletKey"].get<std::string>(), award["Amount"].get<std::int32_t>()};
-    const std::optional<AwardData> data = settings_->Find(value);
-    if (!data) return Reset(state, "Awards[" + std::to_string(i) + "] " + value.ToString() + " is no longer a prize");
-    places[i] = Place(counters[i], *data);
-  }
-  state.OpenedCells = std::move(opened);
-  state.AwardValues = places;
-}
-
-void SafeStateStore::Save(const SafeState& state) const {
-  nlohmann::ordered_json json;
-  json["OpenedCells"] = state.OpenedCells;
-  if (state.AwardValues) {
-    json["Awards"] = nlohmann::ordered_json::array();
-    for (const SafeAwardValue& place : *state.AwardValues)
-      json["Awards"].push_back({{"WalletKey", place.Award.WalletKey}, {"Amount", place.Award.Amount}});
-  } else {
-    json["Awards"] = nullptr;
-  }
-  json["IsDirty"] = state.IsDirty;
-  json["ShownSkins"] = state.ShownSkins;
-  save_->Save(Core::SaveKeys::SAFE_DATA, json.dump());
-}
-
-void SafeStateStore::Reset(SafeState& state, const std::string& why) const {
-  Error("Stored SAFE_DATA cannot be used (" + why + "): the safe starts over, keeping the skins it has shown");
-  for (const auto& counter : wallets_->SafeAwards()) counter->Clear();
-  state.OpenedCells.clear();
-  state.AwardValues.reset();
-  Save(state);
-}
 
 std::array<SafeAwardValue, 3> SafeAwardGenerator::Generate(SafeState& state) {
   const std::vector<std::shared_ptr<IWallet>> counters = wallets_->SafeAwards();
   if (counters.size() != 3) throw std::out_of_range("SafeAwardGenerator: the safe has three places");
   std::array<SafeAwardValue, 3> places;
-  places[0] = Place(counters[0], FirstPlace(state));
+  places[0] = SafeAwardValue::From(counters[0], FirstPlace(state));
   const auto& second = settings_->SecondPlaceAwards;
-  places[1] = Place(counters[1], second.at(static_cast<std::size_t>(random_->Range(0, static_cast<int>(second.size())))));
-  places[2] = Place(counters[2], settings_->ThirdPlaceAward);
+  places[1] = SafeAwardValue::From(counters[1], second.at(static_cast<std::size_t>(random_->Range(0, static_cast<int>(second.size())))));
+  places[2] = SafeAwardValue::From(counters[2], settings_->ThirdPlaceAward);
   std::vector<std::string> parts;
   for (const SafeAwardValue& place : places) parts.push_back(fmt::format("{0} x{1}", place.Award.WalletKey, place.Award.Amount));
   Info("[Gen] Awards > " + Join(parts));
@@ -164,58 +85,47 @@ AwardData SafeAwardGenerator::FirstPlace(SafeState& state) {
   return chosen;
 }
 
-void ValidateSafeAwards(SafeState& state, const SafeAwardsSettings& settings) {
-  if (!state.AwardValues) return;
-  for (std::size_t i = 0; i < 3; ++i) {
-    SafeAwardValue& place = (*state.AwardValues)[i];
-    if (place.Award.WalletKey != WalletKey::X3Hint) continue;
-    const AwardData fallback = settings.GetFallbackAward(static_cast<int>(i));
-    Info(fmt::format("Award '{0}' is forbidden, fallback to '{1}'", place.Award.ToString(), fallback.Award.ToString()));
-    place = Place(place.PriceWallet, fallback);
-  }
-}
-
-SafeService::SafeService(std::shared_ptr<Ads::IAdsService> ads, std::shared_ptr<IWalletService> wallets,
-                         std::shared_ptr<SafeStateStore> store, std::shared_ptr<SafeAwardGenerator> generator,
-                         SafeOpenWeightsSettings weights, std::shared_ptr<const SafeAwardsSettings> awards,
-                         std::shared_ptr<KeyDeposit> deposit, std::shared_ptr<engine::IRandom> random,
-                         std::shared_ptr<Analytics::IAnalyticsService> analytics, LastModel lastModel)
-    : ads_(std::move(ads)), wallets_(std::move(wallets)), store_(std::move(store)), generator_(std::move(generator)),
-      weights_(std::move(weights)), awards_(std::move(awards)), deposit_(std::move(deposit)), random_(std::move(random)),
-      analytics_(std::move(analytics)), lastModel_(std::move(lastModel)) {}
+SafeService::SafeService(SafeOpenWeightsSettings weights, std::shared_ptr<Ads::IAdsService> ads,
+                         std::shared_ptr<IWalletService> wallets, std::shared_ptr<SafeState> state,
+                         std::shared_ptr<SafeAwardGenerator> generator, std::shared_ptr<KeyDeposit> deposit,
+                         std::shared_ptr<engine::IRandom> random, std::shared_ptr<SafeAnalytics> analytics,
+                         std::shared_ptr<SafeAwardsValidator> awardsValidator)
+    : weights_(std::move(weights)), ads_(std::move(ads)), wallets_(std::move(wallets)), state_(std::move(state)),
+      generator_(std::move(generator)), deposit_(std::move(deposit)), random_(std::move(random)),
+      analytics_(std::move(analytics)), validator_(std::move(awardsValidator)) {}
 
 void SafeService::ProcessOnStart() {
   try {
-    store_->Load(state_);
-    ValidateSafeAwards(state_, *awards_);
+    state_->Load();
+    validator_->Validate(*state_);
   } catch (const std::exception& error) {
-    store_->Reset(state_, error.what());
+    state_->Reset(error.what());
   }
-  if (!state_.IsDirty) return;
+  if (!state_->IsDirty) return;
   Info("Safe is dirty on start, close");
   Close();
   deposit_->Clear();
-  store_->Save(state_);
+  state_->Save();
 }
 
 void SafeService::Show() {
   Info("Show");
-  if (!state_.AwardValues) {
-    state_.AwardValues = generator_->Generate(state_);
-    ValidateSafeAwards(state_, *awards_);
-    store_->Save(state_);
-    state_.GeneratedOnce = true;
+  if (!state_->AwardValues) {
+    state_->AwardValues = generator_->Generate(*state_);
+    validator_->Validate(*state_);
+    state_->Save();
+    state_->GeneratedOnce = true;
   }
-  Track(&Analytics::IAnalyticsService::TrackSafeShow);
+  analytics_->Show(*state_);
 }
 
 bool SafeService::IsCellOpened(int cellIndex) const {
-  return std::find(state_.OpenedCells.begin(), state_.OpenedCells.end(), cellIndex) != state_.OpenedCells.end();
+  return std::find(state_->OpenedCells.begin(), state_->OpenedCells.end(), cellIndex) != state_->OpenedCells.end();
 }
 
 int SafeService::DrawPlace() {
   const float value = random_->Value();
-  const int opened = static_cast<int>(state_.OpenedCells.size());
+  const int opened = static_cast<int>(state_->OpenedCells.size());
   if (opened <= 2) {
     const int place = SafeOpenWeightsSettings::GetIndex(weights_.First3, value);
     Info(fmt::format("Open first3 {0:.2f} > [{1}]", value, place));
@@ -224,7 +134,7 @@ int SafeService::DrawPlace() {
   std::vector<int> incomplete;
   int missing = 0;
   for (int i = 0; i < 3; ++i) {
-    const int left = (*state_.AwardValues)[static_cast<std::size_t>(i)].LeftToCollect();
+    const int left = (*state_->AwardValues)[static_cast<std::size_t>(i)].LeftToCollect();
     if (left > 0) incomplete.push_back(i);
     missing += left;
   }
@@ -244,48 +154,44 @@ int SafeService::DrawPlace() {
 }
 
 const SafeAwardValue* SafeService::OpenCell(int cellIndex) {
-  if (!state_.AwardValues || deposit_->IsEmpty() || cellIndex < 0 || cellIndex >= SafeState::ALL_CELLS_COUNT ||
+  if (!state_->AwardValues || deposit_->IsEmpty() || cellIndex < 0 || cellIndex >= SafeState::ALL_CELLS_COUNT ||
       IsCellOpened(cellIndex)) {
     Error(fmt::format("Cell {0} cannot be opened: {1} keys, prizes {2}, opened {3}", cellIndex, deposit_->Count(),
-                      state_.AwardValues ? "ready" : "missing", IsCellOpened(cellIndex)));
+                      state_->AwardValues ? "ready" : "missing", IsCellOpened(cellIndex)));
     return nullptr;
   }
   const int place = std::clamp(DrawPlace(), 0, 2);
-  SafeAwardValue& value = (*state_.AwardValues)[static_cast<std::size_t>(place)];
+  SafeAwardValue& value = (*state_->AwardValues)[static_cast<std::size_t>(place)];
   value.PriceWallet->Add(1);
   deposit_->Remove();
-  state_.OpenedCells.push_back(cellIndex);
-  state_.IsDirty = true;
-  store_->Save(state_);
-  if (analytics_) {
-    if (auto model = lastModel_ ? lastModel_() : nullptr) {
-      analytics_->TrackSafeOpenBox(place + 1, Analytics::SafeParamsProvider(state_), Analytics::GameModelParamsProvider(*model));
-    }
-  }
+  state_->OpenedCells.push_back(cellIndex);
+  state_->IsDirty = true;
+  state_->Save();
+  analytics_->TrackSafeOpenBox(*state_, value);
   return &value;
 }
 
 int SafeService::GetAwardIndex(const SafeAwardValue& value) const {
-  if (!state_.AwardValues) return -1;
+  if (!state_->AwardValues) return -1;
   for (std::size_t i = 0; i < 3; ++i)
-    if (&(*state_.AwardValues)[i] == &value || (*state_.AwardValues)[i].PriceWallet == value.PriceWallet) return static_cast<int>(i);
+    if (&(*state_->AwardValues)[i] == &value || (*state_->AwardValues)[i].PriceWallet == value.PriceWallet) return static_cast<int>(i);
   return -1;
 }
 
 bool SafeService::ShouldBeClosed() const {
-  return static_cast<int>(state_.OpenedCells.size()) >= SafeState::ALL_CELLS_COUNT || GetReadyAwards().size() == 3;
+  return static_cast<int>(state_->OpenedCells.size()) >= SafeState::ALL_CELLS_COUNT || GetReadyAwards().size() == 3;
 }
 
 std::vector<const SafeAwardValue*> SafeService::GetReadyAwards() const {
   std::vector<const SafeAwardValue*> ready;
-  if (!state_.AwardValues) return ready;
-  for (const SafeAwardValue& place : *state_.AwardValues)
+  if (!state_->AwardValues) return ready;
+  for (const SafeAwardValue& place : *state_->AwardValues)
     if (place.IsReadyToCollect()) ready.push_back(&place);
   return ready;
 }
 
 engine::Task<bool> SafeService::ShowRewardedForKeys() {
-  Track(&Analytics::IAnalyticsService::TrackSafeAddKeys);
+  analytics_->AddKeys(*state_);
   std::weak_ptr<SafeService> self = weak_from_this();
   auto ads = ads_;
   const Ads::AdCallbackResult result = co_await ads->ShowRewardedVideo("add_keys");
@@ -297,7 +203,7 @@ engine::Task<bool> SafeService::ShowRewardedForKeys() {
 
 void SafeService::Close() {
   Info("Close");
-  Track(&Analytics::IAnalyticsService::TrackSafeFinish);
+  analytics_->Finish(*state_);
   const std::vector<const SafeAwardValue*> ready = GetReadyAwards();
   if (!ready.empty()) {
     for (const SafeAwardValue* place : ready) {
@@ -306,20 +212,12 @@ void SafeService::Close() {
     }
     Info("Clear");
     for (const auto& counter : wallets_->SafeAwards()) counter->Clear();
-    state_.AwardValues.reset();
-    state_.OpenedCells.clear();
+    state_->AwardValues.reset();
+    state_->OpenedCells.clear();
     deposit_->Clear();
   }
-  state_.IsDirty = false;
-  store_->Save(state_);
-}
-
-void SafeService::Track(void (Analytics::IAnalyticsService::*event)(const Analytics::SafeParamsProvider&,
-                                                                   const Analytics::GameModelParamsProvider&)) {
-  if (!analytics_) return;
-  auto model = lastModel_ ? lastModel_() : nullptr;
-  if (!model) return;
-  (analytics_.get()->*event)(Analytics::SafeParamsProvider(state_), Analytics::GameModelParamsProvider(*model));
+  state_->IsDirty = false;
+  state_->Save();
 }
 
 }  // namespace BW::Economy

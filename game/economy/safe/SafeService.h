@@ -4,47 +4,23 @@
 // ready place and starts over. A visit a kill interrupted ("IsDirty" in "SAFE_DATA") is settled at
 // the next start. Log lines go to the category Safe.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/IAdsService.h"
-#include "analytics/IAnalyticsService.h"
-#include "core/ISaveService.h"
 #include "economy/IShopServices.h"
 #include "economy/IWalletService.h"
 #include "economy/SafeState.h"
 #include "economy/keys/KeyDeposit.h"
+#include "economy/safe/SafeAnalytics.h"
+#include "economy/safe/SafeAwardsValidator.h"
 #include "economy/safe/SafeSettings.h"
 #include "economy/skins/SkinService.h"
 #include "engine/async/Task.h"
 #include "engine/random/IRandom.h"
-#include "gameplay/IGameModel.h"
 
 namespace BW::Economy {
-
-// Reads and writes "SAFE_DATA": {"OpenedCells": [int], "Awards": [{"WalletKey", "Amount"} × 3] or
-// null, "IsDirty": bool, "ShownSkins": [text]}, in that order.
-class SafeStateStore {
- public:
-  SafeStateStore(std::shared_ptr<Core::ISaveService> save, std::shared_ptr<IWalletService> wallets,
-                 std::shared_ptr<const SafeAwardsSettings> settings)
-      : save_(std::move(save)), wallets_(std::move(wallets)), settings_(std::move(settings)) {}
-
-  // A record that does not parse, whose cells are out of range or repeated, whose prize list is not
-  // three long or names prizes the settings no longer hold, is reported and the safe reset (hits,
-  // cells and prizes cleared; the shown skins and the visit flag kept). Never throws.
-  void Load(SafeState& state) const;
-  void Save(const SafeState& state) const;
-  // Clears the hits, the opened cells and the prizes, keeping the shown skins, and stores that.
-  void Reset(SafeState& state, const std::string& why) const;
-
- private:
-  std::shared_ptr<Core::ISaveService> save_;
-  std::shared_ptr<IWalletService> wallets_;
-  std::shared_ptr<const SafeAwardsSettings> settings_;
-};
 
 class SafeAwardGenerator {
  public:
@@ -66,22 +42,17 @@ class SafeAwardGenerator {
   std::shared_ptr<engine::IRandom> random_;
 };
 
-// Second-place prizes paid into "x3_hint" are replaced by the first fallback prize; in first or
-// third place they are settings errors (std::logic_error).
-void ValidateSafeAwards(SafeState& state, const SafeAwardsSettings& settings);
-
 class SafeService final : public ISafeService, public std::enable_shared_from_this<SafeService> {
  public:
-  using LastModel = std::function<std::shared_ptr<Gameplay::IGameModel>()>;
-
-  SafeService(std::shared_ptr<Ads::IAdsService> ads, std::shared_ptr<IWalletService> wallets,
-              std::shared_ptr<SafeStateStore> store, std::shared_ptr<SafeAwardGenerator> generator,
-              SafeOpenWeightsSettings weights, std::shared_ptr<const SafeAwardsSettings> awards,
-              std::shared_ptr<KeyDeposit> deposit, std::shared_ptr<engine::IRandom> random,
-              std::shared_ptr<Analytics::IAnalyticsService> analytics, LastModel lastModel);
+  // The weights come first: the container gives them, and resolves the rest.
+  SafeService(SafeOpenWeightsSettings weights, std::shared_ptr<Ads::IAdsService> ads,
+              std::shared_ptr<IWalletService> wallets, std::shared_ptr<SafeState> state,
+              std::shared_ptr<SafeAwardGenerator> generator, std::shared_ptr<KeyDeposit> deposit,
+              std::shared_ptr<engine::IRandom> random, std::shared_ptr<SafeAnalytics> analytics,
+              std::shared_ptr<SafeAwardsValidator> awardsValidator);
 
   KeyDeposit& Deposit() const { return *deposit_; }
-  const SafeState& State() const { return state_; }
+  const SafeState& State() const { return *state_; }
 
   void ProcessOnStart() override;
   void Show();
@@ -90,7 +61,7 @@ class SafeService final : public ISafeService, public std::enable_shared_from_th
   // unfinished place is left, so a scripted random source lines up with the cells.
   const SafeAwardValue* OpenCell(int cellIndex);
   bool IsCellOpened(int cellIndex) const;
-  const SafeAwardValue& GetAwardValue(int index) const { return state_.AwardValues->at(static_cast<std::size_t>(index)); }
+  const SafeAwardValue& GetAwardValue(int index) const { return state_->AwardValues->at(static_cast<std::size_t>(index)); }
   int GetAwardIndex(const SafeAwardValue& value) const;
   bool ShouldBeClosed() const;
   std::vector<const SafeAwardValue*> GetReadyAwards() const;
@@ -100,20 +71,16 @@ class SafeService final : public ISafeService, public std::enable_shared_from_th
 
  private:
   int DrawPlace();
-  void Track(void (Analytics::IAnalyticsService::*event)(const Analytics::SafeParamsProvider&,
-                                                        const Analytics::GameModelParamsProvider&));
 
+  SafeOpenWeightsSettings weights_;
   std::shared_ptr<Ads::IAdsService> ads_;
   std::shared_ptr<IWalletService> wallets_;
-  std::shared_ptr<SafeStateStore> store_;
+  std::shared_ptr<SafeState> state_;
   std::shared_ptr<SafeAwardGenerator> generator_;
-  SafeOpenWeightsSettings weights_;
-  std::shared_ptr<const SafeAwardsSettings> awards_;
   std::shared_ptr<KeyDeposit> deposit_;
   std::shared_ptr<engine::IRandom> random_;
-  std::shared_ptr<Analytics::IAnalyticsService> analytics_;
-  LastModel lastModel_;
-  SafeState state_;
+  std::shared_ptr<SafeAnalytics> analytics_;
+  std::shared_ptr<SafeAwardsValidator> validator_;
 };
 
 }  // namespace BW::Economy

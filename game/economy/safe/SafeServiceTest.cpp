@@ -50,7 +50,7 @@ struct Safe {
   std::shared_ptr<WalletService> wallets;
   std::shared_ptr<SkinService> skins;
   std::shared_ptr<KeyDeposit> deposit;
-  std::shared_ptr<SafeStateStore> stateStore;
+  std::shared_ptr<SafeState> state;
   std::shared_ptr<SafeAwardGenerator> generator;
   std::shared_ptr<SafeService> safe;
 
@@ -62,10 +62,12 @@ struct Safe {
     wallets = Testing::MakeWallets(save);
     skins = std::make_shared<SkinService>(Testing::ShopSkins(), nullptr, save, nullptr);
     deposit = std::make_shared<KeyDeposit>(wallets->GetByKey("keys"), true);
-    stateStore = std::make_shared<SafeStateStore>(save, wallets, prizes);
+    state = std::make_shared<SafeState>(save, wallets, prizes);
     generator = std::make_shared<SafeAwardGenerator>(wallets, prizes, skins, random);
-    safe = std::make_shared<SafeService>(ads, wallets, stateStore, generator, SafeOpenWeightsSettings{}, prizes, deposit,
-                                         random, analytics, [m = model] { return m; });
+    safe = std::make_shared<SafeService>(
+        SafeOpenWeightsSettings{}, ads, wallets, state, generator, deposit, random,
+        std::make_shared<SafeAnalytics>(analytics, wallets, [m = model] { return m; }),
+        std::make_shared<SafeAwardsValidator>(prizes));
     if (processOnStart) safe->ProcessOnStart();
   }
   std::int32_t Count(std::string_view key) { return wallets->GetByKey(key)->Count(); }

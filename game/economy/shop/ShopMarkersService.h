@@ -4,62 +4,38 @@
 // category (any of its skins' on) and the HUD icon's (any category's on). Dismissals are kept in
 // "SHOP_MARKERS_DISMISSED", the icon's once-flag in "SHOP_ICON_MARKER_DISMISSED_ONCE".
 
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/ISaveService.h"
-#include "economy/IOfferStorage.h"
 #include "economy/IShopServices.h"
-#include "economy/IWalletService.h"
-#include "economy/shop/Marker.h"
-#include "economy/skins/SkinService.h"
+#include "economy/shop/CategoryMarkerManager.h"
+#include "economy/shop/IconMarkerManager.h"
+#include "economy/shop/SkinMarkerManager.h"
 #include "engine/di/IInitializable.h"
 
 namespace BW::Economy {
 
-class IMarkerController {
- public:
-  virtual ~IMarkerController() = default;
-  virtual bool CanHandle(const PaymentValue& price) const = 0;
-  // Sets the badge now and keeps it following its wallets.
-  virtual void Handle(const std::string& skinWalletKey, Marker& marker, const PaymentValue& price) = 0;
-};
-
-// The four controllers in the order they are asked: coins, passed levels, rewarded ads, the safe.
-std::vector<std::shared_ptr<IMarkerController>> StandardMarkerControllers(std::shared_ptr<IWalletService> wallets);
-
+// Holds the three badge managers and starts them in order: skins, categories, the icon.
 class ShopMarkersService final : public IShopMarkersService, public engine::IInitializable {
  public:
   // Makes every badge, off, with the stored dismissals.
-  ShopMarkersService(std::shared_ptr<SkinService> skins, std::shared_ptr<IOfferStorage> offers,
-                     std::vector<std::shared_ptr<IMarkerController>> controllers,
-                     std::shared_ptr<Core::ISaveService> save);
+  ShopMarkersService(std::shared_ptr<SkinMarkerManager> skinMarkers, std::shared_ptr<CategoryMarkerManager> categoryMarkers,
+                     std::shared_ptr<IconMarkerManager> iconMarker);
 
   // Connects the badges to their conditions, then writes the dismissals once, so those cleared
   // because their condition was found off do not outlive this start.
   void Initialize() override;
 
-  SkinMarker& GetMarker(std::string_view skinWalletKey);
-  Marker& GetMarker(SkinCategoryId category);
-  IconMarker& GetIconMarker() { return *icon_; }
-  void DismissSkinMarker(std::string_view skinWalletKey);
-  void DismissIconMarker() override;
+  SkinMarker& GetMarker(std::string_view skinWalletKey) { return skinMarkers_->GetMarker(skinWalletKey); }
+  Marker& GetMarker(SkinCategoryId category) { return categoryMarkers_->GetMarker(category); }
+  IconMarker& GetIconMarker() { return iconMarker_->Marker(); }
+  void DismissSkinMarker(std::string_view skinWalletKey) { skinMarkers_->DismissMarker(skinWalletKey); }
+  void DismissIconMarker() override { iconMarker_->DismissIconMarker(); }
 
  private:
-  void SaveDismissed();
-
-  std::shared_ptr<SkinService> skins_;
-  std::shared_ptr<IOfferStorage> offers_;
-  std::vector<std::shared_ptr<IMarkerController>> controllers_;
-  std::shared_ptr<Core::ISaveService> save_;
-  std::vector<std::string> order_;
-  std::map<std::string, std::shared_ptr<SkinMarker>, std::less<>> skinMarkers_;
-  std::map<SkinCategoryId, std::shared_ptr<Marker>> categoryMarkers_;
-  std::shared_ptr<IconMarker> icon_;
-  engine::ConnectionBag connections_;
+  std::shared_ptr<SkinMarkerManager> skinMarkers_;
+  std::shared_ptr<CategoryMarkerManager> categoryMarkers_;
+  std::shared_ptr<IconMarkerManager> iconMarker_;
 };
 
 }  // namespace BW::Economy

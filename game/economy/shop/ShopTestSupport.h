@@ -64,7 +64,12 @@ struct Shop {
     wallets = MakeWallets(save);
     skins = std::make_shared<SkinService>(ShopSkins(), nullptr, save, nullptr);
     table = std::make_shared<OffersSettings>("test", offers, false);
-    markers = std::make_shared<ShopMarkersService>(skins, table, StandardMarkerControllers(wallets), save);
+    const std::vector<std::shared_ptr<IMarkerController>> controllers{
+        std::make_shared<CoinMarkerController>(wallets), std::make_shared<LevelMarkerController>(wallets),
+        std::make_shared<RewardedMarkerController>(wallets), std::make_shared<SafeMarkerController>(wallets)};
+    markers = std::make_shared<ShopMarkersService>(std::make_shared<SkinMarkerManager>(table, skins, controllers, save),
+                                                   std::make_shared<CategoryMarkerManager>(skins),
+                                                   std::make_shared<IconMarkerManager>(save));
     markers->Initialize();
     shop = std::make_shared<ShopService>(table, wallets, ads, markers, analytics, nullptr, skins);
   }
