@@ -205,17 +205,19 @@ void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime) {
   const auto values = runtime.values;
   gameplay.Bind<AdsService>().As<IAdsService>().FromFactory([controller, network, values](engine::Container& c) {
     AdsService::Services s;
-    s.popups = std::make_shared<GameAdPopupsController>(c.Resolve<BW::Ui::IUiController>(), c.Resolve<BW::Core::ISystemInfo>());
+    s.popups = c.Resolve<GameAdPopupsController>();
     s.vibration = c.Resolve<BW::Screen::IVibrationService>();
     s.controller = controller;
     s.analytics = c.Resolve<BW::Analytics::IAnalyticsService>();
-    s.adsAnalytics = std::make_shared<AdsAnalytics>(controller, s.analytics, c.Resolve<BW::Gameplay::ILevelDataAdapter>());
+    s.adsAnalytics = c.Resolve<AdsAnalytics>();
     s.values = values;
     s.progress = c.Resolve<BW::Gameplay::IUserProgressService>();
     s.remote = c.Resolve<BW::Remote::IRemoteConfigService>();
     s.adaptiveBannerHeight = [network] { return network->GetAdaptiveBannerHeight(-1); };
     return std::make_shared<AdsService>(std::move(s));
   });
+  gameplay.Bind<AdsAnalytics>();
+  gameplay.Bind<GameAdPopupsController>();
 }
 
 void AddBannerPanel(engine::Node& screens, engine::Container& gameplay, const GamePlatform& platform) {

@@ -56,8 +56,8 @@ inline constexpr const char* kReturnFromBackgroundPlacement = "return_from_backg
 std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, const GamePlatform& platform,
                                                  BW::Ads::SimulatedAdNetworks networks);
 
-// In the gameplay scene's container: the game's ads service (IAdsService) with its popups and its
-// analytics.
+// In the gameplay scene's container, in this order: the game's ads service (IAdsService), then its
+// analytics and its popups, each as itself.
 void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime);
 // Once the container is initialised: `screens` (the UI's screens node) ends above the banner's band.
 void AddBannerPanel(engine::Node& screens, engine::Container& gameplay, const GamePlatform& platform);

@@ -18,6 +18,7 @@
 #include "economy/IKeyDeposit.h"
 #include "economy/IPiggyBankService.h"
 #include "economy/ISkinSelection.h"
+#include "economy/safe/TargetProvider.h"
 #include "economy/IWalletService.h"
 #include "core/localization/LocalizationSetup.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -62,6 +63,10 @@
 #include "screen/tiles/TileViewFactory.h"
 #include "screen/vfx/VfxFactory.h"
 #include "servicemenu/AnalyticsDebugPage.h"
+#include "servicemenu/DebugSignals.h"
+#include "servicemenu/DebugSignalsReceiver.h"
+#include "servicemenu/GameplayDebugPage.h"
+#include "servicemenu/ServiceMenuActions.h"
 #include "servicemenu/DebugOptions.h"
 #include "servicemenu/EconomyDebugPage.h"
 #include "servicemenu/NullServiceMenu.h"
@@ -148,10 +153,10 @@ struct GameRoot::SceneState {
   std::string shownProblem;
   engine::ConnectionBag connections;
 
-  void ApplyScheme() {
-    auto theme = themes->FirstOfScheme(style->GetColorScheme());
+  void ApplyScheme(Screen::ColorScheme scheme) {
+    auto theme = themes->FirstOfScheme(scheme);
     if (!theme) {
-      engine::LogError("No theme of colour scheme " + std::string(Utilities::EnumName(style->GetColorScheme())));
+      engine::LogError("No theme of colour scheme " + std::string(Utilities::EnumName(scheme)));
       return;
     }
     if (Screen::ThemeManager::Instance()) Screen::ThemeManager::Instance()->ChangeTheme(theme);
@@ -284,7 +289,10 @@ void GameRoot::BindProject(const BW::Boot::BootInstallOptions* boot) {
   p.Bind<Core::SystemInfo>().As<Core::ISystemInfo>().FromFactory([](Container&) {
     return std::make_shared<Core::SystemInfo>(Core::AppIdentity::FromBuild(), Native::NativeUtilities::Instance());
   });
-  // The service menu is not built: its handler logs the links it is handed and ignores them.
+  // The service menu is not built: its panel and initializer are empty, and its handler logs the
+  // links it is handed and ignores them.
+  p.Bind<ServiceMenu::ServiceMenuActions>();
+  p.Bind<ServiceMenu::ServiceMenuInitializer>().AsSelf().As<engine::IInitializable>();
   p.Bind<ServiceMenu::NullServiceMenu>().As<ServiceMenu::IServiceMenu>().NonLazy();
   // The state machine, with the engine objects its states drive.
   if (boot) BW::Boot::BindStateMachine(p, *boot);
@@ -325,7 +333,7 @@ void GameRoot::BindProject(const BW::Boot::BootInstallOptions* boot) {
   // Remote values: the shipped defaults at once, fetched ones when the source answers.
   Remote::InstallRemoteConfig(p, platform_.remoteConfig);
   // Signals between the debug tools and the running scene.
-  p.Bind<engine::SignalBus>();
+  ServiceMenu::DeclareDebugSignals(p);
   if (boot) BW::Boot::BindSplashScreen(p, *boot);
   p.Bind<Utilities::ITimeSource>().FromFactory([](Container&) { return std::make_shared<Utilities::RealTimeSource>(); });
   if (boot) BW::Boot::BindBootAbTests(p);
@@ -402,18 +410,22 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
 
   // The look: settings, style, wall and paint sets, themes, the camera and its light.
   st.settings = std::make_shared<Screen::GameSettings>(Screen::GameSettings::Load(platform_.assets / "settings" / "game_settings.json"));
-  auto initial = st.settings->DefaultGameStyleSettings;
-  if (platform_.colorScheme) initial.ColorScheme = *platform_.colorScheme;
-  if (platform_.walls) initial.WallType = *platform_.walls;
-  st.style = std::make_shared<Screen::GameStyleModel>(initial);
+  // The style the scene starts with; the container makes the style model from it.
+  const auto initialStyle = [settings = st.settings, scheme = platform_.colorScheme, walls = platform_.walls] {
+    auto initial = settings->DefaultGameStyleSettings;
+    if (scheme) initial.ColorScheme = *scheme;
+    if (walls) initial.WallType = *walls;
+    return initial;
+  };
+  const Screen::GameStyleModel::InitSettings initial = initialStyle();
   st.catalogue = Screen::GameResourcesCatalogue::BuildProcedural();
   st.themes = std::make_shared<Screen::ThemeData>(Screen::ThemeData::Load(platform_.assets / "themes" / "themes.json"));
-  scene.CreateNode("Theme").AddComponent<Screen::ThemeManager>(st.themes, st.themes->FirstOfScheme(st.style->GetColorScheme()));
+  scene.CreateNode("Theme").AddComponent<Screen::ThemeManager>(st.themes, st.themes->FirstOfScheme(initial.ColorScheme));
   st.camera = &Screen::BuildGameCameraRig(scene, Screen::GameCameraConfig::FromSettings(*st.settings),
                                           project_->Resolve<Remote::IRemoteConfigService>(), width, height);
   // The HUD's bars above and below the field, as screen fractions.
   st.camera->SetUiMargins(0.16f, 0.14f);
-  st.camera->SetPerspectiveCamera(st.style->PerspectiveCamera());
+  st.camera->SetPerspectiveCamera(initial.PerspectiveCamera);
   engine::Node& lightNode = scene.CreateNode("Directional Light");
   auto& light = lightNode.AddComponent<engine::LightSource>().Light();
   light.color = {1, 0.97f, 0.92f, 1};
@@ -422,12 +434,8 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   st.projection = std::make_unique<Screen::CameraProjection>(*st.camera);
   auto feedback = project_->Resolve<Screen::IFeedbackService>();
   st.tiles = std::make_unique<Screen::TileViewFactory>(Screen::TileViewServices{feedback.get(), st.options, st.projection.get(), -0.99f});
-  if (engine::DebugOptions* panel = platform_.debugPanel) {
-    st.solverDebug = std::make_unique<Screen::FieldSolverDebug>(*panel);
-    BindDebugPanel(*panel, st.options, scene_, *st.style);
-  }
-  st.ApplyScheme();
-  st.connections += st.style->ColorSchemeChanged.Connect([&st] { st.ApplyScheme(); });
+  if (engine::DebugOptions* panel = platform_.debugPanel) st.solverDebug = std::make_unique<Screen::FieldSolverDebug>(*panel);
+  st.ApplyScheme(initial.ColorScheme);
 
   // The UI root with its canvas, and the swipe controls under it.
   Ui::UiRoot ui = Ui::BuildUiRoot(scene);
@@ -458,17 +466,19 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
       fxRoot, uiFxRoot, Screen::ParticleStorage::Load(platform_.assets / Screen::FeelAssets::ParticleStorage), feedback);
   vfx->Start();
 
-  // In the order of the game installer's groups: ads, effects, the game screen's parts, the UI, the
-  // level loops, the game, then the shop and the keys (the economy) and the league, which bring
-  // their own bindings. Only LoopLevelsService is eager; of these, only ShopMarkersService is
+  // In the order of the game installer's steps and groups: the service menu's scene pages, ads,
+  // effects, the game screen's parts, the UI, debug, the level loops, the game, then the shop and the
+  // keys (the economy) and the league, which bring their own bindings. Only LoopLevelsService is eager
+  // (and the league's RatingSystem); only ServiceMenuGameActions and ShopMarkersService are
   // initialised by the container.
-  // Ads: the game's ads service over the controller.
+  g.Bind<ServiceMenu::ServiceMenuGameActions>().As<engine::IInitializable>();
+  // Ads: the game's ads service over the controller, its analytics and its popups.
   InstallAdsService(g, *ads_);
   // Effects.
-  g.Bind<Screen::IVfxFactory>().FromInstance(std::static_pointer_cast<Screen::IVfxFactory>(vfx));
+  g.Bind<Screen::VfxFactory>().As<Screen::IVfxFactory>().FromInstance(vfx);
   // The game screen's parts: the level data adapter and loader, the rate-us prompt with the store's
-  // review card, the theme loader (a field skin switches the theme), the settings, the sounds the
-  // ball skins name, the game screen's workers and the level starter.
+  // review card, the theme loader (a field skin switches the theme), the settings with the award
+  // views, the player's input, the game screen's workers and the level starter.
   auto read = Gameplay::ReadLevelsConfigListFromFolder(platform_.levelsRoot);
   for (const auto& error : read.errors) engine::LogError(error);
   auto levelsList = std::make_shared<Gameplay::LevelsConfigList>(std::move(read.list));
@@ -492,20 +502,58 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     return std::make_shared<Screen::ThemeLoader>(themes, c.Resolve<Core::IPlayerPreferences>());
   });
   g.Bind<Screen::GameSettings>().FromInstance(st.settings);
-  g.Bind<Screen::SoundLibrary>().FromFactory(
-      [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
+  {
+    const std::string named = st.settings->AwardViewSettings;
+    const auto file = named.empty() ? platform_.assets / "settings" / "rating_award_views.json" : platform_.assets / named;
+    g.Bind<Rating::AwardViewSettings>().FromInstance(std::make_shared<Rating::AwardViewSettings>(Rating::LoadAwardViewSettings(file)));
+  }
+  Ui::InstallUserInput(g, {platform_.input, platform_.events, platform_.loop});
   g.Bind<Screen::GameScreenWorkerFactory>();
   g.Bind<Screen::LevelStarter>().As<Screen::ILevelStarter>();
-  // UI: the input, spawn and controller services, and the game's popups.
+  // UI: the spawn service and the controller with the game's popups, and where the safe's prizes fly.
   Ui::RegisterUiTemplates(templates);
   Ui::RegisterGamePopupTemplates(templates);
-  Ui::InstallUi(gameplay_, scene, ui, {platform_.input, platform_.events, platform_.loop});
+  Ui::InstallUiServices(gameplay_, scene, ui);
+  g.Bind<Economy::TargetProvider>();
+  // Debug: the receiver of the "Gameplay" page's signals, which the project container's bus carries.
+  g.Bind<ServiceMenu::DebugSignalsReceiver>().As<ServiceMenu::IDebugSignalsReceiver>();
+  g.BindSignalTo<ServiceMenu::DebugLevelStartSignal, ServiceMenu::IDebugSignalsReceiver>(
+      &ServiceMenu::IDebugSignalsReceiver::DebugLevelStart);
+  g.BindSignalTo<ServiceMenu::DebugLevelCompleteSignal, ServiceMenu::IDebugSignalsReceiver>(
+      &ServiceMenu::IDebugSignalsReceiver::DebugLevelComplete);
   // The level loops.
   g.Bind<Gameplay::LevelsLoopInitializer>();
   g.Bind<Gameplay::LoopLevelsService>().NonLazy();
-  // The game: the style, the wall and paint sets, the level order, hints, and what the game screen
-  // and the level flow are handed.
-  g.Bind<Screen::GameStyleModel>().AsSelf().As<Screen::IGameStyleModel>().FromInstance(st.style);
+  // The game: the scene's level spawner and camera, the style (a fresh start-up style at each
+  // resolution, and the model made from it), the wall and paint sets, the level order, hints, and
+  // what the game screen and the level flow are handed.
+  g.Bind<Screen::SceneLevelSpawner>().As<Screen::ILevelSpawner>().FromFactory([&st, &scene](Container& c) {
+    Screen::LevelSpawnerServices spawner;
+    spawner.tiles = st.tiles.get();
+    spawner.solverDebug = st.solverDebug.get();
+    spawner.extraBackgroundSize = st.settings->ExtraBackgroundSize;
+    spawner.balls = {st.options, c.Resolve<Screen::IBallSkins>().get(), c.Resolve<Screen::IFeedbackService>(),
+                     Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
+    auto ballMaterial = std::make_shared<engine::Material>();
+    ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
+    // A soft glow lying on the floor; the shine flares it to ten times this size.
+    auto shineMaterial = std::make_shared<engine::Material>();
+    shineMaterial->shader = engine::ShaderKind::Unlit;
+    shineMaterial->blend = engine::BlendMode::Additive;
+    shineMaterial->texture = engine::Texture::SoftDot(64, "Shine");
+    shineMaterial->color = {1, 1, 1, 0.45f};
+    spawner.balls.material = ballMaterial;
+    spawner.balls.shineMesh = engine::MeshBuilder::Plane({0.16f, 0.16f}, "Shine");
+    spawner.balls.shineMaterial = shineMaterial;
+    return std::make_shared<Screen::SceneLevelSpawner>(scene, std::move(spawner));
+  });
+  g.Bind<Screen::GameCamera>().FromInstance(std::shared_ptr<Screen::GameCamera>(std::shared_ptr<void>(), st.camera));
+  g.Bind<Screen::GameStyleModel::InitSettings>()
+      .FromFactory([initialStyle](Container&) { return std::make_shared<Screen::GameStyleModel::InitSettings>(initialStyle()); })
+      .Transient();
+  g.Bind<Screen::GameStyleModel>().AsSelf().As<Screen::IGameStyleModel>().FromFactory([](Container& c) {
+    return std::make_shared<Screen::GameStyleModel>(*c.Resolve<Screen::GameStyleModel::InitSettings>());
+  });
   g.Bind<Screen::GameResourcesCatalogue>().FromInstance(st.catalogue);
   // Chosen once for the scene, after the boot has activated the remote values.
   if (!levelsList->LevelsConfigs().empty()) {
@@ -515,7 +563,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     });
   }
   g.Bind<Gameplay::GameHintsService>();
-  g.Bind<Screen::LevelFlowServices>().FromFactory([camera = st.camera->GetRef<Screen::GameCamera>()](Container& c) {
+  g.Bind<Screen::LevelFlowServices>().FromFactory([](Container& c) {
     auto s = std::make_shared<Screen::LevelFlowServices>();
     s->progress = c.Resolve<Gameplay::IUserProgressService>();
     s->analytics = c.Resolve<Analytics::IAnalyticsService>();
@@ -528,7 +576,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     s->wallets = c.Resolve<Economy::IWalletService>();
     s->ui = c.Resolve<Ui::IUiController>();
     s->piggyBank = c.Resolve<Economy::IPiggyBankService>();
-    s->camera = camera;
+    s->camera = c.Resolve<Screen::GameCamera>()->GetRef<Screen::GameCamera>();
     s->contentBar = c.Resolve<Economy::IContentBarService>();
     s->shopMarkers = c.Resolve<Economy::IShopMarkersService>();
     s->keyAvailability = c.Resolve<Economy::IKeyAvailabilityService>();
@@ -548,23 +596,9 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     s->settings = c.Resolve<Screen::GameSettings>();
     s->catalogue = c.Resolve<Screen::GameResourcesCatalogue>();
     s->workerFactory = c.Resolve<Screen::GameScreenWorkerFactory>();
-    s->camera = st.camera->GetRef<Screen::GameCamera>();
+    s->camera = c.Resolve<Screen::GameCamera>()->GetRef<Screen::GameCamera>();
     s->controls = st.controls->GetRef<Screen::GameplayControls>();
-    s->spawner.tiles = st.tiles.get();
-    s->spawner.solverDebug = st.solverDebug.get();
-    s->spawner.extraBackgroundSize = st.settings->ExtraBackgroundSize;
-    s->spawner.balls = {st.options, c.Resolve<Screen::IBallSkins>().get(), s->feedback, Screen::FieldMeshes::Ball(), nullptr, nullptr, nullptr};
-    auto ballMaterial = std::make_shared<engine::Material>();
-    ballMaterial->color = {0.96f, 0.3f, 0.45f, 1};
-    // A soft glow lying on the floor; the shine flares it to ten times this size.
-    auto shineMaterial = std::make_shared<engine::Material>();
-    shineMaterial->shader = engine::ShaderKind::Unlit;
-    shineMaterial->blend = engine::BlendMode::Additive;
-    shineMaterial->texture = engine::Texture::SoftDot(64, "Shine");
-    shineMaterial->color = {1, 1, 1, 0.45f};
-    s->spawner.balls.material = ballMaterial;
-    s->spawner.balls.shineMesh = engine::MeshBuilder::Plane({0.16f, 0.16f}, "Shine");
-    s->spawner.balls.shineMaterial = shineMaterial;
+    s->spawner = c.Resolve<Screen::ILevelSpawner>();
     s->onFieldSpawned = [](Screen::GameField& field) {
       auto& switcher = field.GetNode().AddComponent<FieldThemeSwitcher>(field);
       if (Screen::ThemeManager::ActiveTheme()) Screen::ThemeManager::ApplyTheme(switcher);
@@ -589,8 +623,10 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     };
     return s;
   });
-  // Shop and keys: wallets, offers, skins, the shop, badges, the piggy bank, keys and the safe; the
-  // coins reach the analytics.
+  // Shop and keys: the sounds the ball skins name, wallets, offers, skins, the shop, badges, the piggy
+  // bank, keys and the safe; the coins reach the analytics.
+  g.Bind<Screen::SoundLibrary>().FromFactory(
+      [](Container& c) { return std::make_shared<Screen::SoundLibrary>(c.Resolve<Screen::SoundService>()->Library()); });
   Economy::InstallEconomy(g, platform_.assets / "settings", st.settings);
   // League: the week on the real clock; "league" and "rating_place" reach the analytics.
   {
@@ -605,15 +641,20 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     Rating::InstallRating(g, league);
   }
   g.Initialize();
+  st.style = g.Resolve<Screen::GameStyleModel>();
+  st.connections += st.style->ColorSchemeChanged.Connect([&st] { st.ApplyScheme(st.style->GetColorScheme()); });
   // A scheme asked for by the launch wins over the one the player's field skin brought.
-  if (platform_.colorScheme) st.ApplyScheme();
+  if (platform_.colorScheme) st.ApplyScheme(st.style->GetColorScheme());
   g.Resolve<Analytics::CoinAnalyticsService>()->Initialize();
   st.ui = g.Resolve<Ui::IUiController>();
   AddBannerPanel(*ui.screens, g, platform_);
-  if (platform_.debugPanel)
+  if (platform_.debugPanel) {
+    BindDebugPanel(*platform_.debugPanel, st.options, scene_, *st.style);
+    ServiceMenu::GameplayDebugPage::Add(*platform_.debugPanel, project_->Resolve<engine::SignalBus>());
     ServiceMenu::EconomyDebugPage::Add(*platform_.debugPanel,
                                        {g.TryResolve<Economy::IWalletService>(), g.TryResolve<Economy::IPiggyBankService>(),
                                         g.TryResolve<Economy::IKeyDeposit>(), g.TryResolve<Economy::ISkinSelection>()});
+  }
   // What the player touched last goes into crash reports.
   st.inputCrash = std::make_unique<Analytics::InputCrashlytics>(
       project_->Resolve<sdk::analytics::CrashlyticsSdk>(),

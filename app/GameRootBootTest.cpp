@@ -41,7 +41,7 @@ struct BootedGame {
 // The project container, row by row in its installer's order, as the program's boot leaves it:
 // eager ones made first in binding order, then the state machine's states made by its Initialize.
 TEST(GameRootBoot, TheProjectContainersBindingsAreMadeAndInitialisedInTheirOrder) {
-  enum Kind { Lazy, Eager, EagerInitialised, Instance };
+  enum Kind { Lazy, Eager, Initialised, EagerInitialised, Instance };
   struct Row {
     const char* type;
     Kind kind;
@@ -49,6 +49,7 @@ TEST(GameRootBoot, TheProjectContainersBindingsAreMadeAndInitialisedInTheirOrder
   const Row rows[] = {
       // The system and the service menu (not built: its handler logs and ignores links).
       {"BW::Core::AppDirectories", Eager}, {"BW::Core::SystemInfo", Lazy},
+      {"BW::ServiceMenu::ServiceMenuActions", Lazy}, {"BW::ServiceMenu::ServiceMenuInitializer", Initialised},
       {"BW::ServiceMenu::NullServiceMenu", Eager},
       // The state machine, after the engine objects its states drive.
       {"BW::Boot::IBootPlatform", Instance}, {"engine::SceneLoader", Instance}, {"engine::UrlRegistry", Instance},
@@ -90,13 +91,14 @@ TEST(GameRootBoot, TheProjectContainersBindingsAreMadeAndInitialisedInTheirOrder
     SCOPED_TRACE(rows[i].type);
     EXPECT_EQ(bindings[i].type, rows[i].type) << "row " << i;
     EXPECT_EQ(bindings[i].eager, rows[i].kind == Eager || rows[i].kind == EagerInitialised);
-    EXPECT_EQ(bindings[i].initialisable, rows[i].kind == EagerInitialised);
+    EXPECT_EQ(bindings[i].initialisable, rows[i].kind == Initialised || rows[i].kind == EagerInitialised);
     EXPECT_EQ(bindings[i].instance, rows[i].kind == Instance);
     if (bindings[i].eager) eager.push_back(rows[i].type);
-    if (rows[i].kind == EagerInitialised) initialised.push_back(rows[i].type);
+    if (bindings[i].initialisable) initialised.push_back(rows[i].type);
   }
   // Nothing is made while the bindings are made: the eager ones come first, in binding order, the
-  // dependencies they need on their way; the state machine is the only one initialised.
+  // dependencies they need on their way; the service menu's initializer and the state machine are
+  // the only ones initialised.
   std::vector<std::string> eagerMade;
   for (const auto& made : p.Made())
     if (std::find(eager.begin(), eager.end(), made) != eager.end()) eagerMade.push_back(made);

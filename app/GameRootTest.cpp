@@ -394,6 +394,25 @@ TEST(GameRoot, TheDebugPanelChangesTheBallTheSchemeAndTheWallsAtOnce) {
   EXPECT_FALSE(f.play->Level()->Steps()->Markers().empty());
 }
 
+// The F1 panel's "Gameplay" page reaches the game scene through the project's signal bus: it starts
+// the chosen level as if those before it were completed, and completes the level on screen.
+TEST(GameRoot, TheGameplayPageStartsTheChosenLevelAndCompletesTheOneOnScreen) {
+  engine::DebugOptions panel;
+  PlayFixture f([&](app::GamePlatform& platform) { platform.debugPanel = &panel; });
+  std::get<std::shared_ptr<engine::DebugOption<int>>>(panel.Find("Gameplay", "Level Index")->option)->Set(5);
+  ASSERT_TRUE(panel.Press("Gameplay", "Start_selected_Level"));
+  f.UntilNextLevel();
+  EXPECT_EQ(f.play->LevelIndex(), 4) << "level 5 is on screen";
+  EXPECT_EQ(f.play->Progress().GetCurrentProgressData(BW::Gameplay::LevelCategory::Regular), 4);
+  EXPECT_EQ(f.play->Gameplay()->Resolve<BW::Economy::IWalletService>()->GetByKey("passed_levels")->Count(), 4);
+  for (int i = 0; i < 200 && f.play->CurrentGameScreen()->GameModel()->ResultType() != BW::Gameplay::GameResultType::Started; ++i)
+    f.Frame();
+  ASSERT_TRUE(panel.Press("Gameplay", "Complete Level"));
+  f.UntilNextLevel();
+  EXPECT_EQ(f.play->LevelsCompleted(), 1);
+  EXPECT_EQ(f.play->LevelIndex(), 5);
+}
+
 }  // namespace
 
 namespace {
@@ -444,32 +463,41 @@ namespace {
 
 // The game scene's container, row by row in its installer's order, with how each binding is made.
 TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
-  enum Kind { Lazy, Eager, Initialised, Instance };
+  enum Kind { Lazy, Eager, Initialised, Instance, Transient };
   struct Row {
     const char* type;
     Kind kind;
   };
   const Row rows[] = {
-      // The ads, the effects, then the game screen's parts.
-      {"BW::Ads::AdsService", Lazy}, {"BW::Screen::IVfxFactory", Instance}, {"BW::Gameplay::LevelDataAdapter", Lazy},
-      {"BW::Gameplay::LoadLevelService", Lazy}, {"sdk::review::ReviewManager", Instance},
-      {"BW::Ui::RateUs::AndroidProvider", Lazy}, {"BW::Ui::RateUs::RateUsService", Lazy},
-      {"BW::Screen::ThemeLoader", Lazy}, {"BW::Screen::GameSettings", Instance}, {"BW::Screen::SoundLibrary", Lazy},
+      // The service menu's scene pages (a stand-in while the menu is not built).
+      {"BW::ServiceMenu::ServiceMenuGameActions", Initialised},
+      // Ads: the service, its analytics and its popups.
+      {"BW::Ads::AdsService", Lazy}, {"BW::Ads::AdsAnalytics", Lazy}, {"BW::Ads::GameAdPopupsController", Lazy},
+      // Effects.
+      {"BW::Screen::VfxFactory", Instance},
+      // The game screen's parts, with the store's review card and its provider before the rate-us prompt.
+      {"BW::Gameplay::LevelDataAdapter", Lazy}, {"BW::Gameplay::LoadLevelService", Lazy},
+      {"sdk::review::ReviewManager", Instance}, {"BW::Ui::RateUs::AndroidProvider", Lazy},
+      {"BW::Ui::RateUs::RateUsService", Lazy}, {"BW::Screen::ThemeLoader", Lazy}, {"BW::Screen::GameSettings", Instance},
+      {"BW::Rating::AwardViewSettings", Instance}, {"BW::Services::InputService::UserInputService", Lazy},
       {"BW::Screen::GameScreenWorkerFactory", Lazy}, {"BW::Screen::LevelStarter", Lazy},
-      // The UI.
-      {"BW::Services::InputService::UserInputService", Lazy}, {"BW::Ui::UiSpawn::UiSpawnService", Lazy},
-      {"BW::Ui::UiController", Lazy},
+      // The UI, and where the safe's prizes fly.
+      {"BW::Ui::UiSpawn::UiSpawnService", Lazy}, {"BW::Ui::UiController", Lazy}, {"BW::Economy::TargetProvider", Lazy},
+      // Debug: the receiver of the "Gameplay" page's signals.
+      {"BW::ServiceMenu::DebugSignalsReceiver", Lazy},
       // The level loops.
       {"BW::Gameplay::LevelsLoopInitializer", Lazy}, {"BW::Gameplay::LoopLevelsService", Eager},
-      // The game.
-      {"BW::Screen::GameStyleModel", Instance}, {"BW::Screen::GameResourcesCatalogue", Instance},
+      // The game: the level spawner and the camera, the style, the levels and hints, then what the game
+      // screen and the level flow are handed.
+      {"BW::Screen::SceneLevelSpawner", Lazy}, {"BW::Screen::GameCamera", Instance}, {"BW::Screen::GameStyleModel::InitSettings", Transient},
+      {"BW::Screen::GameStyleModel", Lazy}, {"BW::Screen::GameResourcesCatalogue", Instance},
       {"BW::Gameplay::ILevelsConfig", Lazy}, {"BW::Gameplay::GameHintsService", Lazy},
       {"BW::Screen::LevelFlowServices", Lazy}, {"BW::Screen::GameScreenServices", Lazy},
-      // The shop and the keys, with the settings that come with them.
-      {"BW::Economy::OffersVariants", Instance}, {"BW::Economy::IOfferStorage", Lazy},
-      {"BW::Economy::WalletsSettings", Instance}, {"BW::Economy::WalletService", Lazy},
-      {"BW::Economy::WalletsInitialCountData", Lazy}, {"BW::Economy::SkinsSettings", Instance},
-      {"BW::Economy::SkinService", Lazy}, {"BW::Economy::SkinLooks", Lazy},
+      // The shop and the keys, with the sounds the skins name and the settings that come with them.
+      {"BW::Screen::SoundLibrary", Lazy}, {"BW::Economy::OffersVariants", Instance},
+      {"BW::Economy::IOfferStorage", Lazy}, {"BW::Economy::WalletsSettings", Instance},
+      {"BW::Economy::WalletService", Lazy}, {"BW::Economy::WalletsInitialCountData", Lazy},
+      {"BW::Economy::SkinsSettings", Instance}, {"BW::Economy::SkinService", Lazy}, {"BW::Economy::SkinLooks", Lazy},
       {"BW::Economy::ShopLevelLockSkinService", Lazy}, {"BW::Economy::ContentBarService", Lazy},
       {"BW::Economy::ShopService", Lazy}, {"BW::Analytics::CoinAnalyticsService", Lazy},
       {"BW::Economy::SkinMarkerManager", Lazy}, {"BW::Economy::CategoryMarkerManager", Lazy},
@@ -485,7 +513,7 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
       {"BW::Rating::RatingSystem", Eager}, {"BW::Rating::OrvikRatingService", Lazy},
       {"BW::Rating::BotRatingService", Lazy}, {"BW::Rating::DebugRatingService", Lazy},
       {"BW::Rating::PlayerRatingObserver", Lazy}, {"BW::Rating::LastSeenPlaceTracker", Lazy},
-      {"BW::Rating::ProfileService", Lazy}, {"BW::Rating::AwardViewSettings", Lazy}};
+      {"BW::Rating::ProfileService", Lazy}};
   PlayFixture f;
   engine::Container& g = *f.play->Gameplay();
   const auto bindings = g.Bindings();
@@ -497,6 +525,7 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
     EXPECT_EQ(bindings[i].eager, rows[i].kind == Eager);
     EXPECT_EQ(bindings[i].initialisable, rows[i].kind == Initialised);
     EXPECT_EQ(bindings[i].instance, rows[i].kind == Instance);
+    EXPECT_EQ(bindings[i].transient, rows[i].kind == Transient);
     if (rows[i].kind == Eager) eager.push_back(rows[i].type);
     if (rows[i].kind == Initialised) initialised.push_back(rows[i].type);
   }

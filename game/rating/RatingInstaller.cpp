@@ -37,7 +37,6 @@ RatingSettingsBundle RatingSettingsBundle::Load(const std::filesystem::path& dir
   bundle.Profiles = LoadSettingsFile(dir / "rating_bot_names.json", BotProfilesSettings{});
   bundle.Leagues = LoadSettingsFile(dir / "rating_leagues.json", RatingLeagueStaticDataSettings{});
   bundle.Rewards = LoadSettingsFile(dir / "rating_rewards.json", RatingRewardsSettings{});
-  bundle.AwardViews = LoadSettingsFile(dir / "rating_award_views.json", AwardViewSettings{});
   for (std::size_t i = 0; i < bundle.Bots.Count(); ++i) {
     const BotsConfig& config = bundle.Bots.Get(static_cast<std::int32_t>(i));
     if (bundle.Profiles.Names.size() < static_cast<std::size_t>(config.BotsCount)) {
@@ -112,8 +111,8 @@ void InstallRating(engine::Container& container, RatingInstallArgs args) {
       [](RatingSystem& s) -> LastSeenPlaceTracker& { return s.LastSeen; });
   container.Bind<ProfileService>().As<IProfileService>().FromGetter<RatingSystem>(
       [](RatingSystem& s) -> ProfileService& { return s.Profiles; });
-  container.Bind<AwardViewSettings>().FromGetter<RatingSystem>(
-      [](RatingSystem& s) -> AwardViewSettings& { return s.Settings.AwardViews; });
 }
+
+AwardViewSettings LoadAwardViewSettings(const std::filesystem::path& file) { return LoadSettingsFile(file, AwardViewSettings{}); }
 
 }  // namespace BW::Rating

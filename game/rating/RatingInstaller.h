@@ -21,8 +21,7 @@ struct RatingSettingsBundle {
   BotProfilesSettings Profiles;
   RatingLeagueStaticDataSettings Leagues;
   RatingRewardsSettings Rewards;
-  AwardViewSettings AwardViews;
-  // Reads the five files; a missing or broken file is reported by path and its defaults are used.
+  // Reads the four files; a missing or broken file is reported by path and its defaults are used.
   static RatingSettingsBundle Load(const std::filesystem::path& settingsDirectory);
 };
 
@@ -80,7 +79,12 @@ struct RatingInstallArgs {
 // engine::IRandom, Remote::IRemoteConfigService and Ui::IUiController; Economy::ISkinSelection is
 // optional (its ball change renames the player's row). Binds RatingSystem
 // (eager) and, from it, IOrvikRatingService, IRatingService, DebugRatingService,
-// PlayerRatingObserver, LastSeenPlaceTracker, IProfileService and AwardViewSettings.
+// PlayerRatingObserver, LastSeenPlaceTracker and IProfileService. The award views are the game
+// scene's own binding, read with LoadAwardViewSettings.
 void InstallRating(engine::Container& container, RatingInstallArgs args);
+
+// The award views of the gift popups (rating_award_views.json in the shipped settings); a missing or
+// broken file is reported by path and the built-in defaults are used.
+AwardViewSettings LoadAwardViewSettings(const std::filesystem::path& file);
 
 }  // namespace BW::Rating

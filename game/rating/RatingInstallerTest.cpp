@@ -72,7 +72,10 @@ TEST(RatingInstallerTest, BindsTheLeagueFromTheRemoteValuesAndTheShippedSettings
   EXPECT_TRUE(flow.IsCompletedSuccessfully());
   EXPECT_EQ(wallets->Coins()->Count(), 40);
   EXPECT_FALSE(save->HasKey(Core::RatingSaveKeys::RATING_RESULTS_DATA));
-  EXPECT_EQ(ui.container->Resolve<AwardViewSettings>()->Get(GiftType::Large).Prefab, "GiftBoxLarge");
+  // The award views are the game scene's, so the league leaves them unbound.
+  EXPECT_FALSE(ui.container->HasBinding<AwardViewSettings>());
+  EXPECT_EQ(LoadAwardViewSettings(std::filesystem::path(BW_ASSETS_DIR) / "settings" / "rating_award_views.json").Get(GiftType::Large).Prefab,
+            "GiftBoxLarge");
 }
 
 }  // namespace

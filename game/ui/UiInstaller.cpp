@@ -36,8 +36,11 @@ void RegisterUiTemplates(engine::TemplateRegistry& templates) { RegisterAdsPopup
 
 void InstallUi(const std::shared_ptr<engine::Container>& sceneContainer, engine::Scene& scene, const UiRoot& root,
                const UiPlatform& platform) {
-  scene.SetInjector(engine::ContainerInjector(sceneContainer));
-  engine::Container& c = *sceneContainer;
+  InstallUserInput(*sceneContainer, platform);
+  InstallUiServices(sceneContainer, scene, root);
+}
+
+void InstallUserInput(engine::Container& c, const UiPlatform& platform) {
   c.Bind<Services::InputService::UserInputService>()
       .As<Services::InputService::IUserInputService>()
       .FromFactory([platform](engine::Container&) {
@@ -48,6 +51,11 @@ void InstallUi(const std::shared_ptr<engine::Container>& sceneContainer, engine:
         return std::make_shared<Services::InputService::UserInputService>(platform.input ? *platform.input : kNoInput,
                                                                           std::move(overUi), *loop);
       });
+}
+
+void InstallUiServices(const std::shared_ptr<engine::Container>& sceneContainer, engine::Scene& scene, const UiRoot& root) {
+  scene.SetInjector(engine::ContainerInjector(sceneContainer));
+  engine::Container& c = *sceneContainer;
   c.Bind<UiSpawn::UiSpawnService>()
       .AsSelf()
       .As<UiSpawn::IScreenSpawnService, UiSpawn::IPopupSpawnService>()

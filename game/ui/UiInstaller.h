@@ -41,5 +41,9 @@ void RegisterUiTemplates(engine::TemplateRegistry& templates);
 // injector becomes the container's, so spawned elements get their services before they wake.
 void InstallUi(const std::shared_ptr<engine::Container>& sceneContainer, engine::Scene& scene, const UiRoot& root,
                const UiPlatform& platform);
+// The two halves of InstallUi, for a scene that binds other services between them: the input service,
+// then the spawn service and the controller (which resolves the input service) with the injector.
+void InstallUserInput(engine::Container& sceneContainer, const UiPlatform& platform);
+void InstallUiServices(const std::shared_ptr<engine::Container>& sceneContainer, engine::Scene& scene, const UiRoot& root);
 
 }  // namespace BW::Ui

@@ -84,7 +84,7 @@ void GameScreen::StartGame(std::shared_ptr<Gameplay::IGameModel> newGameModel) {
   auto level = std::make_shared<LevelOnScreen>();
   level->model = newGameModel;
   level->driver = std::make_unique<Gameplay::SlideDriver>(*model, *s_->loop, s_->options);
-  level->objects = std::make_unique<LevelObjects>(GetScene(), *model, *level->driver, ComposeStyle(), s_->spawner);
+  level->objects = s_->spawner->SpawnLevelObjects(*model, *level->driver, ComposeStyle());
   if (s_->onFieldSpawned) s_->onFieldSpawned(level->objects->Field());
   GameCamera* camera = s_->camera.Get();
   if (camera) level->cameraFeedback = std::make_unique<GameCameraFeedback>(*camera, *model);

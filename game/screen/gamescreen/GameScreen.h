@@ -23,7 +23,7 @@
 #include "screen/field/GameCamera.h"
 #include "screen/field/GameResourcesCatalogue.h"
 #include "screen/field/LevelChangeTransition.h"
-#include "screen/field/LevelSpawner.h"
+#include "screen/field/ILevelSpawner.h"
 #include "screen/gamescreen/GameScreenWorkerFactory.h"
 #include "screen/gamescreen/IGameScreen.h"
 #include "screen/hud/GameHud.h"
@@ -47,7 +47,7 @@ struct GameScreenServices {
   std::shared_ptr<GameScreenWorkerFactory> workerFactory;
   engine::Ref<GameCamera> camera;
   engine::Ref<GameplayControls> controls;       // none: no swipes reach the model
-  LevelSpawnerServices spawner;                 // tiles, ball looks, solver markers, materials
+  std::shared_ptr<ILevelSpawner> spawner;       // builds each level's field
   std::function<void(GameField&)> onFieldSpawned;  // themes the new field
   engine::FrameLoop* loop = nullptr;
   std::shared_ptr<ServiceMenu::DebugOptions> options;

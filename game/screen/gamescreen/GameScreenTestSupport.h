@@ -357,7 +357,9 @@ struct GameScene {
       if (camera) s->camera = camera->GetRef<GameCamera>();
       s->loop = &ui.loop;
       s->options = debugOptions;
-      s->spawner.tiles = tiles.get();
+      LevelSpawnerServices spawner;
+      spawner.tiles = tiles.get();
+      s->spawner = std::make_shared<SceneLevelSpawner>(ui.scene, spawner);
       s->hud = {wallets, analytics, keyAvailability, rating, piggy, vfx, feedback, nullptr, nullptr, {}, {}};
       return s;
     });
