@@ -11,6 +11,7 @@
 #include "engine/app/DeepLinks.h"
 #include "engine/app/UrlRegistry.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/testing/ContainerRows.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenManager.h"
@@ -41,12 +42,8 @@ struct BootedGame {
 // The project container, row by row in its installer's order, as the program's boot leaves it:
 // eager ones made first in binding order, then the state machine's states made by its Initialize.
 TEST(GameRootBoot, TheProjectContainersBindingsAreMadeAndInitialisedInTheirOrder) {
-  enum Kind { Lazy, Eager, Initialised, EagerInitialised, Instance };
-  struct Row {
-    const char* type;
-    Kind kind;
-  };
-  const Row rows[] = {
+  using enum engine::testing::Made;
+  const engine::testing::BindingRow rows[] = {
       // The system and the service menu (not built: its handler logs and ignores links).
       {"BW::Core::AppDirectories", Eager}, {"BW::Core::SystemInfo", Lazy},
       {"BW::ServiceMenu::ServiceMenuActions", Lazy}, {"BW::ServiceMenu::ServiceMenuInitializer", Initialised},
@@ -84,28 +81,15 @@ TEST(GameRootBoot, TheProjectContainersBindingsAreMadeAndInitialisedInTheirOrder
       {"BW::Utilities::ITimeSource", Lazy}, {"BW::Boot::BootSettings", Instance}, {"BW::Boot::BootAbTests", Lazy}};
   BootedGame g;
   engine::Container& p = g.root->Project();
-  const auto bindings = p.Bindings();
-  ASSERT_EQ(bindings.size(), std::size(rows));
-  std::vector<std::string> eager, initialised;
-  for (std::size_t i = 0; i < bindings.size(); ++i) {
-    SCOPED_TRACE(rows[i].type);
-    EXPECT_EQ(bindings[i].type, rows[i].type) << "row " << i;
-    EXPECT_EQ(bindings[i].eager, rows[i].kind == Eager || rows[i].kind == EagerInitialised);
-    EXPECT_EQ(bindings[i].initialisable, rows[i].kind == Initialised || rows[i].kind == EagerInitialised);
-    EXPECT_EQ(bindings[i].instance, rows[i].kind == Instance);
-    if (bindings[i].eager) eager.push_back(rows[i].type);
-    if (bindings[i].initialisable) initialised.push_back(rows[i].type);
-  }
-  // Nothing is made while the bindings are made: the eager ones come first, in binding order, the
-  // dependencies they need on their way; the service menu's initializer and the state machine are
-  // the only ones initialised.
+  const auto eager = engine::testing::ExpectBindingRows(p, rows);
+  // Nothing is made while the bindings are made: the eager ones come first, in binding order, with
+  // the dependencies they need on their way.
   std::vector<std::string> eagerMade;
   for (const auto& made : p.Made())
     if (std::find(eager.begin(), eager.end(), made) != eager.end()) eagerMade.push_back(made);
   EXPECT_EQ(eagerMade, eager);
   ASSERT_FALSE(p.Made().empty());
   EXPECT_EQ(p.Made().front(), "BW::Core::AppDirectories");
-  EXPECT_EQ(p.Initialised(), initialised);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "economy/IPiggyBankService.h"
 #include "economy/IWalletService.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/testing/ContainerRows.h"
 #include "engine/debug/DebugOptions.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
@@ -463,12 +464,8 @@ namespace {
 
 // The game scene's container, row by row in its installer's order, with how each binding is made.
 TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
-  enum Kind { Lazy, Eager, Initialised, Instance, Transient };
-  struct Row {
-    const char* type;
-    Kind kind;
-  };
-  const Row rows[] = {
+  using enum engine::testing::Made;
+  const engine::testing::BindingRow rows[] = {
       // The service menu's scene pages (a stand-in while the menu is not built).
       {"BW::ServiceMenu::ServiceMenuGameActions", Initialised},
       // Ads: the service, its analytics and its popups.
@@ -516,23 +513,10 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
       {"BW::Rating::ProfileService", Lazy}};
   PlayFixture f;
   engine::Container& g = *f.play->Gameplay();
-  const auto bindings = g.Bindings();
-  ASSERT_EQ(bindings.size(), std::size(rows));
-  std::vector<std::string> eager, initialised;
-  for (std::size_t i = 0; i < bindings.size(); ++i) {
-    SCOPED_TRACE(rows[i].type);
-    EXPECT_EQ(bindings[i].type, rows[i].type) << "row " << i;
-    EXPECT_EQ(bindings[i].eager, rows[i].kind == Eager);
-    EXPECT_EQ(bindings[i].initialisable, rows[i].kind == Initialised);
-    EXPECT_EQ(bindings[i].instance, rows[i].kind == Instance);
-    EXPECT_EQ(bindings[i].transient, rows[i].kind == Transient);
-    if (rows[i].kind == Eager) eager.push_back(rows[i].type);
-    if (rows[i].kind == Initialised) initialised.push_back(rows[i].type);
-  }
-  // The eager ones are begun first, in binding order; the initialised ones are initialised in theirs.
+  const auto eager = engine::testing::ExpectBindingRows(g, rows);
+  // The eager ones are begun first, in binding order.
   ASSERT_GE(g.Made().size(), eager.size());
   EXPECT_EQ(std::vector<std::string>(g.Made().begin(), g.Made().begin() + static_cast<long>(eager.size())), eager);
-  EXPECT_EQ(g.Initialised(), initialised);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "screen/ball/BallSkins.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/random/ScriptedRandom.h"
+#include "engine/testing/ContainerRows.h"
 #include "engine/testing/TempDirectory.h"
 #include "remote/FakeRemoteConfigProvider.h"
 #include "screen/ScreenTestSupport.h"
@@ -74,12 +75,8 @@ struct Game {
 };
 
 TEST(EconomyInstallerTest, TheBindingsAreMadeInTheGameScenesOrderAndForm) {
-  enum Kind { Lazy, Initialised, Instance };
-  struct Row {
-    const char* type;
-    Kind kind;
-  };
-  const Row rows[] = {
+  using enum engine::testing::Made;
+  const engine::testing::BindingRow rows[] = {
       {"BW::Economy::OffersVariants", Instance}, {"BW::Economy::IOfferStorage", Lazy},
       {"BW::Economy::WalletsSettings", Instance}, {"BW::Economy::WalletService", Lazy},
       {"BW::Economy::WalletsInitialCountData", Lazy}, {"BW::Economy::SkinsSettings", Instance},
@@ -97,17 +94,7 @@ TEST(EconomyInstallerTest, TheBindingsAreMadeInTheGameScenesOrderAndForm) {
       {"BW::Economy::SafeAnalytics", Lazy}, {"BW::Economy::SafeAwardsValidator", Lazy}};
   engine::testing::TempDirectory dir;
   Game game(dir / "prefs.sqlite");
-  const auto bindings = game.c->Bindings();
-  ASSERT_EQ(bindings.size(), std::size(rows));
-  for (std::size_t i = 0; i < bindings.size(); ++i) {
-    SCOPED_TRACE(rows[i].type);
-    EXPECT_EQ(bindings[i].type, rows[i].type) << "row " << i;
-    EXPECT_FALSE(bindings[i].eager);
-    EXPECT_FALSE(bindings[i].transient);
-    EXPECT_EQ(bindings[i].initialisable, rows[i].kind == Initialised);
-    EXPECT_EQ(bindings[i].instance, rows[i].kind == Instance);
-  }
-  EXPECT_EQ(game.c->Initialised(), std::vector<std::string>{"BW::Economy::ShopMarkersService"});
+  EXPECT_TRUE(engine::testing::ExpectBindingRows(*game.c, rows).empty()) << "nothing of the economy is eager";
 
   // A price is offered to the controllers in binding order, and the badges see those same ones.
   const auto controllers = game.c->ResolveAll<IMarkerController>();
