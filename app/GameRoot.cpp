@@ -510,10 +510,31 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   Ui::InstallUserInput(g, {platform_.input, platform_.events, platform_.loop});
   g.Bind<Screen::GameScreenWorkerFactory>();
   g.Bind<Screen::LevelStarter>().As<Screen::ILevelStarter>();
-  // UI: the spawn service and the controller with the game's popups, and where the safe's prizes fly.
+  // UI: the spawn service and the controller with the game's popups, the HUD each game screen
+  // copies, and where the safe's prizes fly.
   Ui::RegisterUiTemplates(templates);
   Ui::RegisterGamePopupTemplates(templates);
   Ui::InstallUiServices(gameplay_, scene, ui);
+  g.Bind<Screen::GameNavigationTemplate>().FromFactory([screen](Container& c) {
+    Screen::GameHudServices hud;
+    hud.wallets = c.Resolve<Economy::IWalletService>();
+    hud.analytics = c.Resolve<Analytics::IAnalyticsService>();
+    hud.keyAvailability = c.Resolve<Economy::IKeyAvailabilityService>();
+    hud.rating = c.Resolve<Rating::IOrvikRatingService>();
+    hud.piggyBank = c.Resolve<Economy::IPiggyBankService>();
+    hud.vfx = c.Resolve<Screen::IVfxFactory>();
+    hud.feedback = c.Resolve<Screen::IFeedbackService>();
+    hud.hints = c.Resolve<Gameplay::GameHintsService>();
+    hud.screen = screen;
+    const std::weak_ptr<Ui::IUiController> ui = c.Resolve<Ui::IUiController>();
+    hud.openSettings = [ui] {
+      if (auto controller = ui.lock()) controller->StackScreen("SettingsScreen");
+    };
+    hud.openShop = [ui] {
+      if (auto controller = ui.lock()) controller->ShowPopup("ShopPopup");
+    };
+    return std::make_shared<Screen::GameNavigationTemplate>(std::move(hud));
+  });
   g.Bind<Economy::TargetProvider>();
   // Debug: the receiver of the "Gameplay" page's signals, which the project container's bus carries.
   g.Bind<ServiceMenu::DebugSignalsReceiver>().As<ServiceMenu::IDebugSignalsReceiver>();
@@ -585,7 +606,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     s->rating = c.Resolve<Rating::IOrvikRatingService>();
     return s;
   });
-  g.Bind<Screen::GameScreenServices>().FromFactory([this, &st, screen](Container& c) {
+  g.Bind<Screen::GameScreenServices>().FromFactory([this, &st](Container& c) {
     auto s = std::make_shared<Screen::GameScreenServices>();
     s->levelDataAdapter = c.Resolve<Gameplay::ILevelDataAdapter>();
     s->ads = c.Resolve<Ads::IAdsService>();
@@ -605,22 +626,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     };
     s->loop = platform_.loop;
     s->options = st.options;
-    s->hud.wallets = c.Resolve<Economy::IWalletService>();
-    s->hud.analytics = s->analytics;
-    s->hud.keyAvailability = c.Resolve<Economy::IKeyAvailabilityService>();
-    s->hud.rating = c.Resolve<Rating::IOrvikRatingService>();
-    s->hud.piggyBank = c.Resolve<Economy::IPiggyBankService>();
-    s->hud.vfx = c.Resolve<Screen::IVfxFactory>();
-    s->hud.feedback = s->feedback;
-    s->hud.hints = s->hints;
-    s->hud.screen = screen;
-    const std::weak_ptr<Ui::IUiController> ui = c.Resolve<Ui::IUiController>();
-    s->hud.openSettings = [ui] {
-      if (auto controller = ui.lock()) controller->StackScreen("SettingsScreen");
-    };
-    s->hud.openShop = [ui] {
-      if (auto controller = ui.lock()) controller->ShowPopup("ShopPopup");
-    };
+    s->navigation = c.Resolve<Screen::GameNavigationTemplate>();
     return s;
   });
   // Shop and keys: the sounds the ball skins name, wallets, offers, skins, the shop, badges, the piggy

@@ -478,8 +478,9 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
       {"BW::Ui::RateUs::RateUsService", Lazy}, {"BW::Screen::ThemeLoader", Lazy}, {"BW::Screen::GameSettings", Instance},
       {"BW::Rating::AwardViewSettings", Instance}, {"BW::Services::InputService::UserInputService", Lazy},
       {"BW::Screen::GameScreenWorkerFactory", Lazy}, {"BW::Screen::LevelStarter", Lazy},
-      // The UI, and where the safe's prizes fly.
-      {"BW::Ui::UiSpawn::UiSpawnService", Lazy}, {"BW::Ui::UiController", Lazy}, {"BW::Economy::TargetProvider", Lazy},
+      // The UI, the HUD each game screen copies, and where the safe's prizes fly.
+      {"BW::Ui::UiSpawn::UiSpawnService", Lazy}, {"BW::Ui::UiController", Lazy},
+      {"BW::Screen::GameNavigationTemplate", Lazy}, {"BW::Economy::TargetProvider", Lazy},
       // Debug: the receiver of the "Gameplay" page's signals.
       {"BW::ServiceMenu::DebugSignalsReceiver", Lazy},
       // The level loops.

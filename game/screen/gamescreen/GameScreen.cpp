@@ -44,7 +44,7 @@ void GameScreen::Construct(std::shared_ptr<GameScreenServices> services) {
   engine::Node& content = scene.CreateNode("Content Bar Parent", &GetNode());
   content.AddComponent<engine::RectTransform>().SetAnchors({0, 0}, {1, 1});
   contentBarParent_ = content.GetRef();
-  hud_ = BuildGameHud(scene, GetNode(), s_->hud);
+  hud_ = s_->navigation ? s_->navigation->Instantiate(scene, GetNode()) : BuildGameHud(scene, GetNode(), {});
   hudGroup_ = hud_.group ? hud_.group->GetRef<engine::CanvasGroup>() : engine::Ref<engine::CanvasGroup>();
 }
 

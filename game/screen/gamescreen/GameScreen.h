@@ -51,7 +51,7 @@ struct GameScreenServices {
   std::function<void(GameField&)> onFieldSpawned;  // themes the new field
   engine::FrameLoop* loop = nullptr;
   std::shared_ptr<ServiceMenu::DebugOptions> options;
-  GameHudServices hud;
+  std::shared_ptr<const GameNavigationTemplate> navigation;  // the HUD each screen copies
 };
 
 class GameScreen : public Ui::UiSpawn::BaseUiSpawned, public IGameScreen {

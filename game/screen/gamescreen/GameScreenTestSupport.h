@@ -360,7 +360,8 @@ struct GameScene {
       LevelSpawnerServices spawner;
       spawner.tiles = tiles.get();
       s->spawner = std::make_shared<SceneLevelSpawner>(ui.scene, spawner);
-      s->hud = {wallets, analytics, keyAvailability, rating, piggy, vfx, feedback, nullptr, nullptr, {}, {}};
+      s->navigation = std::make_shared<GameNavigationTemplate>(
+          GameHudServices{wallets, analytics, keyAvailability, rating, piggy, vfx, feedback, nullptr, nullptr, {}, {}});
       return s;
     });
     ui.templates->Register(Ui::UiSpawn::UiSpawnConstants::ScreenPath(GameScreen::kName),

@@ -48,6 +48,17 @@ struct GameHud {
 
 GameHud BuildGameHud(engine::Scene& scene, engine::Node& parent, const GameHudServices& services);
 
+// The scene's default HUD: what each game screen copies under its own root when it is made, with
+// the services the copy's widgets get. The copy lives with its screen.
+class GameNavigationTemplate {
+ public:
+  explicit GameNavigationTemplate(GameHudServices services) : services_(std::move(services)) {}
+  GameHud Instantiate(engine::Scene& scene, engine::Node& parent) const { return BuildGameHud(scene, parent, services_); }
+
+ private:
+  GameHudServices services_;
+};
+
 // Keeps its rectangle on the screen's safe area (a notch or rounded corners leave the HUD alone).
 class SafeAreaFitter : public engine::Component {
  public:
