@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/BasicEventTracker.h"
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/DeepLinks.h"
 #include "engine/app/UrlRegistry.h"
@@ -90,6 +91,11 @@ TEST(GameRootBoot, TheProjectContainersBindingsAreMadeAndInitialisedInTheirOrder
   EXPECT_EQ(eagerMade, eager);
   ASSERT_FALSE(p.Made().empty());
   EXPECT_EQ(p.Made().front(), "BW::Core::AppDirectories");
+  // The event tracker answers as itself and as both its interfaces.
+  const auto tracker = p.Resolve<BW::Analytics::BasicEventTracker>();
+  EXPECT_EQ(p.Resolve<BW::Analytics::IAnalyticsTracker>().get(), static_cast<BW::Analytics::IAnalyticsTracker*>(tracker.get()));
+  EXPECT_EQ(p.Resolve<BW::Analytics::IAnalyticsEventBaseTracker>().get(),
+            static_cast<BW::Analytics::IAnalyticsEventBaseTracker*>(tracker.get()));
 }
 
 }  // namespace

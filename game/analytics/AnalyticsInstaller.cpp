@@ -65,7 +65,7 @@ namespace {
 // The stack's services, each from the one stack, in the project container's order: the event
 // tracker, the analytics service and attribution first, then the rest.
 void BindStackParts(engine::Container& container) {
-  container.Bind<BasicEventTracker>().AsSelf().As<IAnalyticsTracker>().FromGetter<AnalyticsStack>(
+  container.Bind<BasicEventTracker>().AsSelf().As<IAnalyticsTracker, IAnalyticsEventBaseTracker>().FromGetter<AnalyticsStack>(
       [](AnalyticsStack& s) { return s.tracker; });
   container.Bind<AnalyticsService>().As<IAnalyticsService>().FromGetter<AnalyticsStack>(
       [](AnalyticsStack& s) { return s.service; });
