@@ -54,7 +54,7 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
     return data;
   });
   g.Bind<SkinsSettings>().FromInstance(std::make_shared<SkinsSettings>(SkinsSettings::Load(folder / "skins.json")));
-  g.Bind<SkinService>().AsSelf().As<ISkinSelection>().FromFactory([](engine::Container& c) {
+  g.Bind<SkinService>().As<ISkinService, ISkinSelection>().FromFactory([](engine::Container& c) {
     SkinService::HitSoundResolver sounds;
     if (auto library = c.TryResolve<Screen::SoundLibrary>()) {
       sounds = [library](const std::vector<HitSoundRef>& refs) {
@@ -68,9 +68,9 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
                                          std::move(sounds));
   });
   g.Bind<SkinLooks>().AsSelf().As<Screen::IBallSkins>().FromFactory(
-      [](engine::Container& c) { return std::make_shared<SkinLooks>(c.Resolve<SkinService>()); });
+      [](engine::Container& c) { return std::make_shared<SkinLooks>(c.Resolve<ISkinSelection>()); });
   g.Bind<ShopLevelLockSkinService>().FromFactory([](engine::Container& c) {
-    return std::make_shared<ShopLevelLockSkinService>(c.Resolve<IWalletService>(), c.Resolve<SkinService>(),
+    return std::make_shared<ShopLevelLockSkinService>(c.Resolve<IWalletService>(), c.Resolve<ISkinService>(),
                                                       c.Resolve<IOfferStorage>());
   });
   g.Bind<ContentBarService>().AsSelf().As<IContentBarService>().FromFactory([gameSettings](engine::Container& c) {
@@ -82,17 +82,17 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
     return std::make_shared<ContentBarService>(gameSettings->ContentBarLevelStep, Remote(c).ShopGuideEnabled(),
                                                c.Resolve<Core::ISaveService>(), c.TryResolve<IContentBarSpawner>(),
                                                c.Resolve<ShopLevelLockSkinService>(), c.Resolve<ShopMarkersService>(),
-                                               c.Resolve<SkinService>(), std::move(hooks));
+                                               c.Resolve<ISkinService>(), std::move(hooks));
   });
   g.Bind<ShopService>().FromFactory([](engine::Container& c) {
     return std::make_shared<ShopService>(c.Resolve<IOfferStorage>(), c.Resolve<IWalletService>(),
                                          c.Resolve<Ads::IAdsService>(), c.Resolve<ShopMarkersService>(),
                                          c.Resolve<Analytics::IAnalyticsService>(),
-                                         c.TryResolve<Screen::IFeedbackService>(), c.Resolve<SkinService>());
+                                         c.TryResolve<Screen::IFeedbackService>(), c.Resolve<ISkinService>());
   });
   g.Bind<Analytics::CoinAnalyticsService>();
   g.Bind<SkinMarkerManager>().FromFactory([](engine::Container& c) {
-    return std::make_shared<SkinMarkerManager>(c.Resolve<IOfferStorage>(), c.Resolve<SkinService>(),
+    return std::make_shared<SkinMarkerManager>(c.Resolve<IOfferStorage>(), c.Resolve<ISkinService>(),
                                                c.ResolveAll<IMarkerController>(), c.Resolve<Core::ISaveService>());
   });
   g.Bind<CategoryMarkerManager>();

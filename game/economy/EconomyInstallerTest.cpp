@@ -111,7 +111,7 @@ TEST(EconomyInstallerTest, TheBindingsAreMadeInTheGameScenesOrderAndForm) {
 TEST(EconomyInstallerTest, TheShippedSettingsGiveEveryServiceAndHoldTogether) {
   engine::testing::TempDirectory dir;
   Game game(dir / "prefs.sqlite");
-  auto skins = game.Get<SkinService>();
+  auto skins = game.Get<ISkinService>();
   EXPECT_EQ(skins->Ball().Size(), 15u);
   EXPECT_EQ(skins->Paint().Size(), 9u);
   EXPECT_EQ(skins->Field().Size(), 11u);
@@ -141,8 +141,8 @@ TEST(EconomyInstallerTest, TheShippedSettingsGiveEveryServiceAndHoldTogether) {
   EXPECT_NE(game.c->Resolve<ISafeService>(), nullptr);
   EXPECT_NE(game.c->Resolve<IShopMarkersService>(), nullptr);
   EXPECT_NE(game.c->Resolve<ISkinSelection>(), nullptr);
-  game.Get<SkinService>()->Ball().Select("ball_skin_2");
-  EXPECT_EQ(game.Get<Screen::IBallSkins>()->CurrentBall()->Material, game.Get<SkinService>()->CurrentBall().Material);
+  game.Get<ISkinService>()->Ball().Select("ball_skin_2");
+  EXPECT_EQ(game.Get<Screen::IBallSkins>()->CurrentBall()->Material, game.Get<ISkinSelection>()->CurrentBall().Material);
 }
 
 TEST(EconomyInstallerTest, ARestartRestoresCountsSelectionsDismissalsTheBarAndTheBank) {
@@ -153,7 +153,7 @@ TEST(EconomyInstallerTest, ARestartRestoresCountsSelectionsDismissalsTheBarAndTh
     game.Get<IContentBarService>()->Trigger(game.Count("passed_levels"), nullptr, nullptr);
     game.Get<IWalletService>()->Coins()->Set(900);
     game.Get<ShopMarkersService>()->DismissSkinMarker("ball_skin_4");
-    game.Get<SkinService>()->Ball().Select("ball_skin_2");
+    game.Get<ISkinService>()->Ball().Select("ball_skin_2");
     game.Get<IKeyAvailabilityService>()->CollectKey(5);
     game.Get<IKeyDeposit>()->Add(1);
   }
@@ -163,7 +163,7 @@ TEST(EconomyInstallerTest, ARestartRestoresCountsSelectionsDismissalsTheBarAndTh
   EXPECT_EQ(game.Get<IPiggyBankService>()->Model().Coins(), 7 * game.Get<IPiggyBankService>()->Settings().CoinsPerLevel);
   EXPECT_EQ(game.Get<ContentBarService>()->ShownPassedLevels(), 7);
   EXPECT_EQ(game.Count("field_skin_2"), 1) << "unlocked at 5 passed levels";
-  EXPECT_EQ(game.Get<SkinService>()->CurrentBall().WalletKey, "ball_skin_2");
+  EXPECT_EQ(game.Get<ISkinSelection>()->CurrentBall().WalletKey, "ball_skin_2");
   EXPECT_TRUE(game.Get<ShopMarkersService>()->GetMarker("ball_skin_4").IsDismissed());
   EXPECT_EQ(game.Get<IKeyDeposit>()->Count(), 1);
   EXPECT_FALSE(game.Get<IKeyAvailabilityService>()->CanCreate(8));

@@ -25,7 +25,7 @@ namespace BW::Economy {
 class SafeAwardGenerator {
  public:
   SafeAwardGenerator(std::shared_ptr<IWalletService> wallets, std::shared_ptr<const SafeAwardsSettings> settings,
-                     std::shared_ptr<SkinService> skins, std::shared_ptr<engine::IRandom> random)
+                     std::shared_ptr<ISkinService> skins, std::shared_ptr<engine::IRandom> random)
       : wallets_(std::move(wallets)), settings_(std::move(settings)), skins_(std::move(skins)), random_(std::move(random)) {}
 
   // First place a skin not owned (another category than the last one offered when it can; the very
@@ -38,7 +38,7 @@ class SafeAwardGenerator {
 
   std::shared_ptr<IWalletService> wallets_;
   std::shared_ptr<const SafeAwardsSettings> settings_;
-  std::shared_ptr<SkinService> skins_;
+  std::shared_ptr<ISkinService> skins_;
   std::shared_ptr<engine::IRandom> random_;
 };
 

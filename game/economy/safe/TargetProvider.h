@@ -30,7 +30,7 @@ class NoPunchTarget final : public Ui::IRewardTarget {
 
 class TargetProvider {
  public:
-  TargetProvider(std::shared_ptr<Ui::IUiController> uiController, std::shared_ptr<SkinService> skinService)
+  TargetProvider(std::shared_ptr<Ui::IUiController> uiController, std::shared_ptr<ISkinService> skinService)
       : ui_(std::move(uiController)), skins_(std::move(skinService)) {}
 
   // Never null. A HUD target that goes away later leaves the returned one at its last position,
@@ -39,7 +39,7 @@ class TargetProvider {
 
  private:
   std::shared_ptr<Ui::IUiController> ui_;
-  std::shared_ptr<SkinService> skins_;
+  std::shared_ptr<ISkinService> skins_;
 };
 
 }  // namespace BW::Economy

@@ -17,7 +17,7 @@ class CategoryMarkerManager {
  public:
   using SkinMarkerOf = std::function<SkinMarker&(const std::string& skinWalletKey)>;
 
-  explicit CategoryMarkerManager(std::shared_ptr<SkinService> skins) : skins_(std::move(skins)) {}
+  explicit CategoryMarkerManager(std::shared_ptr<ISkinService> skins) : skins_(std::move(skins)) {}
 
   // One badge per category, off. The function must keep the skins' badges alive as long as this.
   void CreateMarkers(SkinMarkerOf skinMarker);
@@ -28,7 +28,7 @@ class CategoryMarkerManager {
   std::vector<std::shared_ptr<Marker>> Markers() const;
 
  private:
-  std::shared_ptr<SkinService> skins_;
+  std::shared_ptr<ISkinService> skins_;
   SkinMarkerOf skinMarker_;
   std::map<SkinCategoryId, std::shared_ptr<Marker>> markers_;
   engine::ConnectionBag connections_;

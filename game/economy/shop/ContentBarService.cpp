@@ -10,7 +10,7 @@
 namespace BW::Economy {
 
 ShopLevelLockSkinService::ShopLevelLockSkinService(std::shared_ptr<IWalletService> wallets,
-                                                   std::shared_ptr<SkinService> skins,
+                                                   std::shared_ptr<ISkinService> skins,
                                                    std::shared_ptr<IOfferStorage> offers)
     : wallets_(std::move(wallets)) {
   for (ISkinCategory* category : skins->Categories()) {
@@ -41,7 +41,7 @@ void ShopLevelLockSkinService::TryUnlockSkin(const LevelLockShopItem& item) {
 ContentBarService::ContentBarService(int levelStep, bool guideEnabled, std::shared_ptr<Core::ISaveService> save,
                                      std::shared_ptr<IContentBarSpawner> spawner,
                                      std::shared_ptr<ShopLevelLockSkinService> levelLock,
-                                     std::shared_ptr<ShopMarkersService> markers, std::shared_ptr<SkinService> skins,
+                                     std::shared_ptr<ShopMarkersService> markers, std::shared_ptr<ISkinService> skins,
                                      Hooks hooks)
     : levelStep_(levelStep), guideEnabled_(guideEnabled), save_(std::move(save)), spawner_(std::move(spawner)),
       levelLock_(std::move(levelLock)), markers_(std::move(markers)), skins_(std::move(skins)), hooks_(std::move(hooks)) {}

@@ -31,7 +31,7 @@ struct LevelLockShopItem {
 
 class ShopLevelLockSkinService {
  public:
-  ShopLevelLockSkinService(std::shared_ptr<IWalletService> wallets, std::shared_ptr<SkinService> skins,
+  ShopLevelLockSkinService(std::shared_ptr<IWalletService> wallets, std::shared_ptr<ISkinService> skins,
                            std::shared_ptr<IOfferStorage> offers);
 
   // Every level-locked skin by target, ascending; ball, paint, field and list order for equal ones.
@@ -81,7 +81,7 @@ class ContentBarService final : public IContentBarService, public std::enable_sh
 
   ContentBarService(int levelStep, bool guideEnabled, std::shared_ptr<Core::ISaveService> save,
                     std::shared_ptr<IContentBarSpawner> spawner, std::shared_ptr<ShopLevelLockSkinService> levelLock,
-                    std::shared_ptr<ShopMarkersService> markers, std::shared_ptr<SkinService> skins, Hooks hooks);
+                    std::shared_ptr<ShopMarkersService> markers, std::shared_ptr<ISkinService> skins, Hooks hooks);
 
   void Trigger(int passedLevels, engine::Node* parent, engine::Node* shopIcon) override;
   int ShownPassedLevels() const;
@@ -99,7 +99,7 @@ class ContentBarService final : public IContentBarService, public std::enable_sh
   std::shared_ptr<IContentBarSpawner> spawner_;
   std::shared_ptr<ShopLevelLockSkinService> levelLock_;
   std::shared_ptr<ShopMarkersService> markers_;
-  std::shared_ptr<SkinService> skins_;
+  std::shared_ptr<ISkinService> skins_;
   Hooks hooks_;
 };
 

@@ -26,7 +26,7 @@ std::string TypeName(ShopItem::ItemType type) {
 ShopService::ShopService(std::shared_ptr<IOfferStorage> offers, std::shared_ptr<IWalletService> wallets,
                          std::shared_ptr<Ads::IAdsService> ads, std::shared_ptr<ShopMarkersService> markers,
                          std::shared_ptr<Analytics::IAnalyticsService> analytics,
-                         std::shared_ptr<Screen::IFeedbackService> feedback, std::shared_ptr<SkinService> skins)
+                         std::shared_ptr<Screen::IFeedbackService> feedback, std::shared_ptr<ISkinService> skins)
     : offers_(std::move(offers)), wallets_(std::move(wallets)), ads_(std::move(ads)), markers_(std::move(markers)),
       analytics_(std::move(analytics)), feedback_(std::move(feedback)), skins_(std::move(skins)) {}
 

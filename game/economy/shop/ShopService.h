@@ -29,7 +29,7 @@ class ShopService final : public std::enable_shared_from_this<ShopService> {
   ShopService(std::shared_ptr<IOfferStorage> offers, std::shared_ptr<IWalletService> wallets,
               std::shared_ptr<Ads::IAdsService> ads, std::shared_ptr<ShopMarkersService> markers,
               std::shared_ptr<Analytics::IAnalyticsService> analytics, std::shared_ptr<Screen::IFeedbackService> feedback,
-              std::shared_ptr<SkinService> skins);
+              std::shared_ptr<ISkinService> skins);
 
   ShopItem Create(std::string_view skinWalletKey) const;
   ShopItem::ItemType GetShopItemType(const std::optional<Offer>& offer) const;
@@ -53,7 +53,7 @@ class ShopService final : public std::enable_shared_from_this<ShopService> {
   std::shared_ptr<ShopMarkersService> markers_;
   std::shared_ptr<Analytics::IAnalyticsService> analytics_;
   std::shared_ptr<Screen::IFeedbackService> feedback_;
-  std::shared_ptr<SkinService> skins_;
+  std::shared_ptr<ISkinService> skins_;
 };
 
 }  // namespace BW::Economy

@@ -8,7 +8,7 @@
 
 namespace BW::Economy {
 
-SkinMarkerManager::SkinMarkerManager(std::shared_ptr<IOfferStorage> offers, std::shared_ptr<SkinService> skins,
+SkinMarkerManager::SkinMarkerManager(std::shared_ptr<IOfferStorage> offers, std::shared_ptr<ISkinService> skins,
                                      std::vector<std::shared_ptr<IMarkerController>> controllers,
                                      std::shared_ptr<Core::ISaveService> save)
     : offers_(std::move(offers)), skins_(std::move(skins)), controllers_(std::move(controllers)), save_(std::move(save)) {

@@ -20,7 +20,7 @@ namespace BW::Economy {
 class SkinMarkerManager {
  public:
   // Makes every skin's badge; controllers in the order they are asked.
-  SkinMarkerManager(std::shared_ptr<IOfferStorage> offers, std::shared_ptr<SkinService> skins,
+  SkinMarkerManager(std::shared_ptr<IOfferStorage> offers, std::shared_ptr<ISkinService> skins,
                     std::vector<std::shared_ptr<IMarkerController>> controllers,
                     std::shared_ptr<Core::ISaveService> save);
 
@@ -35,7 +35,7 @@ class SkinMarkerManager {
 
  private:
   std::shared_ptr<IOfferStorage> offers_;
-  std::shared_ptr<SkinService> skins_;
+  std::shared_ptr<ISkinService> skins_;
   std::vector<std::shared_ptr<IMarkerController>> controllers_;
   std::shared_ptr<Core::ISaveService> save_;
   std::vector<std::string> order_;  // the skins' order, for the stored list

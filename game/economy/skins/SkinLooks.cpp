@@ -2,7 +2,7 @@
 
 namespace BW::Economy {
 
-SkinLooks::SkinLooks(std::shared_ptr<SkinService> skins, MeshByName meshes)
+SkinLooks::SkinLooks(std::shared_ptr<ISkinSelection> skins, MeshByName meshes)
     : skins_(std::move(skins)), meshes_(std::move(meshes)) {
   ReadBall();
   ReadPaint();

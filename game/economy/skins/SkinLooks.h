@@ -16,7 +16,7 @@ class SkinLooks final : public Screen::IBallSkins {
   // Finds a mesh by the name a ball skin gives; nullptr (the ball's own mesh) when it knows none.
   using MeshByName = std::function<std::shared_ptr<engine::Mesh>(const std::string&)>;
 
-  explicit SkinLooks(std::shared_ptr<SkinService> skins, MeshByName meshes = {});
+  explicit SkinLooks(std::shared_ptr<ISkinSelection> skins, MeshByName meshes = {});
 
   const Screen::BallSkinLook* CurrentBall() const override { return &ball_; }
   const Screen::PaintSkinLook* CurrentPaint() const override { return &paint_; }
@@ -25,7 +25,7 @@ class SkinLooks final : public Screen::IBallSkins {
   void ReadBall();
   void ReadPaint();
 
-  std::shared_ptr<SkinService> skins_;
+  std::shared_ptr<ISkinSelection> skins_;
   MeshByName meshes_;
   Screen::BallSkinLook ball_;
   Screen::PaintSkinLook paint_;

@@ -68,8 +68,8 @@ SkinService::SkinService(std::shared_ptr<const SkinsSettings> settings, std::sha
   relays_.emplace_back(field_->CurrentChanged.Connect([this] { FieldChanged.Raise(); }));
 }
 
-ISkinCategory& SkinService::Category(SkinCategoryId id) const {
-  for (ISkinCategory* category : categories_)
+ISkinCategory& ISkinService::Category(SkinCategoryId id) const {
+  for (ISkinCategory* category : Categories())
     if (category->Id() == id) return *category;
   throw std::logic_error("SkinService: no category " + std::to_string(static_cast<int>(id)));
 }
@@ -81,8 +81,8 @@ std::vector<std::string> SkinService::All() const {
   return keys;
 }
 
-ISkinCategory* SkinService::FindCategory(std::string_view walletKey) const {
-  for (ISkinCategory* category : categories_)
+ISkinCategory* ISkinService::FindCategory(std::string_view walletKey) const {
+  for (ISkinCategory* category : Categories())
     if (category->IndexOf(walletKey) >= 0) return category;
   return nullptr;
 }

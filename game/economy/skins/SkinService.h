@@ -59,7 +59,26 @@ class SkinCategory final : public ISkinCategory {
   std::size_t current_ = 0;
 };
 
-class SkinService final : public ISkinSelection {
+// The three categories of skin and every skin in them; the shop, its badges, the content bar and
+// the safe work through it.
+class ISkinService {
+ public:
+  virtual ~ISkinService() = default;
+  virtual SkinCategory<BallSkin>& Ball() = 0;
+  virtual SkinCategory<PaintSkin>& Paint() = 0;
+  virtual SkinCategory<FieldSkin>& Field() = 0;
+  // Ball, paint, field.
+  virtual const std::vector<ISkinCategory*>& Categories() const = 0;
+  // Every skin's wallet key, category by category in list order.
+  virtual std::vector<std::string> All() const = 0;
+
+  ISkinCategory& Category(SkinCategoryId id) const;
+  bool IsSkinWallet(std::string_view walletKey) const { return FindCategory(walletKey) != nullptr; }
+  // The category holding the skin of that wallet key, or nullptr.
+  ISkinCategory* FindCategory(std::string_view walletKey) const;
+};
+
+class SkinService final : public ISkinService, public ISkinSelection {
  public:
   // Turns a skin's hit sounds into playable ones (the sound library's clips).
   using HitSoundResolver = std::function<std::vector<Screen::Sound>(const std::vector<HitSoundRef>&)>;
@@ -68,17 +87,11 @@ class SkinService final : public ISkinSelection {
               std::shared_ptr<Core::ISaveService> save, std::shared_ptr<Screen::IFeedbackService> feedback,
               HitSoundResolver hitSounds = {});
 
-  SkinCategory<BallSkin>& Ball() { return *ball_; }
-  SkinCategory<PaintSkin>& Paint() { return *paint_; }
-  SkinCategory<FieldSkin>& Field() { return *field_; }
-  // Ball, paint, field.
-  const std::vector<ISkinCategory*>& Categories() const { return categories_; }
-  ISkinCategory& Category(SkinCategoryId id) const;
-  // Every skin's wallet key, category by category in list order.
-  std::vector<std::string> All() const;
-  bool IsSkinWallet(std::string_view walletKey) const { return FindCategory(walletKey) != nullptr; }
-  // The category holding the skin of that wallet key, or nullptr.
-  ISkinCategory* FindCategory(std::string_view walletKey) const;
+  SkinCategory<BallSkin>& Ball() override { return *ball_; }
+  SkinCategory<PaintSkin>& Paint() override { return *paint_; }
+  SkinCategory<FieldSkin>& Field() override { return *field_; }
+  const std::vector<ISkinCategory*>& Categories() const override { return categories_; }
+  std::vector<std::string> All() const override;
 
   const BallSkin& CurrentBall() const override { return ball_->Current(); }
   const PaintSkin& CurrentPaint() const override { return paint_->Current(); }
