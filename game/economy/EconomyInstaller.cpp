@@ -44,7 +44,7 @@ void InstallEconomy(engine::Container& g, const std::filesystem::path& folder,
     return c.Resolve<OffersVariants>()->Get(variant);
   });
   g.Bind<WalletsSettings>().FromInstance(std::make_shared<WalletsSettings>(WalletsSettings::Load(folder / "wallets.json")));
-  g.Bind<WalletService>().AsSelf().As<IWalletService>().FromFactory([](engine::Container& c) {
+  g.Bind<WalletService>().As<IWalletService>().FromFactory([](engine::Container& c) {
     return std::make_shared<WalletService>(c.Resolve<WalletsSettings>(), c.Resolve<Core::ISaveService>(),
                                            c.Resolve<WalletsInitialCountData>());
   });
