@@ -115,13 +115,11 @@ std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, con
   settings->applovin->ResetPlatformDefaultValues();
 
   // The session values and the controller are made when first asked for (by the boot, or by a
-  // scene built without it); the runtime keeps them for the scene's parts and the debug page.
-  const std::weak_ptr<AdsRuntime> weak = runtime;
-  project.Bind<AdsValues>().FromFactory([weak, &loop](engine::Container&) {
-    auto values = std::make_shared<AdsValues>([&loop] { return loop.Now(engine::Clock::Unscaled); });
-    if (auto r = weak.lock()) r->values = values;
-    return values;
+  // scene built without it); the runtime keeps the controller for the scene's parts and the debug page.
+  project.Bind<AdsValues>().FromFactory([&loop](engine::Container&) {
+    return std::make_shared<AdsValues>([&loop] { return loop.Now(engine::Clock::Unscaled); });
   });
+  const std::weak_ptr<AdsRuntime> weak = runtime;
   project.Bind<IAdsController>().FromFactory([weak, settings, networks, &loop,
                                               lifecycle = platform.lifecycle](engine::Container& c) {
     auto runtime = weak.lock();
@@ -198,22 +196,21 @@ AdsRuntime::~AdsRuntime() {
 
 bool AdsRuntime::BannerShown() const { return controller && controller->IsBannerEnabled().Value() && bannerHasAd; }
 
-void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime) {
+void InstallAdsService(engine::Container& gameplay) {
   using namespace BW::Ads;
-  const std::shared_ptr<IAdsController> controller = runtime.controller;
-  const auto network = runtime.networks.mediation;
-  const auto values = runtime.values;
-  gameplay.Bind<AdsService>().As<IAdsService>().FromFactory([controller, network, values](engine::Container& c) {
+  gameplay.Bind<AdsService>().As<IAdsService>().FromFactory([](engine::Container& c) {
     AdsService::Services s;
     s.popups = c.Resolve<GameAdPopupsController>();
     s.vibration = c.Resolve<BW::Screen::IVibrationService>();
-    s.controller = controller;
+    s.controller = c.Resolve<IAdsController>();
     s.analytics = c.Resolve<BW::Analytics::IAnalyticsService>();
     s.adsAnalytics = c.Resolve<AdsAnalytics>();
-    s.values = values;
+    s.values = c.Resolve<AdsValues>();
     s.progress = c.Resolve<BW::Gameplay::IUserProgressService>();
     s.remote = c.Resolve<BW::Remote::IRemoteConfigService>();
-    s.adaptiveBannerHeight = [network] { return network->GetAdaptiveBannerHeight(-1); };
+    s.adaptiveBannerHeight = [network = c.Resolve<sdk::mediation::SimMediationSdk>()] {
+      return network->GetAdaptiveBannerHeight(-1);
+    };
     return std::make_shared<AdsService>(std::move(s));
   });
   gameplay.Bind<AdsAnalytics>();

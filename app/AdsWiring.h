@@ -18,7 +18,6 @@ class Node;
 }
 namespace BW::Ads {
 class AdsController;
-class AdsValues;
 class InterstitialReturnFromBackground;
 }
 namespace BW::Screen {
@@ -37,7 +36,6 @@ struct AdsRuntime {
   ~AdsRuntime();
   BW::Ads::SimulatedAdNetworks networks;
   std::shared_ptr<BW::Ads::AdsController> controller;
-  std::shared_ptr<BW::Ads::AdsValues> values;
   std::shared_ptr<BW::Ads::InterstitialReturnFromBackground> returnFromBackground;
   engine::ScopedConnection ticker;
   engine::ScopedConnection bannerLoaded;
@@ -52,13 +50,14 @@ inline constexpr const char* kReturnFromBackgroundPlacement = "return_from_backg
 // Binds in `project`, in this order: AdsValues; IAdsController, the controller over the networks
 // with the game's show conditions, made at first use (the boot's), then started and ticked on the
 // platform's loop, with the interstitial on return from the background; the boot's AdsConfigSettings
-// from assets/settings/ads_settings.json. The runtime is filled as they are made.
+// from assets/settings/ads_settings.json. The runtime gets the controller when it is made.
 std::shared_ptr<AdsRuntime> InstallAdsController(engine::Container& project, const GamePlatform& platform,
                                                  BW::Ads::SimulatedAdNetworks networks);
 
-// In the gameplay scene's container, in this order: the game's ads service (IAdsService), then its
-// analytics and its popups, each as itself.
-void InstallAdsService(engine::Container& gameplay, const AdsRuntime& runtime);
+// In the gameplay scene's container, in this order: the game's ads service (IAdsService) over the
+// project's controller, session values and mediation network, then its analytics and its popups,
+// each as itself.
+void InstallAdsService(engine::Container& gameplay);
 // Once the container is initialised: `screens` (the UI's screens node) ends above the banner's band.
 void AddBannerPanel(engine::Node& screens, engine::Container& gameplay, const GamePlatform& platform);
 

@@ -345,6 +345,7 @@ void GameRoot::StartProject() {
   if (platform_.debugPanel) {
     ServiceMenu::AnalyticsDebugPage::Add(*platform_.debugPanel, project_->Resolve<sdk::analytics::EventLog>());
     AddAdsDebugPage(*platform_.debugPanel, ads_);
+    ServiceMenu::GameplayDebugPage::Add(*platform_.debugPanel, project_->Resolve<engine::SignalBus>());
   }
   completedConnection_ = Progress().LevelCompleted.Connect([this](Gameplay::LevelCategory) { ++completed_; });
 }
@@ -394,8 +395,6 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
     StartProject();
     project_->Resolve<Remote::IRemoteConfigService>()->Initialize().Forget();
   }
-  // The game's ads service works over the controller, made here if the boot has not asked for it.
-  project_->Resolve<Ads::IAdsController>();
   scene_ = std::make_shared<SceneState>();
   SceneState& st = *scene_;
   st.scene = &scene;
@@ -473,7 +472,7 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   // initialised by the container.
   g.Bind<ServiceMenu::ServiceMenuGameActions>().As<engine::IInitializable>();
   // Ads: the game's ads service over the controller, its analytics and its popups.
-  InstallAdsService(g, *ads_);
+  InstallAdsService(g);
   // Effects.
   g.Bind<Screen::VfxFactory>().As<Screen::IVfxFactory>().FromInstance(vfx);
   // The game screen's parts: the level data adapter and loader, the rate-us prompt with the store's
@@ -656,7 +655,6 @@ void GameRoot::BuildGameplayScene(engine::Scene& scene) {
   AddBannerPanel(*ui.screens, g, platform_);
   if (platform_.debugPanel) {
     BindDebugPanel(*platform_.debugPanel, st.options, scene_, *st.style);
-    ServiceMenu::GameplayDebugPage::Add(*platform_.debugPanel, project_->Resolve<engine::SignalBus>());
     ServiceMenu::EconomyDebugPage::Add(*platform_.debugPanel,
                                        {g.TryResolve<Economy::IWalletService>(), g.TryResolve<Economy::IPiggyBankService>(),
                                         g.TryResolve<Economy::IKeyDeposit>(), g.TryResolve<Economy::ISkinSelection>()});

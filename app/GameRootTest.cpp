@@ -18,6 +18,7 @@
 #include "ads/AdsController.h"
 #include "ads/AdsService.h"
 #include "boot/AdsConfigSettings.h"
+#include "economy/EconomyBindingRows.h"
 #include "economy/IPiggyBankService.h"
 #include "economy/IWalletService.h"
 #include "engine/core/FrameLoop.h"
@@ -491,30 +492,20 @@ TEST(GameRoot, TheGameplayContainersBindingsAreMadeAndInitialisedInTheirOrder) {
       {"BW::Screen::GameStyleModel", Lazy}, {"BW::Screen::GameResourcesCatalogue", Instance},
       {"BW::Gameplay::ILevelsConfig", Lazy}, {"BW::Gameplay::GameHintsService", Lazy},
       {"BW::Screen::LevelFlowServices", Lazy}, {"BW::Screen::GameScreenServices", Lazy},
-      // The shop and the keys, with the sounds the skins name and the settings that come with them.
-      {"BW::Screen::SoundLibrary", Lazy}, {"BW::Economy::OffersVariants", Instance},
-      {"BW::Economy::IOfferStorage", Lazy}, {"BW::Economy::WalletsSettings", Instance},
-      {"BW::Economy::WalletService", Lazy}, {"BW::Economy::WalletsInitialCountData", Lazy},
-      {"BW::Economy::SkinsSettings", Instance}, {"BW::Economy::SkinService", Lazy}, {"BW::Economy::SkinLooks", Lazy},
-      {"BW::Economy::ShopLevelLockSkinService", Lazy}, {"BW::Economy::ContentBarService", Lazy},
-      {"BW::Economy::ShopService", Lazy}, {"BW::Analytics::CoinAnalyticsService", Lazy},
-      {"BW::Economy::SkinMarkerManager", Lazy}, {"BW::Economy::CategoryMarkerManager", Lazy},
-      {"BW::Economy::IconMarkerManager", Lazy}, {"BW::Economy::CoinMarkerController", Lazy},
-      {"BW::Economy::LevelMarkerController", Lazy}, {"BW::Economy::RewardedMarkerController", Lazy},
-      {"BW::Economy::SafeMarkerController", Lazy}, {"BW::Economy::ShopMarkersService", Initialised},
-      {"BW::Economy::PiggyBankService", Lazy}, {"BW::Economy::PiggyBankModel", Lazy},
-      {"BW::Economy::KeyAvailabilityService", Lazy}, {"BW::Economy::KeyDeposit", Lazy},
-      {"BW::Economy::SafeAwardsSettings", Instance}, {"BW::Economy::SafeService", Lazy},
-      {"BW::Economy::SafeState", Lazy}, {"BW::Economy::SafeAwardGenerator", Lazy},
-      {"BW::Economy::SafeAnalytics", Lazy}, {"BW::Economy::SafeAwardsValidator", Lazy},
-      // The league's own.
+      // The shop and the keys: the sounds the skins name, then the economy's own.
+      {"BW::Screen::SoundLibrary", Lazy}};
+  // The league's own.
+  const engine::testing::BindingRow league[] = {
       {"BW::Rating::RatingSystem", Eager}, {"BW::Rating::OrvikRatingService", Lazy},
       {"BW::Rating::BotRatingService", Lazy}, {"BW::Rating::DebugRatingService", Lazy},
       {"BW::Rating::PlayerRatingObserver", Lazy}, {"BW::Rating::LastSeenPlaceTracker", Lazy},
       {"BW::Rating::ProfileService", Lazy}};
+  std::vector<engine::testing::BindingRow> all(std::begin(rows), std::end(rows));
+  all.insert(all.end(), std::begin(BW::Economy::testing::kEconomyBindingRows), std::end(BW::Economy::testing::kEconomyBindingRows));
+  all.insert(all.end(), std::begin(league), std::end(league));
   PlayFixture f;
   engine::Container& g = *f.play->Gameplay();
-  const auto eager = engine::testing::ExpectBindingRows(g, rows);
+  const auto eager = engine::testing::ExpectBindingRows(g, all);
   // The eager ones are begun first, in binding order.
   ASSERT_GE(g.Made().size(), eager.size());
   EXPECT_EQ(std::vector<std::string>(g.Made().begin(), g.Made().begin() + static_cast<long>(eager.size())), eager);

@@ -168,6 +168,23 @@ std::shared_ptr<engine::IPreferences> OpenStore(const engine::DataFolder& folder
   return std::make_shared<engine::SqlitePreferences>(file);
 }
 
+// Takes "NAME VALUE" out of the arguments; false (said on stderr: NAME needs `what`) when the value
+// is missing.
+bool TakeValueOption(std::vector<std::string>& args, const std::string& name, const char* what,
+                     std::optional<std::string>& value) {
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    if (*it != name) continue;
+    if (std::next(it) == args.end()) {
+      std::fprintf(stderr, "slidepaint: %s needs %s\n", name.c_str(), what);
+      return false;
+    }
+    value = *std::next(it);
+    args.erase(it, it + 2);
+    return true;
+  }
+  return true;
+}
+
 // Takes "NAME VALUE" out of the arguments; false (said on stderr) for a missing or unknown value.
 template <class E>
 bool TakeEnumOption(std::vector<std::string>& args, const std::string& name, std::optional<E>& value) {
@@ -196,32 +213,14 @@ int main(int argc, char** argv) {
   // The play script is this program's own option; the rest are the engine's.
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> script;
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    if (*it != "--script") continue;
-    if (std::next(it) == args.end()) {
-      std::fprintf(stderr, "slidepaint: --script needs a list of steps, such as A,S,D\n");
-      return 2;
-    }
-    script = *std::next(it);
-    args.erase(it, it + 2);
-    break;
-  }
+  if (!TakeValueOption(args, "--script", "a list of steps, such as A,S,D", script)) return 2;
   // "--scheme Dark" and "--walls ExtraRounded" pick the look the game starts with.
   std::optional<BW::Screen::ColorScheme> scheme;
   std::optional<BW::Screen::WallMeshType> walls;
   if (!TakeEnumOption(args, "--scheme", scheme) || !TakeEnumOption(args, "--walls", walls)) return 2;
   // "--ads-script FILE": what the simulated ad network does (assets/sdk/mediation.json by default).
-  std::filesystem::path adsScript;
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    if (*it != "--ads-script") continue;
-    if (std::next(it) == args.end()) {
-      std::fprintf(stderr, "slidepaint: --ads-script needs a JSON file, such as assets/sdk/mediation.json\n");
-      return 2;
-    }
-    adsScript = *std::next(it);
-    args.erase(it, it + 2);
-    break;
-  }
+  std::optional<std::string> adsScript;
+  if (!TakeValueOption(args, "--ads-script", "a JSON file, such as assets/sdk/mediation.json", adsScript)) return 2;
   BW::Remote::RemoteConfigOptions remoteConfig;
   if (!BW::Remote::TakeRemoteConfigOption(args, remoteConfig, error)) {
     std::fprintf(stderr, "slidepaint: %s\n", error.c_str());
@@ -340,7 +339,7 @@ int main(int argc, char** argv) {
   platform.colorScheme = scheme;
   platform.walls = walls;
   platform.remoteConfig = remoteConfig;
-  platform.adsScript = adsScript;
+  platform.adsScript = adsScript.value_or("");
   // In a window the network draws its ads and the player watches them; headless its script decides.
   platform.window = !options.headless;
   platform.soundsInBackground = true;

@@ -90,7 +90,6 @@ void BindBootAbTests(engine::Container& container) {
 }
 
 void InstallBoot(engine::Container& container, const BootInstallOptions& options) {
-  CheckOptions(options);
   BindUnlessBound<ServiceMenu::IServiceMenu, ServiceMenu::NullServiceMenu>(container);
   BindUnlessBound<Ads::IAdsController, Ads::NullAdsController>(container);
   BindUnlessBound<Ads::IAdSdk, Ads::NullAdSdk>(container);

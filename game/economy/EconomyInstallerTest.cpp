@@ -17,10 +17,10 @@
 #include "economy/safe/SafeService.h"
 #include "economy/shop/ContentBarService.h"
 #include "economy/shop/ShopService.h"
+#include "economy/EconomyBindingRows.h"
 #include "screen/ball/BallSkins.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/random/ScriptedRandom.h"
-#include "engine/testing/ContainerRows.h"
 #include "engine/testing/TempDirectory.h"
 #include "remote/FakeRemoteConfigProvider.h"
 #include "screen/ScreenTestSupport.h"
@@ -75,26 +75,9 @@ struct Game {
 };
 
 TEST(EconomyInstallerTest, TheBindingsAreMadeInTheGameScenesOrderAndForm) {
-  using enum engine::testing::Made;
-  const engine::testing::BindingRow rows[] = {
-      {"BW::Economy::OffersVariants", Instance}, {"BW::Economy::IOfferStorage", Lazy},
-      {"BW::Economy::WalletsSettings", Instance}, {"BW::Economy::WalletService", Lazy},
-      {"BW::Economy::WalletsInitialCountData", Lazy}, {"BW::Economy::SkinsSettings", Instance},
-      {"BW::Economy::SkinService", Lazy}, {"BW::Economy::SkinLooks", Lazy},
-      {"BW::Economy::ShopLevelLockSkinService", Lazy}, {"BW::Economy::ContentBarService", Lazy},
-      {"BW::Economy::ShopService", Lazy}, {"BW::Analytics::CoinAnalyticsService", Lazy},
-      {"BW::Economy::SkinMarkerManager", Lazy}, {"BW::Economy::CategoryMarkerManager", Lazy},
-      {"BW::Economy::IconMarkerManager", Lazy}, {"BW::Economy::CoinMarkerController", Lazy},
-      {"BW::Economy::LevelMarkerController", Lazy}, {"BW::Economy::RewardedMarkerController", Lazy},
-      {"BW::Economy::SafeMarkerController", Lazy}, {"BW::Economy::ShopMarkersService", Initialised},
-      {"BW::Economy::PiggyBankService", Lazy}, {"BW::Economy::PiggyBankModel", Lazy},
-      {"BW::Economy::KeyAvailabilityService", Lazy}, {"BW::Economy::KeyDeposit", Lazy},
-      {"BW::Economy::SafeAwardsSettings", Instance}, {"BW::Economy::SafeService", Lazy},
-      {"BW::Economy::SafeState", Lazy}, {"BW::Economy::SafeAwardGenerator", Lazy},
-      {"BW::Economy::SafeAnalytics", Lazy}, {"BW::Economy::SafeAwardsValidator", Lazy}};
   engine::testing::TempDirectory dir;
   Game game(dir / "prefs.sqlite");
-  EXPECT_TRUE(engine::testing::ExpectBindingRows(*game.c, rows).empty()) << "nothing of the economy is eager";
+  EXPECT_TRUE(engine::testing::ExpectBindingRows(*game.c, testing::kEconomyBindingRows).empty()) << "nothing of the economy is eager";
 
   // A price is offered to the controllers in binding order, and the badges see those same ones.
   const auto controllers = game.c->ResolveAll<IMarkerController>();
